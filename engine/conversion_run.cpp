@@ -1,0 +1,382 @@
+#include "engine/conversion_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "engine/file_io.h"
+#include "engine/line_reader.h"
+#include "engine/line_splitter.h"
+#include "engine/text.h"
+#include "engine/vertex_hash_table.h"
+#include "engine/work_file.h"
+
+namespace rowlink {
+
+void ConversionObserver::Pause(std::chrono::milliseconds duration) {
+  std::this_thread::sleep_for(duration);
+}
+
+namespace {
+
+constexpr std::chrono::milliseconds kBatchPause{1000};
+
+std::string_view View(std::span<const char> bytes) { return {bytes.data(), bytes.size()}; }
+
+// The progress share of `done` out of `total` lines, 0 to 50: the quotient
+// rounded to the nearest whole number, an exact half going to the even
+// neighbour (the default rounding mode).
+int HalfShare(int64_t done, int64_t total) {
+  if (total <= 0) return 0;  // only if the input grew after it was counted
+  const double share = static_cast<double>(done) / static_cast<double>(total) / 2 * 100;
+  return static_cast<int>(std::nearbyint(std::min(share, 50.0)));
+}
+
+// The whole number at the start of a line the run wrote itself.
+int64_t LeadingNumber(std::string_view text) {
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// Which number of a work-file line the second pass moves behind the first mode.
+enum class Renumber { None, First, Second };
+
+class Conversion {
+ public:
+  Conversion(const ConversionSettings& settings, ConversionObserver& observer)
+      : s_(settings),
+        observer_(observer),
+        input_path_(Trimmed(settings.InputPath)),
+        output_path_(Trimmed(settings.OutputPath)) {}
+
+  RunOutcome Execute();
+
+ private:
+  struct Stop {
+    std::string message;  // the error shown to the user
+  };
+
+  std::optional<std::string> Check() const;
+  std::optional<Stop> WriteNetwork();
+  std::optional<Stop> FirstPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges);
+  void SecondPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges, const WorkFile& out);
+  void CopyLines(WorkFile& from, BufferedWriter& to, Renumber renumber);
+  void WriteTieLine(BufferedWriter& to, int32_t first, int32_t second, const FieldTable& fields);
+  std::string CellMessage(std::string_view head, std::string_view first,
+                          std::string_view second) const;
+  int32_t HighestColumn() const;
+
+  void Report(std::string_view line) {
+    if (s_.Interactive) observer_.AppendReport(line);
+  }
+  void Status(std::string_view text) {
+    if (s_.Interactive) observer_.SetStatus(text);
+  }
+  void Progress(int position) {
+    position = std::clamp(position, 0, 100);
+    if (s_.Interactive && position != progress_) {
+      progress_ = position;
+      observer_.SetProgress(position);
+    }
+  }
+
+  const ConversionSettings& s_;
+  ConversionObserver& observer_;
+  const std::string input_path_;
+  const std::string output_path_;
+  int progress_ = -1;  // the position last handed to the observer
+
+  int64_t line_total_ = 0;  // interactive runs: every line of the input
+  int64_t row_ = 0;         // first pass: lines read; second pass: lines copied
+  int64_t ties_ = 0;
+  std::optional<VertexHashTable> first_mode_;
+  std::optional<VertexHashTable> second_mode_;
+  int32_t first_count_ = 0;
+  int32_t second_count_ = 0;
+};
+
+RunOutcome Conversion::Execute() {
+  Report(" ");
+  Status("Analyse file ...");
+  Report(s_.TwoMode ? "Creating 2-mode network..." : "Creating 1-mode network...");
+
+  if (std::optional<std::string> refusal = Check()) {
+    Report(*refusal);
+    observer_.ShowMessage(*refusal);
+    return RunOutcome::Refused;
+  }
+
+  if (s_.Interactive) {
+    InputFileSource input(input_path_);
+    line_total_ = LineReader(input).CountLines();
+    Report(DecimalText(line_total_) + " lines in the text file");
+    Status("Create network ...");
+  }
+
+  // The work files are gone by the time the user reads the closing message.
+  if (std::optional<Stop> stop = WriteNetwork()) {
+    first_mode_.reset();
+    second_mode_.reset();
+    Report("-> No .net file created!");
+    Progress(100);
+    observer_.ShowMessage(stop->message);
+    Status("Ready");
+    return RunOutcome::Stopped;
+  }
+  Status("Ready");
+  Progress(100);
+  Report("Finished.");
+  if (s_.Interactive) observer_.ShowMessage("Finished!");
+  Progress(0);
+  return RunOutcome::Written;
+}
+
+std::optional<std::string> Conversion::Check() const {
+  if (!FileExists(input_path_)) return "Error: Input file does not exist!";
+  // A batch run is refused a blank output path too: there is nowhere to write.
+  if (output_path_.empty()) return "Error: No output file selected!";
+  if (s_.Interactive && s_.Separator.empty()) return "Error: No seperator selected!";
+  return std::nullopt;
+}
+
+std::optional<Conversion::Stop> Conversion::WriteNetwork() {
+  // Writing through a link replaces the linked file, so the work files go
+  // beside that file: the final move must stay within one file system.
+  const std::string target = ReplacementTarget(output_path_);
+  const std::string folder = FolderOf(target);
+
+  first_mode_.emplace();
+  std::optional<WorkFile> nodes2;
+  if (s_.TwoMode) {
+    second_mode_.emplace();
+    nodes2 = WorkFile::Create(folder, "nodes2");
+  }
+  WorkFile nodes1 = WorkFile::Create(folder, "nodes1");
+  WorkFile edges = WorkFile::Create(folder, "edges");
+  WorkFile* const nodes2_file = nodes2 ? &*nodes2 : nullptr;
+
+  if (std::optional<Stop> stop = FirstPass(nodes2_file, nodes1, edges)) return stop;
+
+  first_count_ = first_mode_->Size();
+  second_count_ = s_.TwoMode ? second_mode_->Size() : 0;
+  first_mode_.reset();
+  second_mode_.reset();
+
+  Status("Save file ...");
+  WorkFile out = WorkFile::Create(folder, "network");
+  SecondPass(nodes2_file, nodes1, edges, out);
+  out.CommitAs(target);
+  return std::nullopt;
+}
+
+std::optional<Conversion::Stop> Conversion::FirstPass(WorkFile* nodes2, WorkFile& nodes1,
+                                                      WorkFile& edges) {
+  InputFileSource input(input_path_);
+  LineReader reader(input);
+  std::span<char> line;
+  for (int32_t skipped = 0; skipped < s_.SkipLines; ++skipped) {
+    if (!reader.ReadLine(line)) break;
+  }
+
+  BufferedWriter nodes1_out(nodes1);
+  std::optional<BufferedWriter> nodes2_out;
+  if (nodes2) nodes2_out.emplace(*nodes2);
+  BufferedWriter edges_out(edges);
+  BufferedWriter& second_nodes_out = nodes2 ? *nodes2_out : nodes1_out;
+  VertexHashTable& second_mode = s_.TwoMode ? *second_mode_ : *first_mode_;
+
+  const std::string_view first_unknown = s_.TwoMode ? "***UNKNOWN1***" : "***UNKNOWN***";
+  const std::string_view second_unknown = s_.TwoMode ? "***UNKNOWN2***" : "***UNKNOWN***";
+  const int32_t highest_column = HighestColumn();
+  FieldTable fields;
+
+  while (reader.ReadLine(line)) {
+    ++row_;
+    // A blank line writes nothing, but its row number stays counted. The
+    // test comes before the quotes go: a line of quotes is not blank.
+    if (!IsBlank(View(line))) {
+      line = StripQuotes(line);
+      SplitLine(View(line), s_.Separator, fields, highest_column);
+      std::string_view first = fields.Field(s_.FirstColumn);
+      std::string_view second = fields.Field(s_.SecondColumn);
+
+      if (first.empty() || second.empty()) {
+        if (s_.Interactive) {
+          Report(CellMessage("Info: Dataset contains an empty cell!", first, second));
+          if (!s_.AllowEmptyCells) {
+            return Stop{CellMessage("Error: Dataset contains an empty cell!", first, second)};
+          }
+        }
+        if (first.empty()) first = first_unknown;
+        if (second.empty()) second = second_unknown;
+      }
+      // Equal texts are a loop even in a 2-mode network, where they name two
+      // vertices: users rely on the check to find misaligned columns.
+      if (s_.Interactive && first == second) {
+        Report(CellMessage("Info: Dataset contains a loop!", first, second));
+        if (!s_.AllowLoops) {
+          return Stop{CellMessage("Error: Dataset contains a loop!", first, second)};
+        }
+      }
+
+      const VertexHashTable::Entry from = first_mode_->FindOrAdd(first);
+      if (from.IsNew) {
+        nodes1_out.AppendDecimal(from.Number);
+        nodes1_out.Append(" \"");
+        nodes1_out.Append(first);
+        nodes1_out.Append('"');
+        nodes1_out.EndLine();
+      }
+      const VertexHashTable::Entry to = second_mode.FindOrAdd(second);
+      if (to.IsNew) {
+        second_nodes_out.AppendDecimal(to.Number);
+        second_nodes_out.Append(" \"");
+        second_nodes_out.Append(second);
+        second_nodes_out.Append('"');
+        second_nodes_out.EndLine();
+      }
+      ++ties_;
+      WriteTieLine(edges_out, from.Number, to.Number, fields);
+    }
+    if (s_.Interactive) {
+      Progress(HalfShare(row_, line_total_));
+    }
+  }
+  nodes1_out.Flush();
+  if (nodes2_out) nodes2_out->Flush();
+  edges_out.Flush();
+  return std::nullopt;
+}
+
+void Conversion::WriteTieLine(BufferedWriter& to, int32_t first, int32_t second,
+                              const FieldTable& fields) {
+  to.AppendDecimal(first);
+  to.Append(' ');
+  to.AppendDecimal(second);
+  switch (s_.ValueKind) {
+    case ValueKind::NoValue:
+      break;
+    case ValueKind::ConstantOne:
+      to.Append(" 1");
+      break;
+    case ValueKind::FromColumn: {
+      const std::string_view value = fields.Field(s_.ValueColumn);
+      to.Append(' ');
+      to.Append(value.empty() ? std::string_view("0") : value);
+      break;
+    }
+  }
+  if (s_.Info1Column > 0) {
+    to.Append(' ');
+    to.Append(s_.Info1Prefix);
+    to.Append(fields.Field(s_.Info1Column));
+    to.Append(s_.Info1Suffix);
+  }
+  if (s_.Info2Column > 0) {
+    to.Append(' ');
+    to.Append(s_.Info2Prefix);
+    to.Append(fields.Field(s_.Info2Column));
+    to.Append(s_.Info2Suffix);
+  }
+  to.EndLine();
+}
+
+void Conversion::SecondPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges,
+                            const WorkFile& out) {
+  BufferedWriter writer(out);
+  const int32_t all = first_count_ + second_count_;
+  writer.Append("*Vertices ");
+  writer.AppendDecimal(all);
+  if (s_.TwoMode) {
+    writer.Append(' ');
+    writer.AppendDecimal(first_count_);
+  }
+  writer.EndLine();
+  if (s_.TwoMode) {
+    Report(DecimalText(all) + " vertices created. 1st mode: " + DecimalText(first_count_) +
+           ", 2nd mode: " + DecimalText(second_count_));
+  } else {
+    Report(DecimalText(first_count_) + " vertices created.");
+  }
+
+  row_ = 0;
+  CopyLines(nodes1, writer, Renumber::None);
+  if (nodes2) CopyLines(*nodes2, writer, Renumber::First);
+  writer.Append(s_.Undirected ? "*Edges" : "*Arcs");
+  writer.EndLine();
+  CopyLines(edges, writer, s_.TwoMode ? Renumber::Second : Renumber::None);
+  writer.Flush();
+}
+
+void Conversion::CopyLines(WorkFile& from, BufferedWriter& to, Renumber renumber) {
+  from.Rewind();
+  WorkFileSource source(from);
+  LineReader reader(source, LineRules{.CtrlZEndsText = false});
+  const int64_t lines_to_copy = ties_ + first_count_ + second_count_;
+  std::span<char> bytes;
+  while (reader.ReadLine(bytes)) {
+    const std::string_view line = View(bytes);
+    // Every line is "<number> <rest>" as the first pass wrote it, so the
+    // blanks are there.
+    const size_t first_blank = line.find(' ');
+    switch (renumber) {
+      case Renumber::None:
+        to.Append(line);
+        break;
+      case Renumber::First:
+        to.AppendDecimal(LeadingNumber(line) + first_count_);
+        to.Append(line.substr(first_blank));
+        break;
+      case Renumber::Second: {
+        const std::string_view rest = line.substr(first_blank + 1);
+        to.Append(line.substr(0, first_blank + 1));
+        to.AppendDecimal(LeadingNumber(rest) + first_count_);
+        to.Append(rest.substr(std::min(rest.find(' '), rest.size())));
+        break;
+      }
+    }
+    to.EndLine();
+    ++row_;
+    if (s_.Interactive) {
+      Progress(50 + HalfShare(row_, lines_to_copy));
+    }
+  }
+}
+
+std::string Conversion::CellMessage(std::string_view head, std::string_view first,
+                                    std::string_view second) const {
+  std::string text(head);
+  text += " (row number ";
+  text += DecimalText(row_);
+  text += ": ";
+  text += first;
+  text += ' ';
+  text += second;
+  text += ')';
+  return text;
+}
+
+int32_t Conversion::HighestColumn() const {
+  int32_t highest = std::max(s_.FirstColumn, s_.SecondColumn);
+  if (s_.ValueKind == ValueKind::FromColumn) highest = std::max(highest, s_.ValueColumn);
+  return std::max({highest, s_.Info1Column, s_.Info2Column});
+}
+
+}  // namespace
+
+RunOutcome RunConversion(const ConversionSettings& settings, ConversionObserver& observer) {
+  const RunOutcome outcome = Conversion(settings, observer).Execute();
+  // An error thrown out of the run skips the pause, as the caller is told at once.
+  if (!settings.Interactive) observer.Pause(kBatchPause);
+  return outcome;
+}
+
+}  // namespace rowlink

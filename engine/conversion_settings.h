@@ -1,0 +1,53 @@
+// Every parameter of one conversion run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rowlink {
+
+// What the value part of each tie line holds.
+enum class ValueKind {
+  NoValue,      // nothing
+  ConstantOne,  // " 1"
+  FromColumn,   // a blank and the text of field ValueColumn ("0" when empty)
+};
+
+// The caller fills the record completely before a run; the run only reads
+// it. Texts are bytes, as they stand in the files.
+struct ConversionSettings {
+  // True for a run started from the window: it reports its progress, counts
+  // the input's lines first, and may stop on empty cells and loops. A batch
+  // run reports nothing but its messages and pauses for a second at its end.
+  bool Interactive = false;
+
+  std::string InputPath;   // trimmed by the run
+  std::string OutputPath;  // trimmed by the run; the network file
+  std::string Separator;   // handed to SplitLine; only a window can give ""
+
+  // Field numbers counted from 1; 0 (or any number outside 1 to 10000)
+  // names no field and reads as an empty cell.
+  int32_t FirstColumn = 0;   // the first end of each tie
+  int32_t SecondColumn = 0;  // the second end of each tie
+  rowlink::ValueKind ValueKind = rowlink::ValueKind::NoValue;
+  int32_t ValueColumn = 0;   // read only when ValueKind is FromColumn
+
+  // Further line information copied onto each tie line as
+  // " <prefix><field><suffix>" when the column is greater than 0. The
+  // prefixes and suffixes are written as they are, blanks included.
+  int32_t Info1Column = 0;
+  std::string Info1Prefix, Info1Suffix;
+  int32_t Info2Column = 0;
+  std::string Info2Prefix, Info2Suffix;
+
+  int32_t SkipLines = 0;  // lines at the top to pass over; 0 or less: none
+  bool TwoMode = false;   // the two columns name two separate vertex sets
+  bool Undirected = true; // "*Edges" when true, "*Arcs" when false
+
+  // Interactive runs only: go on past a line with an empty name cell, or
+  // with two equal name cells (a loop), instead of stopping there.
+  bool AllowEmptyCells = true;
+  bool AllowLoops = true;
+};
+
+}  // namespace rowlink

@@ -1,0 +1,60 @@
+#include "engine/errors.h"
+
+#include <cerrno>
+
+namespace rowlink {
+
+EInOutError::EInOutError(int code, std::string message, std::string path,
+                         int system_error)
+    : RowlinkError(message),
+      code_(code),
+      path_(std::move(path)),
+      system_error_(system_error) {}
+
+std::string InOutErrorMessage(int code) {
+  switch (code) {
+    case 2: return "The specified file was not found";
+    // The "%s" is part of the message users have always seen.
+    case 3: return "Invalid file name - %s";
+    case 4: return "Too many open files";
+    case 5: return "File access denied";
+    case 100: return "Read beyond end of file";
+    case 101: return "Disk full";
+    case 106: return "Invalid numeric input";
+    default: return "I/O error " + std::to_string(code);
+  }
+}
+
+namespace {
+
+// 0 for an error without a classic code.
+int ClassicCode(int system_error) {
+  switch (system_error) {
+    case ENOENT: return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return 5;
+    case ENOSPC:
+    case EDQUOT: return 101;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+EInOutError FileError(std::string_view path, int system_error) {
+  // Some system numbers coincide with classic codes (EIO is 5), so an error
+  // without a classic code takes the generic text rather than the table.
+  const int classic = ClassicCode(system_error);
+  const int code = classic != 0 ? classic : system_error;
+  std::string message = classic != 0 ? InOutErrorMessage(classic)
+                                     : "I/O error " + std::to_string(system_error);
+  return EInOutError(code, std::move(message), std::string(path), system_error);
+}
+
+}  // namespace rowlink

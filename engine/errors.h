@@ -1,0 +1,55 @@
+// The errors that leave a run or the command line. Each carries the exact text
+// that the user is shown; the batch entry turns them into one line on standard
+// error and exit code 1, and the window shows the text in a message box.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace rowlink {
+
+// Base of every error of the program. what() is the user-facing message.
+class RowlinkError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+  // The error's class name as the user sees it, for instance "EInOutError".
+  virtual const char* ClassName() const = 0;
+};
+
+// A file operation failed. `Code` is the classic I/O error number (2 file not
+// found, 3 invalid file name, 4 too many open files, 5 access denied, 101 disk
+// full), or the system's own error number for an error without such a code;
+// `Path` and `SystemError` tell where and why, for logs and tests.
+class EInOutError : public RowlinkError {
+ public:
+  EInOutError(int code, std::string message, std::string path, int system_error);
+  const char* ClassName() const override { return "EInOutError"; }
+  int Code() const { return code_; }
+  const std::string& Path() const { return path_; }
+  int SystemError() const { return system_error_; }
+
+ private:
+  int code_;
+  std::string path_;
+  int system_error_;
+};
+
+// A text that should hold a whole number does not.
+class EConvertError : public RowlinkError {
+ public:
+  using RowlinkError::RowlinkError;
+  const char* ClassName() const override { return "EConvertError"; }
+};
+
+// The message of an I/O error `code`: "The specified file was not found",
+// "File access denied", ..., or "I/O error <code>" for a code without a text.
+std::string InOutErrorMessage(int code);
+
+// The error for a failed file operation on `path` with errno `system_error`.
+// ENOENT gives code 2, ENOTDIR and ENAMETOOLONG 3, EMFILE and ENFILE 4,
+// EACCES, EPERM, EROFS and EISDIR 5, ENOSPC and EDQUOT 101, each with its
+// message; any other error gives "I/O error <errno>".
+EInOutError FileError(std::string_view path, int system_error);
+
+}  // namespace rowlink

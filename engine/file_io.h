@@ -1,0 +1,74 @@
+// The engine's only contact with the file system. Every call that can fail
+// throws EInOutError naming the path, so a caller never checks an error code.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace rowlink {
+
+// An open file descriptor, closed when the handle goes. Move-only.
+class FileHandle {
+ public:
+  FileHandle() = default;
+  explicit FileHandle(int fd) : fd_(fd) {}
+  FileHandle(FileHandle&& other) noexcept : fd_(other.Release()) {}
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle();
+
+  int Descriptor() const { return fd_; }
+  bool IsOpen() const { return fd_ >= 0; }
+  int Release();
+
+ private:
+  int fd_ = -1;
+};
+
+// True when `path` names something that can be opened as a file: it exists
+// (through links) and is not a folder.
+bool FileExists(const std::string& path);
+
+// Opens `path` for reading.
+FileHandle OpenForReading(const std::string& path);
+
+// Creates a new file in `folder` under a unique name that starts with
+// `prefix`, for reading and writing, readable and writable by the owner
+// only. Never opens a file that already exists. Returns the handle and
+// stores the new file's path in `path`.
+FileHandle CreateUniqueFile(const std::string& folder, std::string_view prefix,
+                            std::string& path);
+
+// Reads up to `size` bytes at the file's position; 0 means the end of the file.
+size_t ReadSome(const FileHandle& file, const std::string& path, char* buffer, size_t size);
+
+// Writes all `size` bytes at the file's position.
+void WriteAll(const FileHandle& file, const std::string& path, const char* data, size_t size);
+
+// Moves the file's position back to its start.
+void Rewind(const FileHandle& file, const std::string& path);
+
+// Flushes the file's content to the storage device.
+void SyncFile(const FileHandle& file, const std::string& path);
+
+// Gives the file the permissions that a file created now by this process
+// would get (read and write for everyone, less the process's umask).
+void SetNewFilePermissions(const FileHandle& file, const std::string& path);
+
+// Moves `from` over `to` in one step: `to` is either its old self or all of `from`.
+void ReplaceFile(const std::string& from, const std::string& to);
+
+// Removes `path`; a missing file is no error. Never throws: used on the way out.
+void RemoveFileQuietly(const std::string& path) noexcept;
+
+// The folder part of `path` ("." when there is none).
+std::string FolderOf(std::string_view path);
+
+// The file that writing to `path` should replace: the target of a link, so
+// that writing through a link replaces the linked file and keeps the link;
+// otherwise `path` itself.
+std::string ReplacementTarget(const std::string& path);
+
+}  // namespace rowlink

@@ -1,0 +1,78 @@
+// Reading a text file line by line, in large blocks.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/file_io.h"
+
+namespace rowlink {
+
+// Where a LineReader gets its bytes: a file, or memory in tests.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to `size` bytes into `buffer`; returns 0 only at the end.
+  virtual size_t Read(char* buffer, size_t size) = 0;
+};
+
+// An input file opened for reading.
+class InputFileSource : public ByteSource {
+ public:
+  explicit InputFileSource(const std::string& path)
+      : path_(path), handle_(OpenForReading(path)) {}
+  size_t Read(char* buffer, size_t size) override {
+    return ReadSome(handle_, path_, buffer, size);
+  }
+
+ private:
+  std::string path_;
+  FileHandle handle_;
+};
+
+struct LineRules {
+  // A byte of value 26 (Ctrl-Z) marks the end of the text: it and everything
+  // behind it are not read. True for input files; the work files are the
+  // program's own and are read to their real end.
+  bool CtrlZEndsText = true;
+};
+
+// Splits the bytes of a source into lines. A line ends at LF or CR LF; a CR
+// anywhere else does not end the line and is dropped from it. A last line
+// without a line end is a line like any other, and a text that ends with a
+// line end has no empty line behind it. The source must outlive the reader.
+class LineReader {
+ public:
+  explicit LineReader(ByteSource& source, LineRules rules = {},
+                      size_t block_size = kDefaultBlockSize);
+
+  // Stores the next line, without its line end and without CRs, in `line`
+  // and returns true; returns false at the end of the text. The line lies in
+  // the reader's buffer: it may be changed in place, and it stays valid
+  // until the next call.
+  bool ReadLine(std::span<char>& line);
+
+  // Counts the lines from the current position to the end, reading them all.
+  int64_t CountLines();
+
+  static constexpr size_t kDefaultBlockSize = 1 << 20;
+
+ private:
+  // Reads more bytes behind the unread ones, growing the buffer when a line
+  // fills it. Returns false when the source has nothing more.
+  bool Refill();
+  static std::span<char> WithoutCarriageReturns(char* begin, char* end);
+
+  ByteSource& source_;
+  LineRules rules_;
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_;
+  size_t begin_ = 0;    // first unread byte
+  size_t scanned_ = 0;  // bytes from begin_ on already known to hold no LF
+  size_t end_ = 0;      // end of the bytes read
+  bool at_end_ = false; // the source has nothing more to give
+};
+
+}  // namespace rowlink

@@ -1,0 +1,42 @@
+#include "shell/batch_entry.h"
+
+#include <new>
+
+#include "engine/conversion_run.h"
+#include "engine/errors.h"
+#include "shell/batch_observer.h"
+#include "shell/command_line.h"
+#include "shell/exit_codes.h"
+
+namespace rowlink {
+namespace {
+
+void ReportError(std::ostream& errors, std::string_view program_name, std::string_view class_name,
+                 std::string_view message) {
+  errors << "Exception " << class_name << " in module " << program_name << ": " << message
+         << ".\n";
+}
+
+}  // namespace
+
+int RunBatch(std::span<const std::string> parameters, std::string_view program_name,
+             std::ostream& errors, bool pause) {
+  // The one place where a failure becomes a message and an exit code.
+  try {
+    const ConversionSettings settings = SettingsFromCommandLine(parameters);
+    BatchObserver observer(errors, pause);
+    const RunOutcome outcome = RunConversion(settings, observer);
+    return outcome == RunOutcome::Written ? kExitSuccess : kExitFailure;
+  } catch (const ParameterRefusal& refusal) {
+    errors << refusal.what() << '\n';
+  } catch (const RowlinkError& error) {
+    ReportError(errors, program_name, error.ClassName(), error.what());
+  } catch (const std::bad_alloc&) {
+    ReportError(errors, program_name, "EOutOfMemory", "Out of memory");
+  } catch (const std::exception& error) {
+    ReportError(errors, program_name, "Exception", error.what());
+  }
+  return kExitFailure;
+}
+
+}  // namespace rowlink

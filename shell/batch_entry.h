@@ -1,0 +1,19 @@
+// One batch conversion, from parameters to exit code.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace rowlink {
+
+// Converts as the nine `parameters` say (see SettingsFromCommandLine) and
+// returns the exit code: kExitSuccess only when the network file was
+// written. Every refusal and error goes to `errors` as one line; an error
+// reads "Exception <class> in module <program_name>: <message>.". With
+// `pause` false the second's pause at the end of a run is skipped.
+int RunBatch(std::span<const std::string> parameters, std::string_view program_name,
+             std::ostream& errors, bool pause = true);
+
+}  // namespace rowlink

@@ -1,0 +1,71 @@
+#include "shell/program.h"
+
+#include "shell/batch_entry.h"
+#include "shell/exit_codes.h"
+
+namespace rowlink {
+namespace {
+
+std::string_view ProgramName(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return R"(Usage: rowlink INPUT OUTPUT SEPARATOR FIRST SECOND VALUE SKIP MODE DIRECTION
+
+Converts the delimited text file INPUT, one tie per line, into the network
+file OUTPUT. All nine parameters are needed, in this order:
+
+  INPUT      the text file to read
+  OUTPUT     the network file to write; an existing file is replaced
+  SEPARATOR  comma, semicolon or blank; any other word means a tab
+  FIRST      the column (counted from 1) that names the first end of each tie
+  SECOND     the column that names the second end of each tie
+  VALUE      the column of each tie's value; 0 gives every tie the value 1,
+             a negative number gives the ties no value
+  SKIP       the number of lines to skip at the top of INPUT (1 for a header)
+  MODE       2 for a 2-mode network (the two columns name separate sets of
+             vertices), any other number for a 1-mode network
+  DIRECTION  1 for undirected ties (*Edges), any other number for directed
+             ties (*Arcs)
+
+Columns are numbers from 0 to 10000; column 0 is always an empty cell. Names
+that differ only in the case of the letters a to z are one vertex. Quote
+characters are removed from every line before it is split.
+
+The exit code is 0 when the network file was written and 1 otherwise;
+messages go to standard error.
+
+Example: the file clubs.csv holds a header line "person;club;hours" and lines
+such as "ann;chess;3". This writes clubs.net, a 2-mode network of people and
+clubs with the hours as tie values:
+
+  rowlink clubs.csv clubs.net semicolon 1 2 3 1 2 1
+
+Other options: rowlink --help, rowlink --version
+)";
+}
+
+int RunProgram(std::span<const std::string> arguments, std::ostream& out, std::ostream& errors) {
+  const std::span<const std::string> parameters =
+      arguments.empty() ? arguments : arguments.subspan(1);
+  if (parameters.size() == 1 && (parameters[0] == "--help" || parameters[0] == "-h")) {
+    out << UsageText();
+    return kExitSuccess;
+  }
+  if (parameters.size() == 1 && parameters[0] == "--version") {
+    out << "rowlink " << ROWLINK_VERSION << '\n';
+    return kExitSuccess;
+  }
+  if (parameters.empty()) {
+    errors << UsageText();
+    return kExitFailure;
+  }
+  const std::string_view program_name = ProgramName(arguments[0]);
+  return RunBatch(parameters, program_name.empty() ? "rowlink" : program_name, errors);
+}
+
+}  // namespace rowlink
