@@ -1,0 +1,485 @@
+#include "engine/conversion_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/tests/run_fixture.h"
+
+namespace rowlink {
+namespace {
+
+using testing::FileNames;
+using testing::ReadBytes;
+using testing::RecordingObserver;
+using testing::ScopedCurrentDirectory;
+using testing::TempDir;
+using testing::WriteBytes;
+using Events = std::vector<std::string>;
+using namespace std::string_literals;
+using Names = std::vector<std::string>;
+
+// Every test runs in a fresh folder that is also the current directory and
+// holds the user's own files "nodes1", "nodes2" and "edges", which no run may
+// touch.
+class ConversionRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"nodes1", "nodes2", "edges"}) {
+      WriteBytes(dir_.File(name), std::string("the user's own ") + name);
+    }
+  }
+
+  void TearDown() override {
+    for (const char* name : {"nodes1", "nodes2", "edges"}) {
+      EXPECT_EQ(ReadBytes(dir_.File(name)), std::string("the user's own ") + name);
+    }
+  }
+
+  // Batch settings for `input` in input.csv, written to out.net: separator
+  // ";", columns 1 and 2, no value, 1-mode, undirected.
+  ConversionSettings Settings(std::string_view input) {
+    WriteBytes(dir_.File("input.csv"), input);
+    ConversionSettings settings;
+    settings.InputPath = dir_.File("input.csv");
+    settings.OutputPath = dir_.File("out.net");
+    settings.Separator = ";";
+    settings.FirstColumn = 1;
+    settings.SecondColumn = 2;
+    return settings;
+  }
+
+  ConversionSettings Interactive(std::string_view input) {
+    ConversionSettings settings = Settings(input);
+    settings.Interactive = true;
+    return settings;
+  }
+
+  RunOutcome Run(const ConversionSettings& settings) {
+    return RunConversion(settings, observer_);
+  }
+
+  std::string Output() const { return ReadBytes(dir_.File("out.net")); }
+
+  // The folder holds exactly the user's files and `others`.
+  void ExpectFiles(Names others) const {
+    for (const char* name : {"edges", "nodes1", "nodes2"}) others.push_back(name);
+    std::sort(others.begin(), others.end());
+    EXPECT_EQ(FileNames(dir_.Path()), others);
+  }
+
+  TempDir dir_;
+  ScopedCurrentDirectory current_{dir_.Path()};
+  RecordingObserver observer_;
+};
+
+constexpr std::string_view kClubs = "person;club;hours\nann;chess;3\nbob;chess;5\nAnn;golf;2\n";
+constexpr std::string_view kClubsNetwork =
+    "*Vertices 4 2\r\n"
+    "1 \"ann\"\r\n"
+    "2 \"bob\"\r\n"
+    "3 \"chess\"\r\n"
+    "4 \"golf\"\r\n"
+    "*Edges\r\n"
+    "1 3 3\r\n"
+    "2 3 5\r\n"
+    "1 4 2\r\n";
+
+ConversionSettings& ClubsSettings(ConversionSettings& settings) {
+  settings.ValueKind = ValueKind::FromColumn;
+  settings.ValueColumn = 3;
+  settings.SkipLines = 1;
+  settings.TwoMode = true;
+  settings.Undirected = true;
+  return settings;
+}
+
+TEST_F(ConversionRunTest, BatchRunOfTheClubsExample) {
+  ConversionSettings settings = Settings(kClubs);
+  EXPECT_EQ(Run(ClubsSettings(settings)), RunOutcome::Written);
+  EXPECT_EQ(Output(), kClubsNetwork);
+  EXPECT_EQ(observer_.Events(), Events{"pause: 1000"});
+  ExpectFiles({"input.csv", "out.net"});
+}
+
+TEST_F(ConversionRunTest, InteractiveRunOfTheClubsExampleReportsEveryStep) {
+  ConversionSettings settings = Interactive(kClubs);
+  EXPECT_EQ(Run(ClubsSettings(settings)), RunOutcome::Written);
+  EXPECT_EQ(Output(), kClubsNetwork);
+  // 4 lines counted; the first pass reads rows 1 to 3 (12.5 rounds to the
+  // even 12, 37.5 to 38); the second copies 4 vertex lines and 3 tie lines.
+  EXPECT_EQ(observer_.Events(), (Events{
+                                    "report:  ",
+                                    "status: Analyse file ...",
+                                    "report: Creating 2-mode network...",
+                                    "report: 4 lines in the text file",
+                                    "status: Create network ...",
+                                    "progress: 12",
+                                    "progress: 25",
+                                    "progress: 38",
+                                    "status: Save file ...",
+                                    "report: 4 vertices created. 1st mode: 2, 2nd mode: 2",
+                                    "progress: 57",
+                                    "progress: 64",
+                                    "progress: 71",
+                                    "progress: 79",
+                                    "progress: 86",
+                                    "progress: 93",
+                                    "progress: 100",
+                                    "status: Ready",
+                                    "report: Finished.",
+                                    "message: Finished!",
+                                    "progress: 0",
+                                }));
+  ExpectFiles({"input.csv", "out.net"});
+}
+
+struct OutputCase {
+  std::string name;
+  std::string input;
+  std::function<void(ConversionSettings&)> adjust;
+  std::string network;
+};
+
+TEST_F(ConversionRunTest, WritesTheNetworkTheSettingsDescribe) {
+  auto none = [](ConversionSettings&) {};
+  std::string wide_line;
+  for (int n = 1; n <= 120; ++n) wide_line += "f" + std::to_string(n) + ";";
+  const std::string long_name(20 << 20, 'n');
+  const OutputCase cases[] = {
+      {"constant value", "a;b\nb;c\n",
+       [](ConversionSettings& s) { s.ValueKind = ValueKind::ConstantOne; },
+       "*Vertices 3\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n*Edges\r\n1 2 1\r\n2 3 1\r\n"},
+      {"directed ties", "a;b\n", [](ConversionSettings& s) { s.Undirected = false; },
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Arcs\r\n1 2\r\n"},
+      {"value column: empty gives 0, blanks stay", "a;b;7\na;c;\na;d; 2 \n",
+       [](ConversionSettings& s) {
+         s.ValueKind = ValueKind::FromColumn;
+         s.ValueColumn = 3;
+       },
+       "*Vertices 4\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n4 \"d\"\r\n*Edges\r\n"
+       "1 2 7\r\n1 3 0\r\n1 4  2 \r\n"},
+      {"info parts with prefixes and suffixes", "a;b;x;y\nc;d;;\n",
+       [](ConversionSettings& s) {
+         s.Info1Column = 3;
+         s.Info1Prefix = "w=";
+         s.Info2Column = 4;
+         s.Info2Prefix = " [";
+         s.Info2Suffix = "] ";
+       },
+       "*Vertices 4\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n4 \"d\"\r\n*Edges\r\n"
+       "1 2 w=x  [y] \r\n3 4 w=  [] \r\n"},
+      {"skipped and blank lines write nothing", "h1\nh2\na;b\n\n \t \nb;a\n",
+       [](ConversionSettings& s) { s.SkipLines = 2; },
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n2 1\r\n"},
+      {"negative skip count skips nothing", "a;b\n",
+       [](ConversionSettings& s) { s.SkipLines = -3; },
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n"},
+      {"skipping more lines than there are", "a;b\n",
+       [](ConversionSettings& s) { s.SkipLines = 10; }, "*Vertices 0\r\n*Edges\r\n"},
+      {"empty file, 1-mode", "", none, "*Vertices 0\r\n*Edges\r\n"},
+      {"empty file, 2-mode", "", [](ConversionSettings& s) { s.TwoMode = true; },
+       "*Vertices 0 0\r\n*Edges\r\n"},
+      {"only a to z are folded; the first spelling names the vertex",
+       "anna;ANNA\nAnna;\xc3\xa9\n\xc3\x89;x\n", none,
+       "*Vertices 4\r\n1 \"anna\"\r\n2 \"\xc3\xa9\"\r\n3 \"\xc3\x89\"\r\n4 \"x\"\r\n*Edges\r\n"
+       "1 1\r\n1 2\r\n3 4\r\n"},
+      {"cells are not trimmed", "a; b\nb;a\n", none,
+       "*Vertices 3\r\n1 \"a\"\r\n2 \" b\"\r\n3 \"b\"\r\n*Edges\r\n1 2\r\n3 1\r\n"},
+      {"a cell of blanks is a name", "a;  \n", none,
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"  \"\r\n*Edges\r\n1 2\r\n"},
+      {"quotes go before the split", "\"x;y\";'z'\n",
+       [](ConversionSettings& s) { s.SecondColumn = 3; },
+       "*Vertices 2\r\n1 \"x\"\r\n2 \"z\"\r\n*Edges\r\n1 2\r\n"},
+      {"empty cells become placeholders, 1-mode", ";b\na;\n", none,
+       "*Vertices 3\r\n1 \"***UNKNOWN***\"\r\n2 \"b\"\r\n3 \"a\"\r\n*Edges\r\n1 2\r\n3 1\r\n"},
+      {"empty cells become placeholders, 2-mode", ";b\na;\n",
+       [](ConversionSettings& s) { s.TwoMode = true; },
+       "*Vertices 4 2\r\n1 \"***UNKNOWN1***\"\r\n2 \"a\"\r\n3 \"b\"\r\n4 \"***UNKNOWN2***\"\r\n"
+       "*Edges\r\n1 3\r\n2 4\r\n"},
+      {"column 0 is always empty", "a;b\n", [](ConversionSettings& s) { s.FirstColumn = 0; },
+       "*Vertices 2\r\n1 \"***UNKNOWN***\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n"},
+      {"a line of quotes only gives two empty cells", "\"\"''\n", none,
+       "*Vertices 1\r\n1 \"***UNKNOWN***\"\r\n*Edges\r\n1 1\r\n"},
+      {"a batch run writes loops", "a;b\nc;c\n",
+       [](ConversionSettings& s) { s.SecondColumn = 1; },
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"c\"\r\n*Edges\r\n1 1\r\n2 2\r\n"},
+      {"a shorter line does not inherit cells of a longer one", wide_line + "\na;b\n",
+       [](ConversionSettings& s) {
+         s.ValueKind = ValueKind::FromColumn;
+         s.ValueColumn = 110;
+       },
+       "*Vertices 4\r\n1 \"f1\"\r\n2 \"f2\"\r\n3 \"a\"\r\n4 \"b\"\r\n*Edges\r\n"
+       "1 2 f110\r\n3 4 0\r\n"},
+      {"line ends, lone CRs and Ctrl-Z", "a;b\r\nc\r;d\nx;y\x1a" "e;f\n", none,
+       "*Vertices 6\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n4 \"d\"\r\n5 \"x\"\r\n6 \"y\"\r\n"
+       "*Edges\r\n1 2\r\n3 4\r\n5 6\r\n"},
+      {"a separator of several bytes", "a::b:::c\n",
+       [](ConversionSettings& s) {
+         s.Separator = "::";
+         s.SecondColumn = 3;
+       },
+       "*Vertices 2\r\n1 \"a\"\r\n2 \":c\"\r\n*Edges\r\n1 2\r\n"},
+      {"every byte value but the line ends is kept",
+       "\x01\x7f\xff\0;\x80\n"s, none,
+       "*Vertices 2\r\n1 \"\x01\x7f\xff\0\"\r\n2 \"\x80\"\r\n*Edges\r\n1 2\r\n"s},
+      {"2-mode: the same text is a vertex in each mode", "a;a\n",
+       [](ConversionSettings& s) { s.TwoMode = true; },
+       "*Vertices 2 1\r\n1 \"a\"\r\n2 \"a\"\r\n*Edges\r\n1 2\r\n"},
+      {"2-mode renumbering keeps value and info blanks", "a;x;v 1;i  j\nb;y;;\n",
+       [](ConversionSettings& s) {
+         s.TwoMode = true;
+         s.ValueKind = ValueKind::FromColumn;
+         s.ValueColumn = 3;
+         s.Info1Column = 4;
+       },
+       "*Vertices 4 2\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"x\"\r\n4 \"y\"\r\n*Edges\r\n"
+       "1 3 v 1 i  j\r\n2 4 0 \r\n"},
+      {"a name of tens of megabytes", long_name + ";b\n", none,
+       "*Vertices 2\r\n1 \"" + long_name + "\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n"},
+  };
+  for (const OutputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool interactive : {false, true}) {
+      SCOPED_TRACE(interactive ? "interactive" : "batch");
+      ConversionSettings settings = Settings(c.input);
+      settings.Interactive = interactive;
+      c.adjust(settings);
+      ASSERT_EQ(Run(settings), RunOutcome::Written);
+      const std::string network = Output();
+      if (network.size() > 1000) {
+        EXPECT_TRUE(network == c.network) << "long network differs";
+      } else {
+        EXPECT_EQ(network, c.network);
+      }
+      ExpectFiles({"input.csv", "out.net"});
+    }
+  }
+}
+
+TEST_F(ConversionRunTest, RenumbersTheSecondModeOfALargeNetwork) {
+  // Enough ties that the work files span several read blocks.
+  std::string input;
+  for (int n = 0; n < 300000; ++n) {
+    input.append("p").append(std::to_string(n % 1000));
+    input.append(";c").append(std::to_string(n % 777));
+    input.append(";").append(std::to_string(n)).append("\n");
+  }
+  ConversionSettings settings = Settings(input);
+  settings.TwoMode = true;
+  settings.ValueKind = ValueKind::FromColumn;
+  settings.ValueColumn = 3;
+  ASSERT_EQ(Run(settings), RunOutcome::Written);
+  const std::string network = Output();
+  EXPECT_TRUE(network.starts_with("*Vertices 1777 1000\r\n1 \"p0\"\r\n"));
+  EXPECT_NE(network.find("\r\n1000 \"p999\"\r\n1001 \"c0\"\r\n"), std::string::npos);
+  EXPECT_NE(network.find("\r\n1777 \"c776\"\r\n*Edges\r\n1 1001 0\r\n"), std::string::npos);
+  // The last line: p999 (vertex 1000) and c77, the 78th club, so 1000 + 78.
+  EXPECT_TRUE(network.ends_with("\r\n1000 1078 299999\r\n"));
+}
+
+struct StopCase {
+  std::string name;
+  std::string input;
+  std::function<void(ConversionSettings&)> adjust;
+  Events reports;     // the report lines after the line count
+  std::string error;  // the message shown
+};
+
+TEST_F(ConversionRunTest, InteractiveRunStopsOnEmptyCellsAndLoops) {
+  const StopCase cases[] = {
+      {"empty cell", "a;b\n\n;c\nd;e\n", [](ConversionSettings& s) { s.AllowEmptyCells = false; },
+       {"report: Info: Dataset contains an empty cell! (row number 3:  c)"},
+       "Error: Dataset contains an empty cell! (row number 3:  c)"},
+      {"loop", "h\na;b\nc;c\n", [](ConversionSettings& s) {
+         s.SkipLines = 1;
+         s.AllowLoops = false;
+       },
+       {"report: Info: Dataset contains a loop! (row number 2: c c)"},
+       "Error: Dataset contains a loop! (row number 2: c c)"},
+      {"two empty cells make a loop of placeholders", ";\n",
+       [](ConversionSettings& s) { s.AllowLoops = false; },
+       {"report: Info: Dataset contains an empty cell! (row number 1:  )",
+        "report: Info: Dataset contains a loop! (row number 1: ***UNKNOWN*** ***UNKNOWN***)"},
+       "Error: Dataset contains a loop! (row number 1: ***UNKNOWN*** ***UNKNOWN***)"},
+      {"equal texts are a loop in a 2-mode network too", "a;a\n",
+       [](ConversionSettings& s) {
+         s.TwoMode = true;
+         s.AllowLoops = false;
+       },
+       {"report: Info: Dataset contains a loop! (row number 1: a a)"},
+       "Error: Dataset contains a loop! (row number 1: a a)"},
+      {"both columns the same", "a;b\n",
+       [](ConversionSettings& s) {
+         s.SecondColumn = 1;
+         s.AllowLoops = false;
+       },
+       {"report: Info: Dataset contains a loop! (row number 1: a a)"},
+       "Error: Dataset contains a loop! (row number 1: a a)"},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir_.File("out.net"), "the old network");
+    observer_ = RecordingObserver();
+    ConversionSettings settings = Interactive(c.input);
+    c.adjust(settings);
+    EXPECT_EQ(Run(settings), RunOutcome::Stopped);
+
+    Events reports = observer_.EventsOf("report: ");
+    ASSERT_GE(reports.size(), 4u);
+    EXPECT_EQ(Events(reports.begin() + 3, reports.end() - 1), c.reports);
+    EXPECT_EQ(reports.back(), "report: -> No .net file created!");
+    const Events& events = observer_.Events();
+    EXPECT_EQ(Events(events.end() - 4, events.end()),
+              (Events{"report: -> No .net file created!", "progress: 100",
+                      "message: " + c.error, "status: Ready"}));
+    EXPECT_EQ(Output(), "the old network");
+    ExpectFiles({"input.csv", "out.net"});
+  }
+}
+
+TEST_F(ConversionRunTest, InteractiveRunReportsButPassesAllowedEmptyCellsAndLoops) {
+  ConversionSettings settings = Interactive("ann;ANN\n;b\nc;c\n");
+  ASSERT_EQ(Run(settings), RunOutcome::Written);
+  // Names that differ only in case are one vertex, but no loop is reported.
+  EXPECT_EQ(Output(),
+            "*Vertices 4\r\n1 \"ann\"\r\n2 \"***UNKNOWN***\"\r\n3 \"b\"\r\n4 \"c\"\r\n*Edges\r\n"
+            "1 1\r\n2 3\r\n4 4\r\n");
+  const Events reports = observer_.EventsOf("report: ");
+  EXPECT_EQ(Events(reports.begin() + 3, reports.end()),
+            (Events{"report: Info: Dataset contains an empty cell! (row number 2:  b)",
+                    "report: Info: Dataset contains a loop! (row number 3: c c)",
+                    "report: 4 vertices created.", "report: Finished."}));
+}
+
+TEST_F(ConversionRunTest, FirstPassProgressCountsSkippedAndBlankLines) {
+  // 4 lines in all, 1 skipped: rows 1 to 3 give 12.5, 25 and 37.5 percent of
+  // the half, so the first pass ends below 50.
+  ConversionSettings settings = Interactive("h\na;b\n\nb;c\n");
+  settings.SkipLines = 1;
+  ASSERT_EQ(Run(settings), RunOutcome::Written);
+  const Events progress = observer_.EventsOf("progress: ");
+  EXPECT_EQ(Events(progress.begin(), progress.begin() + 3),
+            (Events{"progress: 12", "progress: 25", "progress: 38"}));
+  EXPECT_EQ(Events(progress.end() - 2, progress.end()), (Events{"progress: 100", "progress: 0"}));
+}
+
+TEST_F(ConversionRunTest, InteractiveRunOfAnEmptyFile) {
+  ASSERT_EQ(Run(Interactive("")), RunOutcome::Written);
+  EXPECT_EQ(Output(), "*Vertices 0\r\n*Edges\r\n");
+  EXPECT_EQ(observer_.Events(),
+            (Events{"report:  ", "status: Analyse file ...", "report: Creating 1-mode network...",
+                    "report: 0 lines in the text file", "status: Create network ...",
+                    "status: Save file ...", "report: 0 vertices created.", "status: Ready",
+                    "progress: 100", "report: Finished.", "message: Finished!", "progress: 0"}));
+}
+
+struct RefusalCase {
+  std::string name;
+  bool interactive;
+  std::function<void(ConversionSettings&)> adjust;
+  std::string message;
+};
+
+TEST_F(ConversionRunTest, RefusesBeforeTouchingAnyFile) {
+  const RefusalCase cases[] = {
+      {"missing input", false, [](ConversionSettings& s) { s.InputPath += ".missing"; },
+       "Error: Input file does not exist!"},
+      {"missing input", true, [](ConversionSettings& s) { s.InputPath += ".missing"; },
+       "Error: Input file does not exist!"},
+      {"input is a folder", false, [this](ConversionSettings& s) { s.InputPath = dir_.File(""); },
+       "Error: Input file does not exist!"},
+      {"blank output path", false, [](ConversionSettings& s) { s.OutputPath = " \t "; },
+       "Error: No output file selected!"},
+      {"blank output path", true, [](ConversionSettings& s) { s.OutputPath = ""; },
+       "Error: No output file selected!"},
+      {"empty separator", true, [](ConversionSettings& s) { s.Separator = ""; },
+       "Error: No seperator selected!"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name + (c.interactive ? ", interactive" : ", batch"));
+    WriteBytes(dir_.File("out.net"), "the old network");
+    observer_ = RecordingObserver();
+    ConversionSettings settings = Settings("a;b\n");
+    settings.Interactive = c.interactive;
+    c.adjust(settings);
+    EXPECT_EQ(Run(settings), RunOutcome::Refused);
+    if (c.interactive) {
+      EXPECT_EQ(observer_.Events(),
+                (Events{"report:  ", "status: Analyse file ...",
+                        "report: Creating 1-mode network...", "report: " + c.message,
+                        "message: " + c.message}));
+    } else {
+      EXPECT_EQ(observer_.Events(), (Events{"message: " + c.message, "pause: 1000"}));
+    }
+    EXPECT_EQ(Output(), "the old network");
+    ExpectFiles({"input.csv", "out.net"});
+  }
+}
+
+TEST_F(ConversionRunTest, TrimsThePaths) {
+  ConversionSettings settings = Settings("a;b\n");
+  settings.InputPath = "  " + settings.InputPath + "\t";
+  settings.OutputPath = " out.net \r";  // relative to the current directory
+  ASSERT_EQ(Run(settings), RunOutcome::Written);
+  EXPECT_EQ(Output(), "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n");
+}
+
+struct ErrorCase {
+  std::string name;
+  std::function<std::string()> output_path;
+  std::string message;
+};
+
+TEST_F(ConversionRunTest, FileErrorsLeaveNoWorkFilesAndNoHalfWrittenOutput) {
+  const ErrorCase cases[] = {
+      {"output folder missing", [this] { return dir_.File("missing/out.net"); },
+       "The specified file was not found"},
+      {"a file where a folder should be", [this] { return dir_.File("input.csv/out.net"); },
+       "Invalid file name - %s"},
+      {"output path names a folder",
+       [this] {
+         std::filesystem::create_directory(dir_.File("folder"));
+         return dir_.File("folder");
+       },
+       "File access denied"},
+  };
+  for (const ErrorCase& c : cases) {
+    for (bool two_mode : {false, true}) {
+      SCOPED_TRACE(c.name + (two_mode ? ", 2-mode" : ", 1-mode"));
+      ConversionSettings settings = Settings("a;b\n");
+      settings.OutputPath = c.output_path();
+      settings.TwoMode = two_mode;
+      Names before = FileNames(dir_.Path());
+      try {
+        Run(settings);
+        ADD_FAILURE() << "no error";
+      } catch (const EInOutError& error) {
+        EXPECT_EQ(std::string(error.what()), c.message);
+      }
+      EXPECT_EQ(FileNames(dir_.Path()), before);
+      if (std::filesystem::is_directory(dir_.File("folder"))) {
+        EXPECT_TRUE(std::filesystem::is_empty(dir_.File("folder")));
+      }
+    }
+  }
+}
+
+TEST_F(ConversionRunTest, WritingThroughALinkReplacesTheLinkedFile) {
+  std::filesystem::create_directory(dir_.File("real"));
+  WriteBytes(dir_.File("real/target.net"), "old");
+  std::filesystem::create_symlink(dir_.File("real/target.net"), dir_.File("out.net"));
+  ASSERT_EQ(Run(Settings("a;b\n")), RunOutcome::Written);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("out.net")));
+  EXPECT_EQ(ReadBytes(dir_.File("real/target.net")),
+            "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n");
+  EXPECT_EQ(FileNames(dir_.File("real")), Names{"target.net"});
+}
+
+}  // namespace
+}  // namespace rowlink

@@ -1,0 +1,109 @@
+#include "engine/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace rowlink {
+namespace {
+
+// Hands out a string's bytes, at most `step` at a time, as a file might.
+class StringSource : public ByteSource {
+ public:
+  StringSource(std::string bytes, size_t step) : bytes_(std::move(bytes)), step_(step) {}
+  size_t Read(char* buffer, size_t size) override {
+    const size_t n = std::min({size, step_, bytes_.size() - position_});
+    std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
+    return n;
+  }
+
+ private:
+  std::string bytes_;
+  size_t step_;
+  size_t position_ = 0;
+};
+
+std::vector<std::string> ReadAll(const std::string& bytes, LineRules rules, size_t block,
+                                 size_t step) {
+  StringSource source(bytes, step);
+  LineReader reader(source, rules, block);
+  std::vector<std::string> lines;
+  std::span<char> line;
+  while (reader.ReadLine(line)) lines.emplace_back(line.data(), line.size());
+  return lines;
+}
+
+int64_t CountAll(const std::string& bytes, LineRules rules, size_t block, size_t step) {
+  StringSource source(bytes, step);
+  return LineReader(source, rules, block).CountLines();
+}
+
+using Lines = std::vector<std::string>;
+
+struct ReaderCase {
+  std::string name;
+  std::string bytes;
+  Lines lines;
+};
+
+const std::vector<ReaderCase>& TextCases() {
+  static const std::vector<ReaderCase> cases = {
+      {"empty file", "", {}},
+      {"LF ends lines", "a\nb\n", {"a", "b"}},
+      {"CR LF ends lines", "a\r\nb\r\n", {"a", "b"}},
+      {"last line without line end", "a\nb", {"a", "b"}},
+      {"no empty line behind the last line end", "a\n", {"a"}},
+      {"blank lines are lines", "\n\r\n\n", {"", "", ""}},
+      {"lone CR is dropped, not a line end", "a\rb\nc\r", {"ab", "c"}},
+      {"CR CR LF", "a\r\r\nb", {"a", "b"}},
+      {"a last line of only a CR", "a\n\r", {"a", ""}},
+      {"Ctrl-Z ends the text", "a\nb\x1a" "c\nd\n", {"a", "b"}},
+      {"Ctrl-Z after a line end", "a\n\x1a" "b\n", {"a"}},
+      {"Ctrl-Z first", "\x1a" "a\n", {}},
+      {"other bytes stay", std::string("x\0y\t\xe9\n", 6), {std::string("x\0y\t\xe9", 5)}},
+  };
+  return cases;
+}
+
+TEST(LineReaderTest, SplitsTextIntoLines) {
+  // Tiny blocks and reads make every line cross a block boundary somewhere.
+  for (const ReaderCase& c : TextCases()) {
+    for (size_t block : {size_t{1}, size_t{2}, size_t{3}, LineReader::kDefaultBlockSize}) {
+      for (size_t step : {size_t{1}, size_t{2}, size_t{1000}}) {
+        SCOPED_TRACE(c.name + ", block " + std::to_string(block) + ", step " + std::to_string(step));
+        EXPECT_EQ(ReadAll(c.bytes, {}, block, step), c.lines);
+        EXPECT_EQ(CountAll(c.bytes, {}, block, step), static_cast<int64_t>(c.lines.size()));
+      }
+    }
+  }
+}
+
+TEST(LineReaderTest, WorkFilesAreReadToTheirRealEnd) {
+  const LineRules raw{.CtrlZEndsText = false};
+  EXPECT_EQ(ReadAll("a\x1a" "b\r\nc\r\n", raw, 4, 3), (Lines{"a\x1a" "b", "c"}));
+}
+
+TEST(LineReaderTest, LongLineGrowsTheBuffer) {
+  const std::string long_line(100000, 'n');
+  EXPECT_EQ(ReadAll("a\n" + long_line + "\r\nb", {}, 16, 7), (Lines{"a", long_line, "b"}));
+}
+
+TEST(LineReaderTest, LineMayBeChangedInPlace) {
+  StringSource source("ab\ncd\n", 100);
+  LineReader reader(source);
+  std::span<char> line;
+  ASSERT_TRUE(reader.ReadLine(line));
+  line[0] = 'X';
+  EXPECT_EQ(std::string(line.data(), line.size()), "Xb");
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(std::string(line.data(), line.size()), "cd");
+  EXPECT_FALSE(reader.ReadLine(line));
+  EXPECT_FALSE(reader.ReadLine(line));
+}
+
+}  // namespace
+}  // namespace rowlink

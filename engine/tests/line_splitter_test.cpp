@@ -1,0 +1,107 @@
+#include "engine/line_splitter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace rowlink {
+namespace {
+
+using Fields = std::vector<std::string>;
+
+Fields Split(std::string_view line, std::string_view separator, int32_t limit = MaxFields) {
+  FieldTable table;
+  const int32_t count = SplitLine(line, separator, table, limit);
+  EXPECT_EQ(count, table.Count());
+  Fields fields;
+  for (int32_t n = 1; n <= count; ++n) fields.emplace_back(table.Field(n));
+  return fields;
+}
+
+struct SplitCase {
+  std::string line;
+  std::string separator;
+  Fields fields;
+};
+
+TEST(SplitLineTest, CutsAtEveryWholeSeparator) {
+  const SplitCase cases[] = {
+      {"a\tb\tc", "\t", {"a", "b", "c"}},
+      {"a,,b", ",", {"a", "", "b"}},
+      {",a", ",", {"", "a"}},
+      {",,,", ",", {"", "", ""}},
+      {",", ",", {""}},
+      {"a,b,", ",", {"a", "b"}},            // no empty field behind a final separator
+      {"", ",", {}},
+      {"x;y", ",", {"x;y"}},
+      {"x;y", "", {"x;y"}},                 // the empty separator is never found
+      {"a::b", "::", {"a", "b"}},
+      {":::", "::", {"", ":"}},
+      {"a:::b", "::", {"a", ":b"}},         // left to right, without overlap
+      {"a  b", " ", {"a", "", "b"}},
+      {" a", " ", {"", "a"}},
+      {"xABy", "ab", {"xABy"}},             // letter case counts
+      {"a ; b", ";", {"a ", " b"}},         // fields keep their blanks
+      {"\xf0\x9f\x98\x80,\xc3\xa9", ",", {"\xf0\x9f\x98\x80", "\xc3\xa9"}},
+      {std::string("a\0b,c", 5), ",", {std::string("a\0b", 3), "c"}},
+  };
+  for (const SplitCase& c : cases) {
+    SCOPED_TRACE("line [" + c.line + "] at [" + c.separator + "]");
+    EXPECT_EQ(Split(c.line, c.separator), c.fields);
+  }
+}
+
+TEST(SplitLineTest, FieldsOutsideTheLineReadEmpty) {
+  FieldTable table;
+  SplitLine("1,2,3,4,5,6,7,8,9", ",", table);
+  EXPECT_EQ(table.Field(9), "9");
+  // A shorter line must not inherit the cells of the longer one before it.
+  EXPECT_EQ(SplitLine("a,b,c,d,e,f,g", ",", table), 7);
+  EXPECT_EQ(table.Field(7), "g");
+  EXPECT_EQ(table.Field(8), "");
+  EXPECT_EQ(table.Field(9), "");
+  EXPECT_EQ(table.Field(0), "");
+  EXPECT_EQ(table.Field(-1), "");
+  EXPECT_EQ(table.Field(MaxFields + 1), "");
+  EXPECT_EQ(SplitLine("", ",", table), 0);
+  EXPECT_EQ(table.Field(1), "");
+}
+
+TEST(SplitLineTest, StopsAtTheLimit) {
+  EXPECT_EQ(Split("a,b,c,d", ",", 2), (Fields{"a", "b"}));
+  EXPECT_EQ(Split("a::b::c", "::", 2), (Fields{"a", "b"}));
+  EXPECT_EQ(Split("a,b", ",", 0), Fields{});
+  EXPECT_EQ(Split("a", "", 0), Fields{});
+
+  // A line of more fields than the table holds keeps the first MaxFields.
+  std::string wide;
+  for (int n = 1; n <= MaxFields + 5; ++n) wide += std::to_string(n) + ",";
+  FieldTable table;
+  EXPECT_EQ(SplitLine(wide, ",", table, MaxFields + 100), MaxFields);
+  EXPECT_EQ(table.Field(MaxFields), std::to_string(MaxFields));
+}
+
+TEST(StripQuotesTest, RemovesDoubleAndSingleQuotesOnly) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\"x,y\",z", "x,y,z"},
+      {"O'Brien", "OBrien"},
+      {"\"'\"''\"", ""},
+      {"no quotes", "no quotes"},
+      {"\xe2\x80\x9c" "curly" "\xe2\x80\x9d", "\xe2\x80\x9c" "curly" "\xe2\x80\x9d"},
+      {"", ""},
+  };
+  for (const auto& [line, stripped] : cases) {
+    SCOPED_TRACE(line);
+    std::string text = line;
+    StripQuotes(text);
+    EXPECT_EQ(text, stripped);
+  }
+  // After the quotes go, the separator between them separates.
+  std::string line = "\"x,y\",z";
+  StripQuotes(line);
+  EXPECT_EQ(Split(line, ","), (Fields{"x", "y", "z"}));
+}
+
+}  // namespace
+}  // namespace rowlink

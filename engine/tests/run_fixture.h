@@ -1,0 +1,67 @@
+// Helpers for tests that run conversions on real files.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/conversion_observer.h"
+
+namespace rowlink::testing {
+
+// A fresh folder under the system's temporary folder, removed with all its
+// content when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  // The path of `name` inside the folder, as a string.
+  std::string File(std::string_view name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Makes `folder` the current directory until the object goes.
+class ScopedCurrentDirectory {
+ public:
+  explicit ScopedCurrentDirectory(const std::filesystem::path& folder);
+  ~ScopedCurrentDirectory();
+
+ private:
+  std::filesystem::path previous_;
+};
+
+void WriteBytes(const std::string& path, std::string_view bytes);
+std::string ReadBytes(const std::string& path);
+// The names in `folder`, sorted.
+std::vector<std::string> FileNames(const std::filesystem::path& folder);
+
+// Records every call of a run as one text: "report: <line>", "status: <text>",
+// "progress: <n>", "message: <text>", "pause: <ms>".
+class RecordingObserver : public ConversionObserver {
+ public:
+  void AppendReport(std::string_view line) override { Add("report: ", line); }
+  void SetStatus(std::string_view text) override { Add("status: ", text); }
+  void SetProgress(int position) override { Add("progress: ", std::to_string(position)); }
+  void ShowMessage(std::string_view text) override { Add("message: ", text); }
+  void Pause(std::chrono::milliseconds duration) override {
+    Add("pause: ", std::to_string(duration.count()));
+  }
+
+  const std::vector<std::string>& Events() const { return events_; }
+  // Only the events whose text starts with `kind`, for instance "report: ".
+  std::vector<std::string> EventsOf(std::string_view kind) const;
+
+ private:
+  void Add(std::string_view kind, std::string_view text);
+  std::vector<std::string> events_;
+};
+
+}  // namespace rowlink::testing

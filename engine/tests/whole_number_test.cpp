@@ -1,0 +1,80 @@
+#include "engine/whole_number.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/errors.h"
+
+namespace rowlink {
+namespace {
+
+struct NumberCase {
+  std::string_view text;
+  std::optional<int32_t> value;  // nothing: not a whole number
+};
+
+TEST(WholeNumberTest, AcceptsTheClassicForms) {
+  const NumberCase cases[] = {
+      {"4", 4},
+      {"   4", 4},                // leading blanks are skipped
+      {"+4", 4},
+      {"-4", -4},
+      {"0004", 4},
+      {"$4", 4},
+      {"x1f", 31},
+      {"X1F", 31},
+      {"0x4", 4},
+      {"0XfF", 255},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"$7FFFFFFF", 2147483647},
+      {"0", 0},
+      {"-0", 0},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {"4 ", std::nullopt},       // nothing may follow, not even a blank
+      {"\t4", std::nullopt},      // only blanks are skipped
+      {"4.0", std::nullopt},
+      {"four", std::nullopt},
+      {"-$4", std::nullopt},      // no sign before a hexadecimal number
+      {"-0x4", std::nullopt},
+      {"$", std::nullopt},
+      {"0x", std::nullopt},
+      {"+", std::nullopt},
+      {"-", std::nullopt},
+      {"$4G", std::nullopt},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"$80000000", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"1e3", std::nullopt},
+      {"4\n", std::nullopt},
+  };
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE(std::string("text: [") + std::string(c.text) + "]");
+    EXPECT_EQ(ParseWholeNumber(c.text), c.value);
+  }
+}
+
+TEST(WholeNumberTest, StrToIntNamesTheTextInItsError) {
+  EXPECT_EQ(StrToInt(" +12"), 12);
+  const std::pair<std::string_view, std::string_view> failures[] = {
+      {"4.0", "''4.0'' is not a valid integer value"},
+      {"", "'''' is not a valid integer value"},
+      {"4 ", "''4 '' is not a valid integer value"},
+  };
+  for (const auto& [text, message] : failures) {
+    SCOPED_TRACE(std::string(text));
+    try {
+      StrToInt(text);
+      ADD_FAILURE() << "no error";
+    } catch (const EConvertError& error) {
+      EXPECT_EQ(std::string_view(error.what()), message);
+      EXPECT_STREQ(error.ClassName(), "EConvertError");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rowlink
