@@ -1,0 +1,117 @@
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/errors.h"
+
+namespace rowlink {
+namespace {
+
+using Parameters = std::vector<std::string>;
+
+// The settings in one line, so that a table row can state all of them.
+std::string Describe(const ConversionSettings& s) {
+  std::string text = "in=[" + s.InputPath + "] out=[" + s.OutputPath + "] sep=[" + s.Separator +
+                     "] columns=" + std::to_string(s.FirstColumn) + "," +
+                     std::to_string(s.SecondColumn) + " value=";
+  switch (s.ValueKind) {
+    case ValueKind::NoValue: text += "none"; break;
+    case ValueKind::ConstantOne: text += "one"; break;
+    case ValueKind::FromColumn: text += "column " + std::to_string(s.ValueColumn); break;
+  }
+  text += " skip=" + std::to_string(s.SkipLines) + (s.TwoMode ? " 2-mode" : " 1-mode") +
+          (s.Undirected ? " edges" : " arcs");
+  return text;
+}
+
+Parameters With(std::initializer_list<std::pair<size_t, std::string>> changes) {
+  Parameters p = {"in.csv", "out.net", "comma", "1", "2", "0", "1", "1", "1"};
+  for (const auto& [position, text] : changes) p[position - 1] = text;
+  return p;
+}
+
+TEST(SettingsFromCommandLineTest, FillsEveryFieldByPosition) {
+  const std::string base = "in=[in.csv] out=[out.net] ";
+  const std::pair<Parameters, std::string> cases[] = {
+      {With({}), base + "sep=[,] columns=1,2 value=one skip=1 1-mode edges"},
+      {With({{3, "semicolon"}}), base + "sep=[;] columns=1,2 value=one skip=1 1-mode edges"},
+      {With({{3, "blank"}}), base + "sep=[ ] columns=1,2 value=one skip=1 1-mode edges"},
+      {With({{3, "Comma"}}), base + "sep=[\t] columns=1,2 value=one skip=1 1-mode edges"},
+      {With({{3, "tab"}}), base + "sep=[\t] columns=1,2 value=one skip=1 1-mode edges"},
+      {With({{3, ";"}}), base + "sep=[\t] columns=1,2 value=one skip=1 1-mode edges"},
+      {With({{3, ","}}), base + "sep=[\t] columns=1,2 value=one skip=1 1-mode edges"},
+      {With({{3, " comma"}}), base + "sep=[\t] columns=1,2 value=one skip=1 1-mode edges"},
+      {With({{6, "-1"}}), base + "sep=[,] columns=1,2 value=none skip=1 1-mode edges"},
+      {With({{6, "3"}}), base + "sep=[,] columns=1,2 value=column 3 skip=1 1-mode edges"},
+      {With({{7, "-3"}}), base + "sep=[,] columns=1,2 value=one skip=-3 1-mode edges"},
+      {With({{8, "2"}}), base + "sep=[,] columns=1,2 value=one skip=1 2-mode edges"},
+      {With({{8, "0"}}), base + "sep=[,] columns=1,2 value=one skip=1 1-mode edges"},
+      {With({{8, "3"}}), base + "sep=[,] columns=1,2 value=one skip=1 1-mode edges"},
+      {With({{9, "0"}}), base + "sep=[,] columns=1,2 value=one skip=1 1-mode arcs"},
+      {With({{9, "2"}}), base + "sep=[,] columns=1,2 value=one skip=1 1-mode arcs"},
+      {With({{4, " 4"}, {5, "+4"}, {6, "$4"}, {7, "0x4"}}),
+       base + "sep=[,] columns=4,4 value=column 4 skip=4 1-mode edges"},
+      {With({{4, "0"}, {5, "10000"}}), base + "sep=[,] columns=0,10000 value=one skip=1 1-mode edges"},
+      {With({{1, " my ties.csv "}, {2, "a folder/out.net"}}),
+       "in=[ my ties.csv ] out=[a folder/out.net] sep=[,] columns=1,2 value=one skip=1 1-mode edges"},
+  };
+  for (const auto& [parameters, description] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(parameters));
+    EXPECT_EQ(Describe(SettingsFromCommandLine(parameters)), description);
+  }
+}
+
+TEST(SettingsFromCommandLineTest, FixedFieldsOfABatchRun) {
+  Parameters parameters = With({});
+  parameters.push_back("a tenth parameter");
+  const ConversionSettings s = SettingsFromCommandLine(parameters);
+  EXPECT_EQ(Describe(s), Describe(SettingsFromCommandLine(With({}))));
+  EXPECT_FALSE(s.Interactive);
+  EXPECT_EQ(s.Info1Column, 0);
+  EXPECT_EQ(s.Info2Column, 0);
+  EXPECT_EQ(s.Info1Prefix + s.Info1Suffix + s.Info2Prefix + s.Info2Suffix, "");
+  EXPECT_TRUE(s.AllowEmptyCells);
+  EXPECT_TRUE(s.AllowLoops);
+}
+
+TEST(SettingsFromCommandLineTest, RefusesBadNumbersInTheOrder4_5_8_7_6_9) {
+  struct Case {
+    Parameters parameters;
+    std::string error;  // "EConvertError: ..." or "refusal: ..."
+  };
+  const Case cases[] = {
+      {{"in.csv", "out.net"}, "EConvertError: '''' is not a valid integer value"},
+      {With({{4, "4 "}}), "EConvertError: ''4 '' is not a valid integer value"},
+      {With({{4, "4.0"}}), "EConvertError: ''4.0'' is not a valid integer value"},
+      {With({{5, "-$4"}}), "EConvertError: ''-$4'' is not a valid integer value"},
+      {With({{9, "four"}}), "EConvertError: ''four'' is not a valid integer value"},
+      {With({{5, "b5"}, {8, "b8"}}), "EConvertError: ''b5'' is not a valid integer value"},
+      {With({{8, "b8"}, {7, "b7"}}), "EConvertError: ''b8'' is not a valid integer value"},
+      {With({{7, "b7"}, {6, "b6"}}), "EConvertError: ''b7'' is not a valid integer value"},
+      {With({{6, "b6"}, {9, "b9"}}), "EConvertError: ''b6'' is not a valid integer value"},
+      {With({{4, "10001"}, {9, "b9"}}), "EConvertError: ''b9'' is not a valid integer value"},
+      {With({{4, "10001"}}),
+       "refusal: Error: Parameter 4 (10001) is not a column number from 0 to 10000!"},
+      {With({{5, "-1"}}), "refusal: Error: Parameter 5 (-1) is not a column number from 0 to 10000!"},
+      {With({{6, "$7FFFFFFF"}}),
+       "refusal: Error: Parameter 6 (2147483647) is not a column number from 0 to 10000!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.parameters));
+    std::string error = "none";
+    try {
+      SettingsFromCommandLine(c.parameters);
+    } catch (const EConvertError& e) {
+      error = std::string("EConvertError: ") + e.what();
+    } catch (const ParameterRefusal& e) {
+      error = std::string("refusal: ") + e.what();
+    }
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace rowlink

@@ -1,0 +1,140 @@
+// Runs the real program, each time in a folder of its own, and checks what a
+// script would see: the files, the exit code and the two output streams.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/tests/run_fixture.h"
+
+namespace rowlink {
+namespace {
+
+using testing::FileNames;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+using Names = std::vector<std::string>;
+
+struct Result {
+  int exit_code = -1;
+  std::string out;
+  std::string errors;
+  double seconds = 0;
+};
+
+// Runs the program with `parameters` in `folder`; its output streams go to
+// files outside that folder.
+Result RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& parameters) {
+  TempDir streams;
+  const std::string out_path = streams.File("stdout");
+  const std::string err_path = streams.File("stderr");
+  std::vector<std::string> arguments = {ROWLINK_BINARY};
+  arguments.insert(arguments.end(), parameters.begin(), parameters.end());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(folder.c_str()) != 0 || !std::freopen(out_path.c_str(), "w", stdout) ||
+        !std::freopen(err_path.c_str(), "w", stderr) || !std::freopen("/dev/null", "r", stdin)) {
+      ::_exit(127);
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  Result result;
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = ReadBytes(out_path);
+  result.errors = ReadBytes(err_path);
+  return result;
+}
+
+std::string Show(const std::vector<std::string>& parameters, const Result& r) {
+  return "rowlink " + ::testing::PrintToString(parameters) + "\nexit code " +
+         std::to_string(r.exit_code) + "\nstderr: " + r.errors;
+}
+
+TEST(ProgramTest, ConvertsTheShippedSampleAndPausesASecond) {
+  TempDir dir;
+  // The user's own files of the names older versions used must survive.
+  for (const char* name : {"nodes1", "nodes2", "edges"}) WriteBytes(dir.File(name), name);
+  std::filesystem::create_directory(dir.File("nets"));
+  const std::vector<std::string> parameters = {
+      std::string(ROWLINK_SAMPLES) + "/clubs.csv", "nets/clubs.net", "semicolon", "1", "2", "3",
+      "1", "2", "1"};
+  const Result r = RunProgram(dir.Path(), parameters);
+  ASSERT_EQ(r.exit_code, 0) << Show(parameters, r);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.errors, "");
+  EXPECT_GE(r.seconds, 1.0);
+  EXPECT_EQ(ReadBytes(dir.File("nets/clubs.net")),
+            "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
+            "*Edges\r\n1 3 3\r\n2 3 5\r\n1 4 2\r\n");
+  EXPECT_EQ(FileNames(dir.Path()), (Names{"edges", "nets", "nodes1", "nodes2"}));
+  EXPECT_EQ(FileNames(dir.File("nets")), Names{"clubs.net"});
+  for (const char* name : {"nodes1", "nodes2", "edges"}) EXPECT_EQ(ReadBytes(dir.File(name)), name);
+}
+
+TEST(ProgramTest, FailuresExitWithOneAndTouchNothing) {
+  struct Case {
+    std::vector<std::string> parameters;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {{"in.csv", "out.net"},
+       "Exception EConvertError in module rowlink: '''' is not a valid integer value.\n"},
+      {{"missing.csv", "out.net", "comma", "1", "2", "0", "1", "1", "1"},
+       "Error: Input file does not exist!\n"},
+      {{"in.csv", "out.net", "comma", "1", "2", "0", "1", "1", "$x"},
+       "Exception EConvertError in module rowlink: ''$x'' is not a valid integer value.\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteBytes(dir.File("in.csv"), "a,b\n");
+    WriteBytes(dir.File("out.net"), "old");
+    const Result r = RunProgram(dir.Path(), c.parameters);
+    SCOPED_TRACE(Show(c.parameters, r));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.errors, c.errors);
+    EXPECT_EQ(ReadBytes(dir.File("out.net")), "old");
+    EXPECT_EQ(FileNames(dir.Path()), (Names{"in.csv", "out.net"}));
+  }
+}
+
+TEST(ProgramTest, HelpVersionAndNoParameters) {
+  TempDir dir;
+  for (const char* option : {"--help", "-h"}) {
+    const Result help = RunProgram(dir.Path(), {option});
+    SCOPED_TRACE(Show({option}, help));
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_TRUE(help.out.starts_with(
+        "Usage: rowlink INPUT OUTPUT SEPARATOR FIRST SECOND VALUE SKIP MODE DIRECTION\n"));
+    EXPECT_NE(help.out.find("rowlink clubs.csv clubs.net semicolon 1 2 3 1 2 1"),
+              std::string::npos);
+    EXPECT_EQ(help.errors, "");
+  }
+  const Result version = RunProgram(dir.Path(), {"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("rowlink [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
+
+  const Result none = RunProgram(dir.Path(), {});
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_TRUE(none.errors.starts_with("Usage: rowlink")) << none.errors;
+  EXPECT_TRUE(FileNames(dir.Path()).empty());
+}
+
+}  // namespace
+}  // namespace rowlink
