@@ -47,6 +47,7 @@ BufferedWriter::BufferedWriter(const WorkFile& file, size_t capacity)
     : file_(file), buffer_(new char[capacity]), capacity_(capacity) {}
 
 void BufferedWriter::Append(std::string_view bytes) {
+  if (bytes.empty()) return;  // an empty field's view may have no data at all
   if (bytes.size() <= capacity_ - used_) {
     std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
