@@ -27,24 +27,26 @@ uint64_t FoldWord(uint64_t word) {
   return word ^ (is_lower >> 2);  // 0x80 >> 2 is the case bit 0x20
 }
 
-uint64_t Mix(uint64_t h) {
-  h ^= h >> 32;
-  h *= 0xd6e8feb86659fd93ull;
-  h ^= h >> 32;
-  return h;
+// One multiply-xorshift round per word: the multiply carries every input
+// bit upward, the shift brings the high bits back down, so that a difference
+// anywhere in a name reaches the low bits that pick the slot.
+uint64_t Round(uint64_t h, uint64_t word) {
+  h = (h ^ word) * 0xbf58476d1ce4e5b9ull;
+  return h ^ (h >> 29);
 }
 
 uint32_t Hash(std::string_view key) {
   uint64_t h = 0x9e3779b97f4a7c15ull ^ key.size();
   const char* p = key.data();
   size_t left = key.size();
-  for (; left >= 8; left -= 8, p += 8) h = (h ^ Load64(p)) * 0xbf58476d1ce4e5b9ull;
+  for (; left >= 8; left -= 8, p += 8) h = Round(h, Load64(p));
   if (left > 0) {
     uint64_t tail = 0;
     std::memcpy(&tail, p, left);
-    h = (h ^ tail) * 0xbf58476d1ce4e5b9ull;
+    h = Round(h, tail);
   }
-  return static_cast<uint32_t>(Mix(h));
+  h *= 0x94d049bb133111ebull;
+  return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
 size_t KeyLength(const char* key) {

@@ -1,0 +1,25 @@
+// Generated edge lists for the benchmark: seeded, so every run measures the
+// same bytes, and written at disk speed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rowlink::bench {
+
+struct WorkloadShape {
+  int64_t Rows = 1000;        // data lines, behind one header line
+  int64_t Names = 100;        // distinct names to draw the two ends from
+  int NameLength = 10;        // bytes per name (at least 6)
+  char Separator = ',';
+  bool TwoMode = false;       // draw the second column from a set of its own
+  bool InfoColumns = false;   // two further columns behind the value
+  uint64_t Seed = 1;
+};
+
+// Writes the edge list to `path`: a header line, then `Rows` lines of
+// "<name><sep><name><sep><value>[<sep><info><sep><info>]" with LF line ends.
+// Every name has exactly `NameLength` bytes. Returns the file's size.
+int64_t WriteWorkload(const WorkloadShape& shape, const std::string& path);
+
+}  // namespace rowlink::bench
