@@ -67,7 +67,7 @@ class Conversion {
   std::optional<std::string> Check() const;
   std::optional<Stop> WriteNetwork();
   std::optional<Stop> FirstPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges);
-  void SecondPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges, const WorkFile& out);
+  void SecondPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges, const OutputFile& out);
   void CopyLines(WorkFile& from, BufferedWriter& to, Renumber renumber);
   void WriteTieLine(BufferedWriter& to, int32_t first, int32_t second, const FieldTable& fields);
   std::string CellMessage(std::string_view head, std::string_view first,
@@ -148,19 +148,22 @@ std::optional<std::string> Conversion::Check() const {
 }
 
 std::optional<Conversion::Stop> Conversion::WriteNetwork() {
-  // Writing through a link replaces the linked file, so the work files go
-  // beside that file: the final move must stay within one file system.
-  const std::string target = ReplacementTarget(output_path_);
-  const std::string folder = FolderOf(target);
+  // What the output path holds is settled first, so that an output the user
+  // may not write fails before the input is read.
+  const OutputTarget target = ResolveOutputTarget(output_path_);
+  // Beside the target, the work files take space where the network will;
+  // a device or a pipe has no such place.
+  const std::string work_folder =
+      target.Kind == TargetKind::Special ? TemporaryFolder() : FolderOf(target.Path);
 
   first_mode_.emplace();
   std::optional<WorkFile> nodes2;
   if (s_.TwoMode) {
     second_mode_.emplace();
-    nodes2 = WorkFile::Create(folder, "nodes2");
+    nodes2 = WorkFile::Create(work_folder);
   }
-  WorkFile nodes1 = WorkFile::Create(folder, "nodes1");
-  WorkFile edges = WorkFile::Create(folder, "edges");
+  WorkFile nodes1 = WorkFile::Create(work_folder);
+  WorkFile edges = WorkFile::Create(work_folder);
   WorkFile* const nodes2_file = nodes2 ? &*nodes2 : nullptr;
 
   if (std::optional<Stop> stop = FirstPass(nodes2_file, nodes1, edges)) return stop;
@@ -171,9 +174,9 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   second_mode_.reset();
 
   Status("Save file ...");
-  WorkFile out = WorkFile::Create(folder, "network");
+  OutputFile out(target);
   SecondPass(nodes2_file, nodes1, edges, out);
-  out.CommitAs(target);
+  out.Commit();
   return std::nullopt;
 }
 
@@ -290,7 +293,7 @@ void Conversion::WriteTieLine(BufferedWriter& to, int32_t first, int32_t second,
 }
 
 void Conversion::SecondPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges,
-                            const WorkFile& out) {
+                            const OutputFile& out) {
   BufferedWriter writer(out);
   const int32_t all = first_count_ + second_count_;
   writer.Append("*Vertices ");

@@ -59,6 +59,34 @@ FileHandle CreateUniqueFile(const std::string& folder, std::string_view prefix,
   return FileHandle(fd);
 }
 
+FileHandle CreateUnnamedFile(const std::string& folder) {
+  std::string path;
+  FileHandle handle = CreateUniqueFile(folder, ".rowlink-work-", path);
+  // Gone from the folder at once; the open handle keeps the content.
+  if (::unlink(path.c_str()) != 0) throw FileError(path, errno);
+  return handle;
+}
+
+FileHandle OpenForWriting(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw FileError(path, errno);
+  return FileHandle(fd);
+}
+
+void CheckWritable(const std::string& path) {
+  // Opening without O_TRUNC changes nothing, and applies exactly the rules
+  // (modes, ACLs, read-only mounts, immutable files) that writing would.
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw FileError(path, errno);
+  ::close(fd);
+}
+
 size_t ReadSome(const FileHandle& file, const std::string& path, char* buffer, size_t size) {
   for (;;) {
     const ssize_t got = ::read(file.Descriptor(), buffer, size);
@@ -87,11 +115,15 @@ void SyncFile(const FileHandle& file, const std::string& path) {
   if (::fsync(file.Descriptor()) != 0) throw FileError(path, errno);
 }
 
-void SetNewFilePermissions(const FileHandle& file, const std::string& path) {
+void SetPermissions(const FileHandle& file, const std::string& path, unsigned mode) {
+  if (::fchmod(file.Descriptor(), static_cast<mode_t>(mode)) != 0) throw FileError(path, errno);
+}
+
+unsigned NewFilePermissions() {
   // The umask can only be read by setting it; the program has one thread.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  if (::fchmod(file.Descriptor(), 0666 & ~mask) != 0) throw FileError(path, errno);
+  return 0666 & ~mask;
 }
 
 void ReplaceFile(const std::string& from, const std::string& to) {
@@ -102,6 +134,11 @@ void RemoveFileQuietly(const std::string& path) noexcept {
   if (!path.empty()) ::unlink(path.c_str());
 }
 
+std::string TemporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
+}
+
 std::string FolderOf(std::string_view path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string_view::npos) return ".";
@@ -109,13 +146,37 @@ std::string FolderOf(std::string_view path) {
   return std::string(path.substr(0, slash));
 }
 
-std::string ReplacementTarget(const std::string& path) {
-  struct stat info;
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                       &std::free);
-  // A link to nothing is replaced itself, as there is no file to keep it for.
-  return resolved ? std::string(resolved.get()) : path;
+OutputTarget ResolveOutputTarget(const std::string& path) {
+  OutputTarget target;
+  target.Path = path;
+  // Follow the links by hand, so that a link to a file not yet made leads to
+  // where the file is to be made. The limit is the system's own.
+  for (int depth = 0;; ++depth) {
+    struct stat info;
+    if (::lstat(target.Path.c_str(), &info) != 0) {
+      if (errno != ENOENT) throw FileError(target.Path, errno);
+      target.Kind = TargetKind::Missing;
+      return target;
+    }
+    if (S_ISLNK(info.st_mode)) {
+      if (depth >= 40) throw FileError(path, ELOOP);
+      std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX), '\0');
+      const ssize_t length = ::readlink(target.Path.c_str(), link.data(), link.size());
+      if (length < 0) throw FileError(target.Path, errno);
+      link.resize(static_cast<size_t>(length));
+      target.Path = link.starts_with('/') ? link : FolderOf(target.Path) + "/" + link;
+      continue;
+    }
+    if (S_ISDIR(info.st_mode)) throw FileError(target.Path, EISDIR);
+    if (S_ISREG(info.st_mode)) {
+      CheckWritable(target.Path);
+      target.Kind = TargetKind::Regular;
+      target.Mode = info.st_mode & 07777;
+    } else {
+      target.Kind = TargetKind::Special;
+    }
+    return target;
+  }
 }
 
 }  // namespace rowlink

@@ -41,6 +41,17 @@ FileHandle OpenForReading(const std::string& path);
 FileHandle CreateUniqueFile(const std::string& folder, std::string_view prefix,
                             std::string& path);
 
+// Creates a file in `folder` that has no name: it lives as long as the
+// handle, and nothing is left of it however the process ends.
+FileHandle CreateUnnamedFile(const std::string& folder);
+
+// Opens `path` for writing, creating it or emptying it.
+FileHandle OpenForWriting(const std::string& path);
+
+// Throws the error that opening the existing file `path` for writing would
+// give, without changing the file.
+void CheckWritable(const std::string& path);
+
 // Reads up to `size` bytes at the file's position; 0 means the end of the file.
 size_t ReadSome(const FileHandle& file, const std::string& path, char* buffer, size_t size);
 
@@ -53,9 +64,12 @@ void Rewind(const FileHandle& file, const std::string& path);
 // Flushes the file's content to the storage device.
 void SyncFile(const FileHandle& file, const std::string& path);
 
-// Gives the file the permissions that a file created now by this process
-// would get (read and write for everyone, less the process's umask).
-void SetNewFilePermissions(const FileHandle& file, const std::string& path);
+// Gives the file the permission bits `mode`.
+void SetPermissions(const FileHandle& file, const std::string& path, unsigned mode);
+
+// The permissions that a file created now by this process gets: read and
+// write for everyone, less the process's umask.
+unsigned NewFilePermissions();
 
 // Moves `from` over `to` in one step: `to` is either its old self or all of `from`.
 void ReplaceFile(const std::string& from, const std::string& to);
@@ -63,12 +77,28 @@ void ReplaceFile(const std::string& from, const std::string& to);
 // Removes `path`; a missing file is no error. Never throws: used on the way out.
 void RemoveFileQuietly(const std::string& path) noexcept;
 
+// The folder for temporary files: $TMPDIR, or /tmp.
+std::string TemporaryFolder();
+
 // The folder part of `path` ("." when there is none).
 std::string FolderOf(std::string_view path);
 
-// The file that writing to `path` should replace: the target of a link, so
-// that writing through a link replaces the linked file and keeps the link;
-// otherwise `path` itself.
-std::string ReplacementTarget(const std::string& path);
+// What is at a path that a file is to be written to.
+enum class TargetKind {
+  Missing,  // nothing yet: create the file
+  Regular,  // an ordinary file: replace it
+  Special,  // a device, a pipe or a socket: write into it
+};
+
+struct OutputTarget {
+  std::string Path;  // with every link followed
+  TargetKind Kind = TargetKind::Missing;
+  unsigned Mode = 0;  // a Regular file's permission bits
+};
+
+// Follows the links of `path` (also a link to nothing yet) and tells what is
+// there. A folder, a path that cannot be looked up, and an ordinary file
+// that cannot be opened for writing throw EInOutError, as writing would.
+OutputTarget ResolveOutputTarget(const std::string& path);
 
 }  // namespace rowlink

@@ -6,45 +6,43 @@
 
 namespace rowlink {
 
-WorkFile WorkFile::Create(const std::string& folder, std::string_view role) {
-  std::string prefix = ".rowlink-";
-  prefix.append(role);
-  prefix += '-';
-  std::string path;
-  FileHandle handle = CreateUniqueFile(folder, prefix, path);
-  return WorkFile(std::move(handle), std::move(path));
+WorkFile WorkFile::Create(const std::string& folder) {
+  FileHandle handle = CreateUnnamedFile(folder);
+  return WorkFile(std::move(handle), folder + "/.rowlink-work");
 }
 
-WorkFile& WorkFile::operator=(WorkFile&& other) noexcept {
-  if (this != &other) {
-    Discard();
-    handle_ = std::move(other.handle_);
-    path_ = std::move(other.path_);
-    other.path_.clear();
+OutputFile::OutputFile(const OutputTarget& target) : target_(target) {
+  if (target.Kind == TargetKind::Special) {
+    path_ = target.Path;
+    handle_ = OpenForWriting(path_);
+    return;
   }
-  return *this;
+  handle_ = CreateUniqueFile(FolderOf(target.Path), ".rowlink-network-", path_);
+  interrupt_guard_.emplace(path_);
+  pending_ = true;
 }
 
-WorkFile::~WorkFile() { Discard(); }
-
-void WorkFile::Discard() noexcept {
-  handle_ = FileHandle();
-  RemoveFileQuietly(path_);
-  path_.clear();
+OutputFile::~OutputFile() {
+  if (pending_) {
+    handle_ = FileHandle();
+    RemoveFileQuietly(path_);
+  }
 }
 
-void WorkFile::CommitAs(const std::string& target) {
+void OutputFile::Commit() {
+  if (!pending_) return;
   // Sync before the move: otherwise a crash right after it could leave an
   // empty file where the user's old network file was.
   SyncFile(handle_, path_);
-  SetNewFilePermissions(handle_, path_);
+  SetPermissions(handle_, path_,
+                 target_.Kind == TargetKind::Regular ? target_.Mode : NewFilePermissions());
   handle_ = FileHandle();
-  ReplaceFile(path_, target);
-  path_.clear();
+  ReplaceFile(path_, target_.Path);
+  pending_ = false;
 }
 
-BufferedWriter::BufferedWriter(const WorkFile& file, size_t capacity)
-    : file_(file), buffer_(new char[capacity]), capacity_(capacity) {}
+BufferedWriter::BufferedWriter(const FileHandle& file, const std::string& path, size_t capacity)
+    : file_(file), path_(path), buffer_(new char[capacity]), capacity_(capacity) {}
 
 void BufferedWriter::Append(std::string_view bytes) {
   if (bytes.empty()) return;  // an empty field's view may have no data at all
@@ -56,7 +54,7 @@ void BufferedWriter::Append(std::string_view bytes) {
   Drain();
   if (bytes.size() >= capacity_) {
     // A long name goes straight to the file rather than through the buffer.
-    WriteAll(file_.Handle(), file_.Path(), bytes.data(), bytes.size());
+    WriteAll(file_, path_, bytes.data(), bytes.size());
     return;
   }
   std::memcpy(buffer_.get(), bytes.data(), bytes.size());
@@ -70,7 +68,7 @@ void BufferedWriter::AppendDecimal(int64_t value) {
 }
 
 void BufferedWriter::Drain() {
-  WriteAll(file_.Handle(), file_.Path(), buffer_.get(), used_);
+  WriteAll(file_, path_, buffer_.get(), used_);
   used_ = 0;
 }
 

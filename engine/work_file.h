@@ -1,59 +1,81 @@
-// Files that a run creates for itself: the work files that hold vertex and tie
-// lines during the first pass, and the new network file before it replaces
-// the old one.
+// Files that a run creates for itself: the work files that hold vertex and
+// tie lines during the first pass, and the network file while it is written.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "engine/file_io.h"
+#include "engine/interrupt_cleanup.h"
 #include "engine/line_reader.h"
 
 namespace rowlink {
 
-// A file that the run created under a name of its own and that it removes
-// again on every way out, unless CommitAs moved it into place. It is never a
-// file that existed before: creation is exclusive. Move-only.
+// A file in which a run keeps lines for itself, for reading and writing. It
+// has no name: it is never a user's file, no other run sees it, and nothing
+// is left of it however the process ends. Move-only.
 class WorkFile {
  public:
-  // Creates an empty file "<folder>/.rowlink-<role>-XXXXXX" (X random) for
-  // reading and writing.
-  static WorkFile Create(const std::string& folder, std::string_view role);
+  // Creates the file on the file system of `folder`.
+  static WorkFile Create(const std::string& folder);
 
-  WorkFile(WorkFile&& other) noexcept
-      : handle_(std::move(other.handle_)), path_(std::exchange(other.path_, {})) {}
-  WorkFile& operator=(WorkFile&&) noexcept;
-  ~WorkFile();
-
-  const std::string& Path() const { return path_; }
   const FileHandle& Handle() const { return handle_; }
+  // Where the file lies, for error messages.
+  const std::string& Path() const { return path_; }
 
   // Moves the position back to the start, to read what was written.
   void Rewind() { rowlink::Rewind(handle_, path_); }
 
-  // Flushes the file to storage, gives it the permissions of a newly created
-  // file and moves it over `target` in one step. Afterwards the file is
-  // `target`'s and this object no longer removes it.
-  void CommitAs(const std::string& target);
-
  private:
   WorkFile(FileHandle handle, std::string path)
       : handle_(std::move(handle)), path_(std::move(path)) {}
-  void Discard() noexcept;
 
   FileHandle handle_;
-  std::string path_;  // empty once committed or moved from
+  std::string path_;
+};
+
+// The network file while the run writes it. For a target that is missing or
+// an ordinary file it is a new file beside the target, created under a name
+// no other file has: Commit moves it over the target in one step, and on
+// every other way out, a signal included, it is removed, so the target is
+// either its old self or the whole new network. A device or a pipe is
+// written directly.
+class OutputFile {
+ public:
+  explicit OutputFile(const OutputTarget& target);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  const FileHandle& Handle() const { return handle_; }
+  const std::string& Path() const { return path_; }
+
+  // Makes the written content the target's: flushes it to storage, gives it
+  // the old file's permission bits (a new file's, when there was none) and
+  // moves it into place.
+  void Commit();
+
+ private:
+  OutputTarget target_;
+  std::string path_;  // the new file; the target itself when written directly
+  FileHandle handle_;
+  std::optional<RemovedOnInterrupt> interrupt_guard_;
+  bool pending_ = false;  // a new file that is still to be moved or removed
 };
 
 // Collects small writes into large ones. Nothing reaches the file before
 // Flush or a full buffer; the destructor does not flush, so a writer that is
-// abandoned on an error path writes nothing more. `file` must outlive it.
+// abandoned on an error path writes nothing more. `file` and `path` must
+// outlive the writer.
 class BufferedWriter {
  public:
-  explicit BufferedWriter(const WorkFile& file, size_t capacity = kDefaultCapacity);
+  BufferedWriter(const FileHandle& file, const std::string& path,
+                 size_t capacity = kDefaultCapacity);
+  template <class File>
+  explicit BufferedWriter(const File& file) : BufferedWriter(file.Handle(), file.Path()) {}
 
   void Append(std::string_view bytes);
   void Append(char byte) {
@@ -70,7 +92,8 @@ class BufferedWriter {
  private:
   void Drain();
 
-  const WorkFile& file_;
+  const FileHandle& file_;
+  const std::string& path_;
   std::unique_ptr<char[]> buffer_;
   size_t capacity_;
   size_t used_ = 0;

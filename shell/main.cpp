@@ -2,9 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/interrupt_cleanup.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
+  rowlink::InstallInterruptCleanup();
   const std::vector<std::string> arguments(argv, argv + argc);
   return rowlink::RunProgram(arguments, std::cout, std::cerr);
 }

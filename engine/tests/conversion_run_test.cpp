@@ -1,6 +1,7 @@
 #include "engine/conversion_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -369,6 +370,35 @@ TEST_F(ConversionRunTest, FirstPassProgressCountsSkippedAndBlankLines) {
   EXPECT_EQ(Events(progress.end() - 2, progress.end()), (Events{"progress: 100", "progress: 0"}));
 }
 
+TEST_F(ConversionRunTest, ProgressMovesOnlyWhenItsPositionChanges) {
+  // 3000 lines with 3000 ties to 2 vertices: each pass goes through every
+  // position once, 0 to 50 and 51 to 100, then back to 0.
+  std::string input;
+  for (int n = 0; n < 3000; ++n) input += "a;b\n";
+  ASSERT_EQ(Run(Interactive(input)), RunOutcome::Written);
+  Events expected;
+  for (int position = 0; position <= 100; ++position) {
+    expected.push_back("progress: " + std::to_string(position));
+  }
+  expected.push_back("progress: 0");
+  EXPECT_EQ(observer_.EventsOf("progress: "), expected);
+}
+
+TEST_F(ConversionRunTest, LineCountFollowsTheLineRules) {
+  // CR LF, a lone CR inside a line, and Ctrl-Z ending the text: 2 lines.
+  ASSERT_EQ(Run(Interactive("a;b\r\nc;d\rx\n\x1a" "e;f\ng;h\n")), RunOutcome::Written);
+  EXPECT_EQ(observer_.EventsOf("report: ")[2], "report: 2 lines in the text file");
+  EXPECT_EQ(Output(), "*Vertices 4\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n4 \"dx\"\r\n*Edges\r\n1 2\r\n3 4\r\n");
+}
+
+TEST_F(ConversionRunTest, TwoEmptyCellsOfA2ModeLineAreNoLoop) {
+  ConversionSettings settings = Interactive(";\n");
+  settings.TwoMode = true;
+  settings.AllowLoops = false;
+  ASSERT_EQ(Run(settings), RunOutcome::Written);
+  EXPECT_EQ(Output(), "*Vertices 2 1\r\n1 \"***UNKNOWN1***\"\r\n2 \"***UNKNOWN2***\"\r\n*Edges\r\n1 2\r\n");
+}
+
 TEST_F(ConversionRunTest, InteractiveRunOfAnEmptyFile) {
   ASSERT_EQ(Run(Interactive("")), RunOutcome::Written);
   EXPECT_EQ(Output(), "*Vertices 0\r\n*Edges\r\n");
@@ -474,11 +504,37 @@ TEST_F(ConversionRunTest, WritingThroughALinkReplacesTheLinkedFile) {
   std::filesystem::create_directory(dir_.File("real"));
   WriteBytes(dir_.File("real/target.net"), "old");
   std::filesystem::create_symlink(dir_.File("real/target.net"), dir_.File("out.net"));
+  std::filesystem::create_symlink("real/new.net", dir_.File("dangling.net"));
+  const std::string network = "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n";
+
   ASSERT_EQ(Run(Settings("a;b\n")), RunOutcome::Written);
+  ConversionSettings through_dangling_link = Settings("a;b\n");
+  through_dangling_link.OutputPath = dir_.File("dangling.net");
+  ASSERT_EQ(Run(through_dangling_link), RunOutcome::Written);
+
   EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("out.net")));
-  EXPECT_EQ(ReadBytes(dir_.File("real/target.net")),
-            "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n");
-  EXPECT_EQ(FileNames(dir_.File("real")), Names{"target.net"});
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("dangling.net")));
+  EXPECT_EQ(ReadBytes(dir_.File("real/target.net")), network);
+  EXPECT_EQ(ReadBytes(dir_.File("real/new.net")), network);
+  EXPECT_EQ(FileNames(dir_.File("real")), (Names{"new.net", "target.net"}));
+}
+
+TEST_F(ConversionRunTest, AWriteProtectedOutputIsRefusedAndKept) {
+  ConversionSettings settings = Settings("a;b\n");
+  WriteBytes(dir_.File("out.net"), "the old network");
+  ::chmod(dir_.File("out.net").c_str(), 0444);
+  ::chmod(dir_.File("input.csv").c_str(), 0644);
+  const int result = testing::RunUnprivileged(dir_.Path(), [&] {
+    try {
+      RunConversion(settings, observer_);
+    } catch (const EInOutError& error) {
+      return std::string(error.what()) == "File access denied" ? 0 : 1;
+    }
+    return 2;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Output(), "the old network");
+  ExpectFiles({"input.csv", "out.net"});
 }
 
 }  // namespace

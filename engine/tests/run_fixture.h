@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,12 @@ class ScopedCurrentDirectory {
  private:
   std::filesystem::path previous_;
 };
+
+// Runs `body` without root's privileges, as the user "nobody" in a child
+// process that gets `folder` as its own, when the tests run as root; else
+// in this process. Returns what `body` returned, or -1 when the child could
+// not drop its privileges or died.
+int RunUnprivileged(const std::filesystem::path& folder, const std::function<int()>& body);
 
 void WriteBytes(const std::string& path, std::string_view bytes);
 std::string ReadBytes(const std::string& path);

@@ -1,10 +1,15 @@
 #include "engine/work_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "engine/errors.h"
 #include "engine/tests/run_fixture.h"
@@ -16,68 +21,169 @@ using testing::FileNames;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
+using Names = std::vector<std::string>;
 
-TEST(WorkFileTest, IsRemovedUnlessCommitted) {
-  TempDir dir;
-  std::string path;
-  {
-    WorkFile file = WorkFile::Create(dir.Path().string(), "edges");
-    path = file.Path();
-    EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(std::filesystem::path(path).parent_path(), dir.Path());
-    WorkFile moved = std::move(file);
-    EXPECT_TRUE(std::filesystem::exists(path));
-  }
-  EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_TRUE(FileNames(dir.Path()).empty());
+std::string ReadBack(WorkFile& file) {
+  file.Rewind();
+  std::string content(100, '\0');
+  content.resize(ReadSome(file.Handle(), file.Path(), content.data(), content.size()));
+  return content;
 }
 
-TEST(WorkFileTest, NeverTakesOverAnExistingFile) {
+TEST(WorkFileTest, HasNoNameAndKeepsWhatWasWritten) {
   TempDir dir;
-  WriteBytes(dir.File("edges"), "mine");
-  WriteBytes(dir.File("nodes1"), "mine too");
+  WriteBytes(dir.File("edges"), "the user's own");
+  WorkFile file = WorkFile::Create(dir.Path().string());
+  EXPECT_EQ(FileNames(dir.Path()), Names{"edges"});
   {
-    WorkFile a = WorkFile::Create(dir.Path().string(), "edges");
-    WorkFile b = WorkFile::Create(dir.Path().string(), "edges");
-    EXPECT_NE(a.Path(), b.Path());
-  }
-  EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string>{"edges", "nodes1"}));
-  EXPECT_EQ(ReadBytes(dir.File("edges")), "mine");
-}
-
-TEST(WorkFileTest, CommitReplacesTheTargetWithNewFilePermissions) {
-  TempDir dir;
-  const std::string target = dir.File("out.net");
-  WriteBytes(target, "old content");
-  ::chmod(target.c_str(), 0600);
-  const mode_t mask = ::umask(022);
-  {
-    WorkFile file = WorkFile::Create(dir.Path().string(), "network");
-    BufferedWriter writer(file, 32);
+    BufferedWriter writer(file.Handle(), file.Path(), 32);
     writer.Append("a line longer than the writer's small buffer");
     writer.EndLine();
     writer.AppendDecimal(-1234567890123);
     writer.Append('!');
     writer.Flush();
-    file.CommitAs(target);
   }
-  ::umask(mask);
-  EXPECT_EQ(ReadBytes(target), "a line longer than the writer's small buffer\r\n-1234567890123!");
-  struct stat info;
-  ASSERT_EQ(::stat(target.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0644u);
-  EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"out.net"});
+  EXPECT_EQ(ReadBack(file), "a line longer than the writer's small buffer\r\n-1234567890123!");
+  EXPECT_EQ(ReadBytes(dir.File("edges")), "the user's own");
 }
 
-TEST(WorkFileTest, CreateInAMissingFolderFailsWithItsMessage) {
+void WriteOutput(OutputFile& out, std::string_view text) {
+  BufferedWriter writer(out);
+  writer.Append(text);
+  writer.Flush();
+}
+
+TEST(OutputFileTest, CommitReplacesTheTargetKeepingItsPermissions) {
   TempDir dir;
-  try {
-    WorkFile::Create(dir.File("missing"), "edges");
-    FAIL() << "created";
-  } catch (const EInOutError& error) {
-    EXPECT_EQ(error.Code(), 2);
-    EXPECT_STREQ(error.what(), "The specified file was not found");
+  const std::string target = dir.File("out.net");
+  WriteBytes(target, "old content");
+  ::chmod(target.c_str(), 0640);
+  {
+    OutputFile out(ResolveOutputTarget(target));
+    WriteOutput(out, "new content");
+    EXPECT_EQ(ReadBytes(target), "old content");  // until the commit
+    out.Commit();
   }
+  EXPECT_EQ(ReadBytes(target), "new content");
+  struct stat info;
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(FileNames(dir.Path()), Names{"out.net"});
+}
+
+TEST(OutputFileTest, NewFileGetsTheUsualPermissions) {
+  TempDir dir;
+  const std::string target = dir.File("out.net");
+  const mode_t mask = ::umask(027);
+  {
+    OutputFile out(ResolveOutputTarget(target));
+    WriteOutput(out, "new");
+    out.Commit();
+  }
+  ::umask(mask);
+  struct stat info;
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(OutputFileTest, UncommittedOutputLeavesNothing) {
+  TempDir dir;
+  WriteBytes(dir.File("out.net"), "old");
+  {
+    OutputFile out(ResolveOutputTarget(dir.File("out.net")));
+    WriteOutput(out, "half a network");
+    EXPECT_EQ(FileNames(dir.Path()).size(), 2u);
+  }
+  EXPECT_EQ(FileNames(dir.Path()), Names{"out.net"});
+  EXPECT_EQ(ReadBytes(dir.File("out.net")), "old");
+}
+
+TEST(OutputFileTest, APipeIsWrittenIntoNotReplaced) {
+  TempDir dir;
+  const std::string fifo = dir.File("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The reader runs apart, so that a regression cannot hang the test run.
+  auto reader = std::async(std::launch::async, [fifo] { return ReadBytes(fifo); });
+  {
+    OutputFile out(ResolveOutputTarget(fifo));
+    WriteOutput(out, "through the pipe");
+    out.Commit();
+  }
+  ASSERT_EQ(reader.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(reader.get(), "through the pipe");
+  struct stat info;
+  ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST(OutputFileTest, ASignalRemovesTheUnfinishedNetwork) {
+  TempDir dir;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    InstallInterruptCleanup();
+    OutputFile out(ResolveOutputTarget(dir.File("out.net")));
+    ::raise(SIGTERM);
+    ::_exit(0);  // not reached: the signal ends the process
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_TRUE(FileNames(dir.Path()).empty());
+}
+
+TEST(ResolveOutputTargetTest, FollowsLinksAndRefusesWhatCannotBeWritten) {
+  TempDir dir;
+  WriteBytes(dir.File("file"), "x");
+  std::filesystem::create_directory(dir.File("folder"));
+  std::filesystem::create_symlink("file", dir.File("link"));
+  std::filesystem::create_symlink("folder/new.net", dir.File("dangling"));
+  std::filesystem::create_symlink("link", dir.File("link-to-link"));
+  struct Case {
+    std::string name;
+    std::string expected;  // "<kind> <path>" or the error's message
+  };
+  const Case cases[] = {
+      {"missing", "missing " + dir.File("missing")},
+      {"file", "regular " + dir.File("file")},
+      {"link", "regular " + dir.File("file")},
+      {"link-to-link", "regular " + dir.File("file")},
+      {"dangling", "missing " + dir.File("folder/new.net")},
+      {"folder", "File access denied"},
+      {"file/below", "Invalid file name - %s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string found;
+    try {
+      const OutputTarget target = ResolveOutputTarget(dir.File(c.name));
+      found = target.Kind == TargetKind::Missing   ? "missing "
+              : target.Kind == TargetKind::Regular ? "regular "
+                                                   : "special ";
+      found += std::filesystem::path(target.Path).lexically_normal().string();
+    } catch (const EInOutError& error) {
+      found = error.what();
+    }
+    EXPECT_EQ(found, c.expected);
+  }
+}
+
+TEST(ResolveOutputTargetTest, AWriteProtectedFileIsRefused) {
+  TempDir dir;
+  const std::string target = dir.File("out.net");
+  WriteBytes(target, "old");
+  ::chmod(target.c_str(), 0444);
+  ::chmod(dir.Path().c_str(), 0777);
+  const int result = testing::RunUnprivileged(dir.Path(), [&] {
+    try {
+      ResolveOutputTarget(target);
+    } catch (const EInOutError& error) {
+      return error.Code() == 5 ? 0 : 1;
+    }
+    return 2;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(target), "old");
 }
 
 TEST(FileErrorTest, MapsSystemErrorsToClassicMessages) {

@@ -1,0 +1,59 @@
+#include "engine/interrupt_cleanup.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace rowlink {
+namespace {
+
+constexpr int kSlots = 4;
+constexpr size_t kMaxPath = 4096;
+
+// Written only outside the handler; a slot's path is complete before the
+// slot is marked in use, and the mark goes before the path changes again.
+char g_paths[kSlots][kMaxPath];
+volatile sig_atomic_t g_in_use[kSlots];
+
+void RemoveRegisteredFiles(int signal_number) {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (g_in_use[slot]) ::unlink(g_paths[slot]);
+  }
+  // The handler was reset to the default on entry, so this ends the process
+  // once the handler returns, with the status the signal gives.
+  ::raise(signal_number);
+}
+
+}  // namespace
+
+void InstallInterruptCleanup() {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction old_action;
+    if (::sigaction(signal_number, nullptr, &old_action) != 0) continue;
+    if (old_action.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = RemoveRegisteredFiles;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
+
+RemovedOnInterrupt::RemovedOnInterrupt(const std::string& path) : slot_(-1) {
+  if (path.size() >= kMaxPath) return;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (!g_in_use[slot]) {
+      std::memcpy(g_paths[slot], path.c_str(), path.size() + 1);
+      g_in_use[slot] = 1;
+      slot_ = slot;
+      return;
+    }
+  }
+}
+
+RemovedOnInterrupt::~RemovedOnInterrupt() {
+  if (slot_ >= 0) g_in_use[slot_] = 0;
+}
+
+}  // namespace rowlink
