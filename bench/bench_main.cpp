@@ -1,0 +1,205 @@
+// rowlink-bench: times conversions of generated edge lists against the floor
+// of copying the same file, and reports peak memory.
+//
+// Each measurement runs in a child process of its own, so that its peak
+// resident memory is its own: the in-process conversion (RunConversion,
+// without the closing pause), the real program (its one-second closing pause
+// subtracted), and "cat in > out" in the same folder. Files are read from
+// the page cache in every case; the ratios to the floor, measured in the
+// same run, are the figures to compare between machines.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "bench/workload.h"
+#include "engine/conversion_run.h"
+
+namespace {
+
+using rowlink::ConversionSettings;
+using rowlink::bench::WorkloadShape;
+
+struct Workload {
+  std::string name;
+  WorkloadShape shape;
+  bool interactive = false;
+};
+
+struct Measurement {
+  double seconds = 0;
+  double peak_mb = 0;
+};
+
+// Counts what an interactive run would show, and shows nothing.
+class QuietObserver : public rowlink::ConversionObserver {
+ public:
+  void AppendReport(std::string_view) override {}
+  void SetStatus(std::string_view) override {}
+  void SetProgress(int) override {}
+  void ShowMessage(std::string_view) override {}
+  void Pause(std::chrono::milliseconds) override {}
+};
+
+// Runs `body` in a child process; returns its wall time and peak memory.
+Measurement InChild(const std::function<int()>& body) {
+  std::fflush(stdout);  // or the child would print what is buffered again
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(child, &status, 0, &usage);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::cerr << "rowlink-bench: a measured run failed\n";
+    std::exit(1);
+  }
+  return {seconds, static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+int Exec(std::vector<std::string> arguments, const std::string& stdout_path = "") {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  if (!stdout_path.empty() && !std::freopen(stdout_path.c_str(), "w", stdout)) return 1;
+  ::execvp(argv[0], argv.data());
+  return 127;
+}
+
+Measurement Median(int runs, const std::function<Measurement()>& measure) {
+  std::vector<Measurement> all;
+  for (int run = 0; run < runs; ++run) all.push_back(measure());
+  std::sort(all.begin(), all.end(),
+            [](const Measurement& a, const Measurement& b) { return a.seconds < b.seconds; });
+  Measurement median = all[all.size() / 2];
+  for (const Measurement& m : all) median.peak_mb = std::max(median.peak_mb, m.peak_mb);
+  return median;
+}
+
+ConversionSettings SettingsFor(const Workload& w, const std::string& input,
+                               const std::string& output) {
+  ConversionSettings s;
+  s.Interactive = w.interactive;
+  s.InputPath = input;
+  s.OutputPath = output;
+  s.Separator = std::string(1, w.shape.Separator);
+  s.FirstColumn = 1;
+  s.SecondColumn = 2;
+  s.ValueKind = rowlink::ValueKind::FromColumn;
+  s.ValueColumn = 3;
+  s.SkipLines = 1;
+  s.TwoMode = w.shape.TwoMode;
+  s.Undirected = true;
+  if (w.shape.InfoColumns) {
+    s.Info1Column = 4;
+    s.Info1Prefix = "k=";
+    s.Info2Column = 5;
+    s.Info2Prefix = "\"";
+    s.Info2Suffix = "\"";
+  }
+  return s;
+}
+
+std::vector<Workload> Workloads(bool smoke) {
+  const int64_t scale = smoke ? 1000 : 1;
+  auto shape = [&](int64_t rows, int64_t names, int length) {
+    WorkloadShape s;
+    s.Rows = rows / scale;
+    s.Names = std::max<int64_t>(names / scale, 10);
+    s.NameLength = length;
+    return s;
+  };
+  std::vector<Workload> list;
+  list.push_back({"1 many names", shape(10'000'000, 1'000'000, 10)});
+  list.push_back({"2 few names", shape(10'000'000, 1'000, 10)});
+  Workload two_mode{"3 2-mode, tab, info", shape(10'000'000, 100'000, 10)};
+  two_mode.shape.Separator = '\t';
+  two_mode.shape.TwoMode = true;
+  two_mode.shape.InfoColumns = true;
+  list.push_back(two_mode);
+  list.push_back({"4 long names", shape(1'000'000, 100'000, 200)});
+  Workload interactive{"5 = 1, interactive", shape(10'000'000, 1'000'000, 10)};
+  interactive.interactive = true;
+  list.push_back(interactive);
+  list.push_back({"1 at 1M rows", shape(1'000'000, 1'000'000, 10)});
+  list.push_back({"1 at 3M rows", shape(3'000'000, 1'000'000, 10)});
+  return list;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool smoke = false;
+  int runs = 3;
+  std::string folder = "bench-data";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--smoke") smoke = true;
+    else if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--dir" && i + 1 < argc) folder = argv[++i];
+    else {
+      std::cerr << "Usage: rowlink-bench [--smoke] [--runs N] [--dir FOLDER]\n";
+      return 1;
+    }
+  }
+  std::filesystem::create_directories(folder);
+  const std::string input = folder + "/input.csv";
+  const std::string output = folder + "/output.net";
+  const std::string copy = folder + "/copy.csv";
+
+  std::printf("%-20s %9s %8s %8s %8s %7s %7s %8s %8s %7s %8s\n", "workload", "rows", "input MB",
+              "floor s", "engine s", "MB/s", "x floor", "peak MB", "binary s", "x floor",
+              "peak MB");
+  std::string generated;
+  for (const Workload& w : Workloads(smoke)) {
+    const std::string key = std::to_string(w.shape.Rows) + "/" + std::to_string(w.shape.Names) +
+                            "/" + std::to_string(w.shape.NameLength) + w.shape.Separator +
+                            std::to_string(w.shape.TwoMode) + std::to_string(w.shape.InfoColumns);
+    if (key != generated) {
+      rowlink::bench::WriteWorkload(w.shape, input);
+      generated = key;
+    }
+    const double mb = static_cast<double>(std::filesystem::file_size(input)) / 1e6;
+    const ConversionSettings settings = SettingsFor(w, input, output);
+
+    const Measurement floor = Median(runs, [&] {
+      return InChild([&] { return Exec({"cat", input}, copy); });
+    });
+    std::filesystem::remove(copy);
+    const Measurement engine = Median(runs, [&] {
+      return InChild([&] {
+        QuietObserver observer;
+        return rowlink::RunConversion(settings, observer) == rowlink::RunOutcome::Written ? 0 : 1;
+      });
+    });
+    std::printf("%-20s %9lld %8.1f %8.3f %8.3f %7.0f %7.1f %8.1f", w.name.c_str(),
+                static_cast<long long>(w.shape.Rows), mb, floor.seconds, engine.seconds,
+                mb / engine.seconds, engine.seconds / floor.seconds, engine.peak_mb);
+    if (!w.interactive) {
+      const std::vector<std::string> parameters = {
+          ROWLINK_BINARY, input, output, w.shape.Separator == '\t' ? "tab" : "comma", "1", "2",
+          "3", "1", w.shape.TwoMode ? "2" : "1", "1"};
+      Measurement binary = Median(runs, [&] {
+        return InChild([&] { return Exec(parameters); });
+      });
+      binary.seconds -= 1.0;  // the program's closing pause
+      std::printf(" %8.3f %7.1f %8.1f", binary.seconds, binary.seconds / floor.seconds,
+                  binary.peak_mb);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+  }
+  std::filesystem::remove_all(folder);
+  return 0;
+}
