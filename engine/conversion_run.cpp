@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/byte_search.h"
 #include "engine/file_io.h"
 #include "engine/line_reader.h"
 #include "engine/line_splitter.h"
@@ -49,6 +50,20 @@ int64_t LeadingNumber(std::string_view text) {
 // Which number of a work-file line the second pass moves behind the first mode.
 enum class Renumber { None, First, Second };
 
+// One line of the first pass between its split and its registration.
+struct ParsedLine {
+  bool blank;
+  bool first_empty, second_empty;  // the cells as read were empty
+  std::string_view first, second;  // the names, empty cells replaced
+  std::string_view value, info1, info2;
+  VertexHashTable::Key first_key, second_key;
+};
+
+// Lines per batch. The lookups of a batch fetch their slots together, so
+// that a registry larger than the processor's caches waits for memory once
+// per batch rather than once per name.
+constexpr size_t kBatchLines = 32;
+
 class Conversion {
  public:
   Conversion(const ConversionSettings& settings, ConversionObserver& observer)
@@ -67,9 +82,11 @@ class Conversion {
   std::optional<std::string> Check() const;
   std::optional<Stop> WriteNetwork();
   std::optional<Stop> FirstPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges);
+  void Parse(std::span<char> line, bool may_hold_quotes, FieldTable& fields, char*& scratch,
+             ParsedLine& out) const;
   void SecondPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges, const OutputFile& out);
-  void CopyLines(WorkFile& from, BufferedWriter& to, Renumber renumber);
-  void WriteTieLine(BufferedWriter& to, int32_t first, int32_t second, const FieldTable& fields);
+  void CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile& out, Renumber renumber);
+  void WriteTieLine(BufferedWriter& to, int32_t first, int32_t second, const ParsedLine& line);
   std::string CellMessage(std::string_view head, std::string_view first,
                           std::string_view second) const;
   int32_t HighestColumn() const;
@@ -92,6 +109,7 @@ class Conversion {
   ConversionObserver& observer_;
   const std::string input_path_;
   const std::string output_path_;
+  const int32_t highest_column_ = HighestColumn();
   int progress_ = -1;  // the position last handed to the observer
 
   int64_t line_total_ = 0;  // interactive runs: every line of the input
@@ -195,62 +213,61 @@ std::optional<Conversion::Stop> Conversion::FirstPass(WorkFile* nodes2, WorkFile
   BufferedWriter edges_out(edges);
   BufferedWriter& second_nodes_out = nodes2 ? *nodes2_out : nodes1_out;
   VertexHashTable& second_mode = s_.TwoMode ? *second_mode_ : *first_mode_;
+  auto write_vertex = [](BufferedWriter& out, int32_t number, std::string_view name) {
+    out.AppendDecimal(number);
+    out.Append(" \"");
+    out.Append(name);
+    out.Append('"');
+    out.EndLine();
+  };
 
-  const std::string_view first_unknown = s_.TwoMode ? "***UNKNOWN1***" : "***UNKNOWN***";
-  const std::string_view second_unknown = s_.TwoMode ? "***UNKNOWN2***" : "***UNKNOWN***";
-  const int32_t highest_column = HighestColumn();
   FieldTable fields;
+  std::span<char> lines[kBatchLines];
+  ParsedLine parsed[kBatchLines];
+  std::vector<char> scratch;  // long folded names of one batch
+  while (const size_t count = reader.ReadLines(lines)) {
+    // Both names of a line may be the whole line, and a placeholder is short.
+    size_t scratch_needed = 0;
+    for (size_t i = 0; i < count; ++i) scratch_needed += 2 * lines[i].size() + 32;
+    if (scratch.size() < scratch_needed) scratch.resize(scratch_needed);
+    char* scratch_next = scratch.data();
+    for (size_t i = 0; i < count; ++i) {
+      Parse(lines[i], reader.MayHoldQuotes(), fields, scratch_next, parsed[i]);
+      if (parsed[i].blank) continue;
+      first_mode_->Prefetch(parsed[i].first_key);
+      second_mode.Prefetch(parsed[i].second_key);
+    }
 
-  while (reader.ReadLine(line)) {
-    ++row_;
-    // A blank line writes nothing, but its row number stays counted. The
-    // test comes before the quotes go: a line of quotes is not blank.
-    if (!IsBlank(View(line))) {
-      line = StripQuotes(line);
-      SplitLine(View(line), s_.Separator, fields, highest_column);
-      std::string_view first = fields.Field(s_.FirstColumn);
-      std::string_view second = fields.Field(s_.SecondColumn);
-
-      if (first.empty() || second.empty()) {
-        if (s_.Interactive) {
-          Report(CellMessage("Info: Dataset contains an empty cell!", first, second));
-          if (!s_.AllowEmptyCells) {
-            return Stop{CellMessage("Error: Dataset contains an empty cell!", first, second)};
+    for (size_t i = 0; i < count; ++i) {
+      const ParsedLine& p = parsed[i];
+      ++row_;
+      if (!p.blank) {
+        if (p.first_empty || p.second_empty) {
+          if (s_.Interactive) {
+            const std::string_view first = p.first_empty ? std::string_view() : p.first;
+            const std::string_view second = p.second_empty ? std::string_view() : p.second;
+            Report(CellMessage("Info: Dataset contains an empty cell!", first, second));
+            if (!s_.AllowEmptyCells) {
+              return Stop{CellMessage("Error: Dataset contains an empty cell!", first, second)};
+            }
           }
         }
-        if (first.empty()) first = first_unknown;
-        if (second.empty()) second = second_unknown;
-      }
-      // Equal texts are a loop even in a 2-mode network, where they name two
-      // vertices: users rely on the check to find misaligned columns.
-      if (s_.Interactive && first == second) {
-        Report(CellMessage("Info: Dataset contains a loop!", first, second));
-        if (!s_.AllowLoops) {
-          return Stop{CellMessage("Error: Dataset contains a loop!", first, second)};
+        // Equal texts are a loop even in a 2-mode network, where they name
+        // two vertices: users rely on the check to find misaligned columns.
+        if (s_.Interactive && p.first == p.second) {
+          Report(CellMessage("Info: Dataset contains a loop!", p.first, p.second));
+          if (!s_.AllowLoops) {
+            return Stop{CellMessage("Error: Dataset contains a loop!", p.first, p.second)};
+          }
         }
+        const VertexHashTable::Entry from = first_mode_->FindOrAdd(p.first_key);
+        if (from.IsNew) write_vertex(nodes1_out, from.Number, p.first);
+        const VertexHashTable::Entry to = second_mode.FindOrAdd(p.second_key);
+        if (to.IsNew) write_vertex(second_nodes_out, to.Number, p.second);
+        ++ties_;
+        WriteTieLine(edges_out, from.Number, to.Number, p);
       }
-
-      const VertexHashTable::Entry from = first_mode_->FindOrAdd(first);
-      if (from.IsNew) {
-        nodes1_out.AppendDecimal(from.Number);
-        nodes1_out.Append(" \"");
-        nodes1_out.Append(first);
-        nodes1_out.Append('"');
-        nodes1_out.EndLine();
-      }
-      const VertexHashTable::Entry to = second_mode.FindOrAdd(second);
-      if (to.IsNew) {
-        second_nodes_out.AppendDecimal(to.Number);
-        second_nodes_out.Append(" \"");
-        second_nodes_out.Append(second);
-        second_nodes_out.Append('"');
-        second_nodes_out.EndLine();
-      }
-      ++ties_;
-      WriteTieLine(edges_out, from.Number, to.Number, fields);
-    }
-    if (s_.Interactive) {
-      Progress(HalfShare(row_, line_total_));
+      if (s_.Interactive) Progress(HalfShare(row_, line_total_));
     }
   }
   nodes1_out.Flush();
@@ -259,8 +276,34 @@ std::optional<Conversion::Stop> Conversion::FirstPass(WorkFile* nodes2, WorkFile
   return std::nullopt;
 }
 
+// Takes one line apart and makes its names ready for lookup; changes
+// nothing else, so that a batch can be parsed ahead of its registration.
+void Conversion::Parse(std::span<char> line, bool may_hold_quotes, FieldTable& fields,
+                       char*& scratch, ParsedLine& out) const {
+  // A blank line writes nothing, but its row number stays counted. The test
+  // comes before the quotes go: a line of quotes is not blank.
+  out.blank = IsBlank(View(line));
+  if (out.blank) return;
+  if (may_hold_quotes) line = StripQuotes(line);
+  SplitLine(View(line), s_.Separator, fields, highest_column_);
+  out.first = fields.Field(s_.FirstColumn);
+  out.second = fields.Field(s_.SecondColumn);
+  out.first_empty = out.first.empty();
+  out.second_empty = out.second.empty();
+  if (out.first_empty) out.first = s_.TwoMode ? "***UNKNOWN1***" : "***UNKNOWN***";
+  if (out.second_empty) out.second = s_.TwoMode ? "***UNKNOWN2***" : "***UNKNOWN***";
+  out.value = s_.ValueKind == ValueKind::FromColumn ? fields.Field(s_.ValueColumn)
+                                                    : std::string_view();
+  out.info1 = fields.Field(s_.Info1Column);
+  out.info2 = fields.Field(s_.Info2Column);
+  out.first_key = VertexHashTable::Prepare(out.first, scratch);
+  if (out.first.size() > VertexHashTable::kInlineLength) scratch += out.first.size();
+  out.second_key = VertexHashTable::Prepare(out.second, scratch);
+  if (out.second.size() > VertexHashTable::kInlineLength) scratch += out.second.size();
+}
+
 void Conversion::WriteTieLine(BufferedWriter& to, int32_t first, int32_t second,
-                              const FieldTable& fields) {
+                              const ParsedLine& line) {
   to.AppendDecimal(first);
   to.Append(' ');
   to.AppendDecimal(second);
@@ -270,23 +313,21 @@ void Conversion::WriteTieLine(BufferedWriter& to, int32_t first, int32_t second,
     case ValueKind::ConstantOne:
       to.Append(" 1");
       break;
-    case ValueKind::FromColumn: {
-      const std::string_view value = fields.Field(s_.ValueColumn);
+    case ValueKind::FromColumn:
       to.Append(' ');
-      to.Append(value.empty() ? std::string_view("0") : value);
+      to.Append(line.value.empty() ? std::string_view("0") : line.value);
       break;
-    }
   }
   if (s_.Info1Column > 0) {
     to.Append(' ');
     to.Append(s_.Info1Prefix);
-    to.Append(fields.Field(s_.Info1Column));
+    to.Append(line.info1);
     to.Append(s_.Info1Suffix);
   }
   if (s_.Info2Column > 0) {
     to.Append(' ');
     to.Append(s_.Info2Prefix);
-    to.Append(fields.Field(s_.Info2Column));
+    to.Append(line.info2);
     to.Append(s_.Info2Suffix);
   }
   to.EndLine();
@@ -311,19 +352,39 @@ void Conversion::SecondPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges,
   }
 
   row_ = 0;
-  CopyLines(nodes1, writer, Renumber::None);
-  if (nodes2) CopyLines(*nodes2, writer, Renumber::First);
+  CopyLines(nodes1, writer, out, Renumber::None);
+  if (nodes2) CopyLines(*nodes2, writer, out, Renumber::First);
   writer.Append(s_.Undirected ? "*Edges" : "*Arcs");
   writer.EndLine();
-  CopyLines(edges, writer, s_.TwoMode ? Renumber::Second : Renumber::None);
+  CopyLines(edges, writer, out, s_.TwoMode ? Renumber::Second : Renumber::None);
   writer.Flush();
 }
 
-void Conversion::CopyLines(WorkFile& from, BufferedWriter& to, Renumber renumber) {
+void Conversion::CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile& out,
+                           Renumber renumber) {
   from.Rewind();
+  const int64_t lines_to_copy = ties_ + first_count_ + second_count_;
+  if (renumber == Renumber::None) {
+    // Unchanged lines are copied as blocks; a batch run lets the kernel do it.
+    to.Flush();
+    if (!s_.Interactive) {
+      CopyFileContent(from.Handle(), from.Path(), out.Handle(), out.Path());
+      return;
+    }
+    constexpr size_t kBlock = 1 << 20;
+    std::unique_ptr<char[]> block(new char[kBlock]);
+    while (const size_t got = ReadSome(from.Handle(), from.Path(), block.get(), kBlock)) {
+      const char* const end = block.get() + got;
+      for (const char* p = block.get(); (p = FindByte(p, end, '\n')) != end; ++p) {
+        ++row_;
+        Progress(50 + HalfShare(row_, lines_to_copy));
+      }
+      WriteAll(out.Handle(), out.Path(), block.get(), got);
+    }
+    return;
+  }
   WorkFileSource source(from);
   LineReader reader(source, LineRules{.CtrlZEndsText = false});
-  const int64_t lines_to_copy = ties_ + first_count_ + second_count_;
   std::span<char> bytes;
   while (reader.ReadLine(bytes)) {
     const std::string_view line = View(bytes);

@@ -107,6 +107,26 @@ void WriteAll(const FileHandle& file, const std::string& path, const char* data,
   }
 }
 
+void CopyFileContent(const FileHandle& from, const std::string& from_path, const FileHandle& to,
+                     const std::string& to_path) {
+  for (;;) {
+    const ssize_t copied = ::copy_file_range(from.Descriptor(), nullptr, to.Descriptor(), nullptr,
+                                             size_t{1} << 30, 0);
+    if (copied == 0) return;
+    if (copied > 0) continue;
+    if (errno == EINTR) continue;
+    // Older kernels and some file systems cannot copy between these two
+    // files; the bytes then go through this process.
+    if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
+    throw FileError(to_path, errno);
+  }
+  constexpr size_t kBlock = 1 << 20;
+  std::unique_ptr<char[]> block(new char[kBlock]);
+  while (const size_t got = ReadSome(from, from_path, block.get(), kBlock)) {
+    WriteAll(to, to_path, block.get(), got);
+  }
+}
+
 void Rewind(const FileHandle& file, const std::string& path) {
   if (::lseek(file.Descriptor(), 0, SEEK_SET) < 0) throw FileError(path, errno);
 }

@@ -58,6 +58,11 @@ size_t ReadSome(const FileHandle& file, const std::string& path, char* buffer, s
 // Writes all `size` bytes at the file's position.
 void WriteAll(const FileHandle& file, const std::string& path, const char* data, size_t size);
 
+// Copies everything from `from`'s position to its end to `to`'s position,
+// inside the kernel where it can.
+void CopyFileContent(const FileHandle& from, const std::string& from_path, const FileHandle& to,
+                     const std::string& to_path);
+
 // Moves the file's position back to its start.
 void Rewind(const FileHandle& file, const std::string& path);
 

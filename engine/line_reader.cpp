@@ -2,30 +2,46 @@
 
 #include <cstring>
 
+#include "engine/byte_search.h"
+
 namespace rowlink {
 
 LineReader::LineReader(ByteSource& source, LineRules rules, size_t block_size)
     : source_(source), rules_(rules), buffer_(new char[block_size]), capacity_(block_size) {}
 
+bool LineReader::TakeBufferedLine(std::span<char>& line) {
+  char* const first = buffer_.get() + begin_;
+  const size_t unread = end_ - begin_;
+  char* const last = first + unread;
+  if (char* lf = FindByte(first + scanned_, last, '\n'); lf != last) {
+    line = WithoutCarriageReturns(first, lf);
+    begin_ = static_cast<size_t>(lf + 1 - buffer_.get());
+    scanned_ = 0;
+    return true;
+  }
+  scanned_ = unread;
+  if (at_end_ && unread > 0) {
+    line = WithoutCarriageReturns(first, first + unread);
+    begin_ = end_;
+    scanned_ = 0;
+    return true;
+  }
+  return false;
+}
+
 bool LineReader::ReadLine(std::span<char>& line) {
   for (;;) {
-    char* const first = buffer_.get() + begin_;
-    const size_t unread = end_ - begin_;
-    if (auto* lf = static_cast<char*>(std::memchr(first + scanned_, '\n', unread - scanned_))) {
-      line = WithoutCarriageReturns(first, lf);
-      begin_ = static_cast<size_t>(lf + 1 - buffer_.get());
-      scanned_ = 0;
-      return true;
-    }
-    scanned_ = unread;
-    if (!Refill()) {
-      if (unread == 0) return false;
-      line = WithoutCarriageReturns(first, first + unread);
-      begin_ = end_;
-      scanned_ = 0;
-      return true;
-    }
+    if (TakeBufferedLine(line)) return true;
+    if (!Refill()) return TakeBufferedLine(line);
   }
+}
+
+size_t LineReader::ReadLines(std::span<std::span<char>> lines) {
+  size_t count = 0;
+  while (count < lines.size() && TakeBufferedLine(lines[count])) ++count;
+  // Refilling moves the buffer, so only a batch without any line may do it.
+  if (count == 0 && !lines.empty() && ReadLine(lines[0])) count = 1;
+  return count;
 }
 
 int64_t LineReader::CountLines() {
@@ -66,19 +82,38 @@ bool LineReader::Refill() {
     at_end_ = true;
     return false;
   }
+  end_ += got;
   if (rules_.CtrlZEndsText) {
-    if (auto* eof = static_cast<char*>(std::memchr(buffer_.get() + end_, 26, got))) {
+    if (auto* eof = static_cast<char*>(std::memchr(buffer_.get() + end_ - got, 26, got))) {
       end_ = static_cast<size_t>(eof - buffer_.get());
       at_end_ = true;
-      return true;
     }
   }
-  end_ += got;
+  NoteContent();
   return true;
 }
 
-std::span<char> LineReader::WithoutCarriageReturns(char* begin, char* end) {
+void LineReader::NoteContent() {
+  const char* const first = buffer_.get() + begin_;
+  const char* const last = buffer_.get() + end_;
+  const size_t size = static_cast<size_t>(last - first);
+  may_hold_quotes_ = std::memchr(first, '"', size) != nullptr ||
+                     std::memchr(first, '\'', size) != nullptr;
+  // A CR right before an LF is part of the line end; any other one must be
+  // removed from its line. A CR at the very end may yet be followed by an LF.
+  may_hold_lone_cr_ = false;
+  for (const char* cr = first; (cr = static_cast<const char*>(std::memchr(cr, '\r', last - cr)));
+       ++cr) {
+    if (cr + 1 == last || cr[1] != '\n') {
+      may_hold_lone_cr_ = true;
+      break;
+    }
+  }
+}
+
+std::span<char> LineReader::WithoutCarriageReturns(char* begin, char* end) const {
   if (end > begin && end[-1] == '\r') --end;
+  if (!may_hold_lone_cr_) return {begin, end};
   char* cr = static_cast<char*>(std::memchr(begin, '\r', end - begin));
   if (cr == nullptr) return {begin, end};
   // A lone CR is not a line end; it is dropped so that files written on old

@@ -54,6 +54,15 @@ class LineReader {
   // until the next call.
   bool ReadLine(std::span<char>& line);
 
+  // Stores up to lines.size() of the next lines in `lines`, at least one
+  // unless the text is at its end, and returns how many. All of them lie in
+  // the buffer, may be changed in place, and stay valid until the next call.
+  size_t ReadLines(std::span<std::span<char>> lines);
+
+  // False when no line handed out since the last refill can hold a quote
+  // character: such lines need no StripQuotes.
+  bool MayHoldQuotes() const { return may_hold_quotes_; }
+
   // Counts the lines from the current position to the end, reading them all.
   int64_t CountLines();
 
@@ -63,7 +72,12 @@ class LineReader {
   // Reads more bytes behind the unread ones, growing the buffer when a line
   // fills it. Returns false when the source has nothing more.
   bool Refill();
-  static std::span<char> WithoutCarriageReturns(char* begin, char* end);
+  // Takes the next line if it is in the buffer already.
+  bool TakeBufferedLine(std::span<char>& line);
+  std::span<char> WithoutCarriageReturns(char* begin, char* end) const;
+  // Looks at the buffer's bytes once, so that lines need not be searched
+  // for lone CRs and quotes where the buffer has none.
+  void NoteContent();
 
   ByteSource& source_;
   LineRules rules_;
@@ -73,6 +87,8 @@ class LineReader {
   size_t scanned_ = 0;  // bytes from begin_ on already known to hold no LF
   size_t end_ = 0;      // end of the bytes read
   bool at_end_ = false; // the source has nothing more to give
+  bool may_hold_lone_cr_ = true;
+  bool may_hold_quotes_ = true;
 };
 
 }  // namespace rowlink

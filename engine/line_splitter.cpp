@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/byte_search.h"
+
 namespace rowlink {
 
 std::span<char> StripQuotes(std::span<char> line) {
@@ -32,10 +34,9 @@ int32_t SplitLine(std::string_view line, std::string_view separator, FieldTable&
   } else if (separator.size() == 1) {
     const char byte = separator[0];
     while (rest != end && count < limit) {
-      const char* hit = static_cast<const char*>(std::memchr(rest, byte, end - rest));
-      const char* field_end = hit ? hit : end;
-      table.fields_[++count] = std::string_view(rest, field_end - rest);
-      rest = hit ? hit + 1 : end;
+      const char* hit = FindByte(rest, end, byte);
+      table.fields_[++count] = std::string_view(rest, hit - rest);
+      rest = hit == end ? end : hit + 1;
     }
   } else {
     while (rest != end && count < limit) {

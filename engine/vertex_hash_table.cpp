@@ -10,6 +10,8 @@ namespace {
 constexpr size_t kInitialSlots = 1024;
 constexpr size_t kChunkSize = 1 << 20;
 
+static_assert(sizeof(uint64_t) * 2 == VertexHashTable::kInlineLength + 1);
+
 uint64_t Load64(const char* p) {
   uint64_t value;
   std::memcpy(&value, p, sizeof value);
@@ -27,6 +29,22 @@ uint64_t FoldWord(uint64_t word) {
   return word ^ (is_lower >> 2);  // 0x80 >> 2 is the case bit 0x20
 }
 
+// The `count` (at most 8) bytes at `p`, zero-padded, without a call: two
+// overlapping loads cover 4 to 8 bytes, three single bytes cover 1 to 3.
+uint64_t LoadTail(const char* p, size_t count) {
+  if (count >= 4) {
+    uint32_t low, high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + count - 4, 4);
+    return low | (static_cast<uint64_t>(high) << (8 * (count - 4)));
+  }
+  if (count == 0) return 0;
+  const auto byte = [p](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(p[i])); };
+  return byte(0) | (byte(count / 2) << (8 * (count / 2))) | (byte(count - 1) << (8 * (count - 1)));
+}
+
+uint64_t FoldTail(const char* p, size_t count) { return FoldWord(LoadTail(p, count)); }
+
 // One multiply-xorshift round per word: the multiply carries every input
 // bit upward, the shift brings the high bits back down, so that a difference
 // anywhere in a name reaches the low bits that pick the slot.
@@ -35,64 +53,93 @@ uint64_t Round(uint64_t h, uint64_t word) {
   return h ^ (h >> 29);
 }
 
-uint32_t Hash(std::string_view key) {
-  uint64_t h = 0x9e3779b97f4a7c15ull ^ key.size();
-  const char* p = key.data();
-  size_t left = key.size();
-  for (; left >= 8; left -= 8, p += 8) h = Round(h, Load64(p));
-  if (left > 0) {
-    uint64_t tail = 0;
-    std::memcpy(&tail, p, left);
-    h = Round(h, tail);
-  }
+uint32_t Finish(uint64_t h) {
   h *= 0x94d049bb133111ebull;
   return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
-size_t KeyLength(const char* key) {
+size_t StoredLength(const char* stored) {
   size_t length;
-  std::memcpy(&length, key, sizeof length);
+  std::memcpy(&length, stored, sizeof length);
   return length;
 }
 
 }  // namespace
 
-VertexHashTable::VertexHashTable() : slots_(kInitialSlots), mask_(kInitialSlots - 1) {}
+VertexHashTable::VertexHashTable()
+    : slots_(new Slot[kInitialSlots]()), slot_count_(kInitialSlots), mask_(kInitialSlots - 1) {}
 
-std::string_view VertexHashTable::Fold(std::string_view name) {
-  if (folded_.size() < name.size() + 8) folded_.resize(name.size() + 8);
-  char* out = folded_.data();
+VertexHashTable::Key VertexHashTable::Prepare(std::string_view name, char* scratch) {
+  Key key{};
+  key.length = name.size();
+  uint64_t h = 0x9e3779b97f4a7c15ull ^ name.size();
   const char* in = name.data();
+  if (name.size() <= kInlineLength) {
+    const size_t first = name.size() < 8 ? name.size() : 8;
+    key.words[0] = FoldTail(in, first);
+    key.words[1] = FoldTail(in + first, name.size() - first);
+    h = Round(h, key.words[0]);
+    if (name.size() > 8) h = Round(h, key.words[1]);
+    key.hash = Finish(h);
+    return key;
+  }
+  char* out = scratch;
   size_t left = name.size();
   for (; left >= 8; left -= 8, in += 8, out += 8) {
     const uint64_t word = FoldWord(Load64(in));
     std::memcpy(out, &word, sizeof word);
+    h = Round(h, word);
   }
-  for (; left > 0; --left) *out++ = static_cast<char>(FoldByte(static_cast<unsigned char>(*in++)));
-  return std::string_view(folded_.data(), name.size());
+  if (left > 0) {
+    const uint64_t word = FoldTail(in, left);
+    for (size_t i = 0; i < left; ++i) out[i] = static_cast<char>(word >> (8 * i));
+    h = Round(h, word);
+  }
+  key.folded = scratch;
+  key.hash = Finish(h);
+  return key;
+}
+
+bool VertexHashTable::Matches(const Slot& slot, const Key& key) {
+  if (slot.hash != key.hash) return false;
+  const unsigned char tag = static_cast<unsigned char>(slot.words[1] >> 56);
+  if (key.length <= kInlineLength) {
+    return tag == key.length && slot.words[0] == key.words[0] &&
+           (slot.words[1] & 0x00ffffffffffffffull) == key.words[1];
+  }
+  if (tag != kLongName) return false;
+  const char* stored = reinterpret_cast<const char*>(slot.words[0]);
+  return StoredLength(stored) == key.length &&
+         std::memcmp(stored + sizeof(size_t), key.folded, key.length) == 0;
+}
+
+VertexHashTable::Entry VertexHashTable::FindOrAdd(const Key& key) {
+  for (size_t i = key.hash & mask_;; i = (i + 1) & mask_) {
+    Slot& slot = slots_[i];
+    if (slot.number == 0) {
+      Store(slot, key);
+      const int32_t number = slot.number;
+      if (static_cast<size_t>(size_) * 10 > slot_count_ * 7) Grow();
+      return Entry{number, true};
+    }
+    if (Matches(slot, key)) return Entry{slot.number, false};
+  }
 }
 
 VertexHashTable::Entry VertexHashTable::FindOrAdd(std::string_view name) {
-  const std::string_view key = Fold(name);
-  const uint32_t hash = Hash(key);
-  for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
-    Slot& slot = slots_[i];
-    if (slot.key == nullptr) {
-      slot = Slot{StoreKey(key), hash, ++size_};
-      const int32_t number = size_;
-      // Keep the load at or below 70 % so that probe runs stay short.
-      if (static_cast<size_t>(size_) * 10 > slots_.size() * 7) Grow();
-      return Entry{number, true};
-    }
-    if (slot.hash == hash && KeyLength(slot.key) == key.size() &&
-        std::memcmp(slot.key + sizeof(size_t), key.data(), key.size()) == 0) {
-      return Entry{slot.number, false};
-    }
-  }
+  if (scratch_.size() < name.size()) scratch_.resize(name.size());
+  return FindOrAdd(Prepare(name, scratch_.data()));
 }
 
-const char* VertexHashTable::StoreKey(std::string_view folded) {
-  const size_t need = sizeof(size_t) + folded.size();
+void VertexHashTable::Store(Slot& slot, const Key& key) {
+  slot.hash = key.hash;
+  slot.number = ++size_;
+  if (key.length <= kInlineLength) {
+    slot.words[0] = key.words[0];
+    slot.words[1] = key.words[1] | (static_cast<uint64_t>(key.length) << 56);
+    return;
+  }
+  const size_t need = sizeof(size_t) + key.length;
   char* place;
   if (need > kChunkSize / 4) {
     // A long name gets a chunk of its own, so the current chunk's rest is
@@ -109,20 +156,23 @@ const char* VertexHashTable::StoreKey(std::string_view folded) {
     chunk_next_ += need;
     chunk_left_ -= need;
   }
-  const size_t length = folded.size();
-  std::memcpy(place, &length, sizeof length);
-  std::memcpy(place + sizeof length, folded.data(), length);
-  return place;
+  std::memcpy(place, &key.length, sizeof key.length);
+  std::memcpy(place + sizeof key.length, key.folded, key.length);
+  slot.words[0] = reinterpret_cast<uintptr_t>(place);
+  slot.words[1] = static_cast<uint64_t>(kLongName) << 56;
 }
 
 void VertexHashTable::Grow() {
-  std::vector<Slot> old(slots_.size() * 2);
-  old.swap(slots_);
-  mask_ = slots_.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.key == nullptr) continue;
+  std::unique_ptr<Slot[]> old = std::move(slots_);
+  const size_t old_count = slot_count_;
+  slot_count_ *= 2;
+  mask_ = slot_count_ - 1;
+  slots_.reset(new Slot[slot_count_]());
+  for (size_t n = 0; n < old_count; ++n) {
+    const Slot& slot = old[n];
+    if (slot.number == 0) continue;
     size_t i = slot.hash & mask_;
-    while (slots_[i].key != nullptr) i = (i + 1) & mask_;
+    while (slots_[i].number != 0) i = (i + 1) & mask_;
     slots_[i] = slot;
   }
 }

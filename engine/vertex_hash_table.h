@@ -14,23 +14,46 @@ namespace rowlink {
 // have been folded to A to Z and no other byte: "anna", "ANNA" and "Anna" are
 // one vertex, "é" and "É" are two.
 //
-// An open-addressing hash table whose slots point into an arena of the
-// folded names. A lookup folds and hashes the name once and, in the usual
-// case, touches one slot and one stored name; the cost does not grow with
-// the number of vertices. Memory is the arena (each distinct name once, plus
-// a length) and 16 bytes per slot at a load of at most 70 %; releasing it
-// is a handful of frees, whatever the names.
+// An open-addressing hash table (linear probing, at most 70 % full) of
+// 24-byte slots. A folded name of up to 15 bytes lives in its slot, so a
+// lookup usually reads one slot and nothing else; a longer one lives in an
+// arena that the slot points to. Looking up a batch of names first with
+// Prefetch and then with FindOrAdd lets the memory reads of the batch
+// overlap. The cost of a lookup does not grow with the number of vertices.
 class VertexHashTable {
  public:
+  // A name made ready for lookup: folded and hashed. A long name's folded
+  // bytes lie in the scratch buffer handed to Prepare, which must stay
+  // unchanged until the key has been looked up.
+  struct Key {
+    uint64_t words[2];  // a short name's folded bytes, zero-padded
+    const char* folded; // a long name's folded bytes
+    size_t length;
+    uint32_t hash;
+  };
+
   struct Entry {
     int32_t Number;  // the vertex number, from 1
-    bool IsNew;      // the name was registered by this call
+    bool IsNew;      // the name was registered by this lookup
   };
+
+  // Names of up to this many bytes live in their slot.
+  static constexpr size_t kInlineLength = 15;
 
   VertexHashTable();
 
-  // The number of `name`'s vertex; registers the name as the next vertex
+  // Folds and hashes `name`. A name longer than kInlineLength is folded into
+  // `scratch`, which needs room for name.size() bytes.
+  static Key Prepare(std::string_view name, char* scratch);
+
+  // Asks the processor to fetch the slot where `key`'s lookup starts.
+  void Prefetch(const Key& key) const {
+    __builtin_prefetch(&slots_[key.hash & mask_]);
+  }
+
+  // The number of the key's vertex; registers the name as the next vertex
   // when no name equal to it after folding is known yet.
+  Entry FindOrAdd(const Key& key);
   Entry FindOrAdd(std::string_view name);
 
   // How many vertices are registered.
@@ -38,19 +61,23 @@ class VertexHashTable {
 
  private:
   struct Slot {
-    const char* key;  // length (size_t, unaligned) and folded bytes; null: free
     uint32_t hash;
-    int32_t number;
+    int32_t number;      // 0: the slot is free
+    uint64_t words[2];   // a short name, zero-padded, with its length in the
+                         // last byte; a long name: words[0] points to its
+                         // length and bytes, and the last byte is kLongName
   };
+  static constexpr unsigned char kLongName = 0xff;
 
-  std::string_view Fold(std::string_view name);
-  const char* StoreKey(std::string_view folded);
+  static bool Matches(const Slot& slot, const Key& key);
+  void Store(Slot& slot, const Key& key);
   void Grow();
 
-  std::vector<Slot> slots_;
+  std::unique_ptr<Slot[]> slots_;
+  size_t slot_count_;
   size_t mask_;
   int32_t size_ = 0;
-  std::string folded_;  // scratch for the folded name of the current lookup
+  std::vector<char> scratch_;  // for FindOrAdd(std::string_view)
   std::vector<std::unique_ptr<char[]>> chunks_;
   char* chunk_next_ = nullptr;
   size_t chunk_left_ = 0;
