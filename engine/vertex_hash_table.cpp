@@ -67,7 +67,10 @@ size_t StoredLength(const char* stored) {
 }  // namespace
 
 VertexHashTable::VertexHashTable()
-    : slots_(new Slot[kInitialSlots]()), slot_count_(kInitialSlots), mask_(kInitialSlots - 1) {}
+    : slot_block_(kInitialSlots * sizeof(Slot)),
+      slots_(Slots()),
+      slot_count_(kInitialSlots),
+      mask_(kInitialSlots - 1) {}
 
 VertexHashTable::Key VertexHashTable::Prepare(std::string_view name, char* scratch) {
   Key key{};
@@ -163,11 +166,13 @@ void VertexHashTable::Store(Slot& slot, const Key& key) {
 }
 
 void VertexHashTable::Grow() {
-  std::unique_ptr<Slot[]> old = std::move(slots_);
+  HugeBlock old_block = std::move(slot_block_);
+  const Slot* const old = reinterpret_cast<const Slot*>(old_block.Data());
   const size_t old_count = slot_count_;
   slot_count_ *= 2;
   mask_ = slot_count_ - 1;
-  slots_.reset(new Slot[slot_count_]());
+  slot_block_ = HugeBlock(slot_count_ * sizeof(Slot));
+  slots_ = Slots();
   for (size_t n = 0; n < old_count; ++n) {
     const Slot& slot = old[n];
     if (slot.number == 0) continue;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/huge_pages.h"
+
 namespace rowlink {
 
 // Gives every distinct name a vertex number, 1, 2, 3, ... in the order in
@@ -73,7 +75,10 @@ class VertexHashTable {
   void Store(Slot& slot, const Key& key);
   void Grow();
 
-  std::unique_ptr<Slot[]> slots_;
+  Slot* Slots() const { return reinterpret_cast<Slot*>(slot_block_.Data()); }
+
+  HugeBlock slot_block_;
+  Slot* slots_;
   size_t slot_count_;
   size_t mask_;
   int32_t size_ = 0;
