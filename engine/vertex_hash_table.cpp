@@ -103,20 +103,13 @@ VertexHashTable::Key VertexHashTable::Prepare(std::string_view name, char* scrat
   return key;
 }
 
-bool VertexHashTable::Matches(const Slot& slot, const Key& key) {
-  if (slot.hash != key.hash) return false;
-  const unsigned char tag = static_cast<unsigned char>(slot.words[1] >> 56);
-  if (key.length <= kInlineLength) {
-    return tag == key.length && slot.words[0] == key.words[0] &&
-           (slot.words[1] & 0x00ffffffffffffffull) == key.words[1];
-  }
-  if (tag != kLongName) return false;
+bool VertexHashTable::MatchesLong(const Slot& slot, const Key& key) {
   const char* stored = reinterpret_cast<const char*>(slot.words[0]);
   return StoredLength(stored) == key.length &&
          std::memcmp(stored + sizeof(size_t), key.folded, key.length) == 0;
 }
 
-VertexHashTable::Entry VertexHashTable::FindOrAdd(const Key& key) {
+VertexHashTable::Entry VertexHashTable::Probe(const Key& key) {
   for (size_t i = key.hash & mask_;; i = (i + 1) & mask_) {
     Slot& slot = slots_[i];
     if (slot.number == 0) {

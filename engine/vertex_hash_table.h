@@ -55,7 +55,12 @@ class VertexHashTable {
 
   // The number of the key's vertex; registers the name as the next vertex
   // when no name equal to it after folding is known yet.
-  Entry FindOrAdd(const Key& key);
+  Entry FindOrAdd(const Key& key) {
+    // Most lookups of a known name end at the first slot they look at.
+    const Slot& home = slots_[key.hash & mask_];
+    if (home.number != 0 && Matches(home, key)) return Entry{home.number, false};
+    return Probe(key);
+  }
   Entry FindOrAdd(std::string_view name);
 
   // How many vertices are registered.
@@ -71,7 +76,17 @@ class VertexHashTable {
   };
   static constexpr unsigned char kLongName = 0xff;
 
-  static bool Matches(const Slot& slot, const Key& key);
+  static bool Matches(const Slot& slot, const Key& key) {
+    if (slot.hash != key.hash) return false;
+    const unsigned char tag = static_cast<unsigned char>(slot.words[1] >> 56);
+    if (key.length <= kInlineLength) {
+      return tag == key.length && slot.words[0] == key.words[0] &&
+             (slot.words[1] & 0x00ffffffffffffffull) == key.words[1];
+    }
+    return tag == kLongName && MatchesLong(slot, key);
+  }
+  static bool MatchesLong(const Slot& slot, const Key& key);
+  Entry Probe(const Key& key);
   void Store(Slot& slot, const Key& key);
   void Grow();
 
