@@ -132,8 +132,8 @@ std::vector<Workload> Workloads(bool smoke) {
   Workload interactive{"5 = 1, interactive", shape(10'000'000, 1'000'000, 10)};
   interactive.interactive = true;
   list.push_back(interactive);
-  list.push_back({"1 at 1M rows", shape(1'000'000, 1'000'000, 10)});
-  list.push_back({"1 at 3M rows", shape(3'000'000, 1'000'000, 10)});
+  list.push_back({"1 at a tenth", shape(1'000'000, 1'000'000, 10)});
+  list.push_back({"1 at 3 tenths", shape(3'000'000, 1'000'000, 10)});
   return list;
 }
 

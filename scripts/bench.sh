@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds Rowlink and runs its benchmark: generated edge lists converted in
+# process and by the program, timed against copying the same file.
+#   scripts/bench.sh           the full workloads (about 2 GB of disk, a few minutes)
+#   scripts/bench.sh --smoke   tiny sizes, to show that the benchmark works
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/build.sh build-bench -DROWLINK_BUILD_TESTS=OFF
+echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+build-bench/bench/rowlink-bench --dir build-bench/data "$@"
