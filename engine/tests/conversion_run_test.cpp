@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -517,6 +518,17 @@ TEST_F(ConversionRunTest, WritingThroughALinkReplacesTheLinkedFile) {
   EXPECT_EQ(ReadBytes(dir_.File("real/target.net")), network);
   EXPECT_EQ(ReadBytes(dir_.File("real/new.net")), network);
   EXPECT_EQ(FileNames(dir_.File("real")), (Names{"new.net", "target.net"}));
+}
+
+TEST_F(ConversionRunTest, APipeAsOutputReceivesTheNetwork) {
+  ASSERT_EQ(::mkfifo(dir_.File("pipe").c_str(), 0600), 0);
+  auto reader = std::async(std::launch::async, [this] { return ReadBytes(dir_.File("pipe")); });
+  ConversionSettings settings = Settings("a;b\nb;c\n");
+  settings.OutputPath = dir_.File("pipe");
+  ASSERT_EQ(Run(settings), RunOutcome::Written);
+  ASSERT_EQ(reader.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(reader.get(), "*Vertices 3\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n*Edges\r\n1 2\r\n2 3\r\n");
+  ExpectFiles({"input.csv", "pipe"});
 }
 
 TEST_F(ConversionRunTest, AWriteProtectedOutputIsRefusedAndKept) {

@@ -82,6 +82,37 @@ TEST(LineReaderTest, SplitsTextIntoLines) {
   }
 }
 
+TEST(LineReaderTest, BatchesHoldTheSameLinesAndFlagTheirQuotes) {
+  std::string text;
+  Lines expected;
+  for (int n = 0; n < 200; ++n) {
+    std::string line = "line " + std::to_string(n);
+    if (n % 37 == 5) line += "\"quoted\"";
+    if (n % 53 == 7) line += "O'Brien";
+    if (n % 41 == 3) line.insert(2, "\r");  // a lone CR, to be dropped
+    text += line + (n % 2 ? "\r\n" : "\n");
+    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    expected.push_back(line);
+  }
+  for (size_t block : {size_t{5}, size_t{64}, size_t{1000}}) {
+    SCOPED_TRACE("block " + std::to_string(block));
+    StringSource source(text, 17);
+    LineReader reader(source, {}, block);
+    std::span<char> batch[7];
+    Lines lines;
+    while (const size_t count = reader.ReadLines(batch)) {
+      for (size_t i = 0; i < count; ++i) {
+        const std::string line(batch[i].data(), batch[i].size());
+        if (line.find_first_of("\"'") != std::string::npos) {
+          EXPECT_TRUE(reader.MayHoldQuotes()) << line;
+        }
+        lines.push_back(line);
+      }
+    }
+    EXPECT_EQ(lines, expected);
+  }
+}
+
 TEST(LineReaderTest, WorkFilesAreReadToTheirRealEnd) {
   const LineRules raw{.CtrlZEndsText = false};
   EXPECT_EQ(ReadAll("a\x1a" "b\r\nc\r\n", raw, 4, 3), (Lines{"a\x1a" "b", "c"}));

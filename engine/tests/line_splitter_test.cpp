@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/byte_search.h"
+
 #include <string>
 #include <vector>
 
@@ -80,6 +82,21 @@ TEST(SplitLineTest, StopsAtTheLimit) {
   FieldTable table;
   EXPECT_EQ(SplitLine(wide, ",", table, MaxFields + 100), MaxFields);
   EXPECT_EQ(table.Field(MaxFields), std::to_string(MaxFields));
+}
+
+TEST(FindByteTest, FindsTheFirstOccurrenceAtEveryPosition) {
+  for (size_t length = 0; length <= 20; ++length) {
+    for (size_t at = 0; at <= length; ++at) {
+      std::string text(length, 'x');
+      if (at < length) text[at] = ',';
+      if (at + 1 < length) text[at + 1] = ',';  // a second one behind it
+      SCOPED_TRACE("length " + std::to_string(length) + ", comma at " + std::to_string(at));
+      EXPECT_EQ(FindByte(text.data(), text.data() + length, ','), text.data() + at);
+    }
+  }
+  const std::string high = "\x80\xff\x01,\xac";  // bytes that confuse a careless word search
+  EXPECT_EQ(FindByte(high.data(), high.data() + high.size(), ','), high.data() + 3);
+  EXPECT_EQ(FindByte(high.data(), high.data() + high.size(), '\xff'), high.data() + 1);
 }
 
 TEST(StripQuotesTest, RemovesDoubleAndSingleQuotesOnly) {

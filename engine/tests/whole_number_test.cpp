@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/errors.h"
+#include "engine/text.h"
 
 namespace rowlink {
 namespace {
@@ -73,6 +74,19 @@ TEST(WholeNumberTest, StrToIntNamesTheTextInItsError) {
       EXPECT_EQ(std::string_view(error.what()), message);
       EXPECT_STREQ(error.ClassName(), "EConvertError");
     }
+  }
+}
+
+TEST(FormatDecimalTest, WritesEveryDigitCount) {
+  const std::pair<int64_t, std::string_view> cases[] = {
+      {0, "0"}, {7, "7"}, {9, "9"}, {10, "10"}, {99, "99"}, {100, "100"}, {101, "101"},
+      {999999, "999999"}, {1000000, "1000000"}, {-1, "-1"}, {-10, "-10"},
+      {INT64_MAX, "9223372036854775807"}, {INT64_MIN, "-9223372036854775808"},
+  };
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(DecimalText(value), text);
+    char buffer[24];
+    EXPECT_EQ(FormatDecimal(value, buffer) - buffer, static_cast<ptrdiff_t>(text.size()));
   }
 }
 
