@@ -106,7 +106,9 @@ TEST(ProgramTest, FailuresExitWithOneAndTouchNothing) {
     SCOPED_TRACE(Show(c.parameters, r));
     EXPECT_EQ(r.exit_code, 1);
     // Only a run that started pauses; a bad parameter fails at once.
-    if (c.parameters.size() == 9 && c.parameters[8] == "1") EXPECT_GE(r.seconds, 1.0);
+    if (c.parameters.size() == 9 && c.parameters[8] == "1") {
+      EXPECT_GE(r.seconds, 1.0);
+    }
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.errors, c.errors);
     EXPECT_EQ(ReadBytes(dir.File("out.net")), "old");
