@@ -3,7 +3,7 @@
 # when they are missing. Safe to run again: it installs nothing twice.
 set -euo pipefail
 
-packages=(cmake g++ ninja-build libgtest-dev)
+packages=(cmake g++ ninja-build libgtest-dev qt6-base-dev libgl-dev xvfb xauth fonts-dejavu-core fonts-liberation2)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -4,9 +4,17 @@
 
 #include "engine/interrupt_cleanup.h"
 #include "shell/program.h"
+#ifdef ROWLINK_WITH_GUI
+#include "ui/application.h"
+#endif
 
 int main(int argc, char** argv) {
   rowlink::InstallInterruptCleanup();
+#ifdef ROWLINK_WITH_GUI
+  // Without parameters the program opens its window; no window and no
+  // display are touched in a batch run.
+  if (argc <= 1) return rowlink::ui::RunWindows(argc, argv);
+#endif
   const std::vector<std::string> arguments(argv, argv + argc);
   return rowlink::RunProgram(arguments, std::cout, std::cerr);
 }

@@ -1,0 +1,25 @@
+#include "engine/first_line.h"
+
+#include "engine/file_io.h"
+#include "engine/line_reader.h"
+
+namespace rowlink {
+
+FirstLine ReadFirstLine(const std::string& path) {
+  FirstLine first;
+  if (!FileExists(path)) return first;
+  InputFileSource input(path);
+  // A small block: only the first line is wanted; the reader grows the
+  // buffer for a longer one.
+  LineReader reader(input, LineRules{}, 4096);
+  std::span<char> line;
+  if (!reader.ReadLine(line)) {
+    first.Status = FirstLine::Empty;
+    return first;
+  }
+  first.Status = FirstLine::Read;
+  first.Text.assign(line.data(), line.size());
+  return first;
+}
+
+}  // namespace rowlink

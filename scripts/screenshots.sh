@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Opens Rowlink's windows under a virtual X display, picks samples/clubs.csv
+# as the input, runs the conversion, and saves a PNG of each window and of
+# the whole screen in build/screenshots/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/build.sh build -DROWLINK_BUILD_TESTS=OFF
+mkdir -p build/screenshots
+cp samples/clubs.csv build/screenshots/clubs.txt
+xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" \
+  build/ui/rowlink-screenshots build/screenshots/clubs.txt build/screenshots
+ls build/screenshots/*.png

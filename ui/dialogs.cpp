@@ -1,0 +1,78 @@
+#include "ui/dialogs.h"
+
+#include "ui/application.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace rowlink::ui {
+namespace {
+
+struct Recorder {
+  bool active = false;
+  QStringList file_answers;
+  QStringList messages;
+  QStringList addresses;
+  QStringList starts;
+};
+
+Recorder& TheRecorder() {
+  static Recorder recorder;
+  return recorder;
+}
+
+QString NextFileAnswer(const QString& start) {
+  Recorder& r = TheRecorder();
+  r.starts.append(start);
+  return r.file_answers.isEmpty() ? QString() : r.file_answers.takeFirst();
+}
+
+}  // namespace
+
+void Dialogs::ShowMessage(QWidget* parent, const QString& text) {
+  if (TheRecorder().active) {
+    TheRecorder().messages.append(text);
+    return;
+  }
+  QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, text,
+                  QMessageBox::Ok, parent);
+  box.exec();
+}
+
+QString Dialogs::OpenFileName(QWidget* parent, const QString& start, const QString& filter) {
+  if (TheRecorder().active) return NextFileAnswer(start);
+  return QFileDialog::getOpenFileName(parent, QString(), start, filter);
+}
+
+QString Dialogs::SaveFileName(QWidget* parent, const QString& start) {
+  if (TheRecorder().active) return NextFileAnswer(start);
+  // No question before an existing file is chosen: the run replaces it.
+  return QFileDialog::getSaveFileName(parent, QString(), start, QString(), nullptr,
+                                      QFileDialog::DontConfirmOverwrite);
+}
+
+void Dialogs::OpenAddress(const QString& address) {
+  if (TheRecorder().active) {
+    TheRecorder().addresses.append(address);
+    return;
+  }
+  QDesktopServices::openUrl(QUrl(address));
+}
+
+void Dialogs::StartRecording() {
+  TheRecorder() = Recorder();
+  TheRecorder().active = true;
+}
+
+void Dialogs::QueueFileAnswer(const QString& path) { TheRecorder().file_answers.append(path); }
+
+QStringList Dialogs::TakeMessages() { return std::exchange(TheRecorder().messages, {}); }
+
+QStringList Dialogs::TakeOpenedAddresses() { return std::exchange(TheRecorder().addresses, {}); }
+
+QStringList Dialogs::TakeDialogStarts() { return std::exchange(TheRecorder().starts, {}); }
+
+}  // namespace rowlink::ui
