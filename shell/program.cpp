@@ -46,7 +46,11 @@ clubs with the hours as tie values:
   rowlink clubs.csv clubs.net semicolon 1 2 3 1 2 1
 
 Other options: rowlink --help, rowlink --version
-)";
+)"
+#ifdef ROWLINK_WITH_GUI
+         "Started without parameters, rowlink opens its window.\n"
+#endif
+      ;
 }
 
 int RunProgram(std::span<const std::string> arguments, std::ostream& out, std::ostream& errors) {

@@ -1,12 +1,14 @@
 // Runs the real program, each time in a folder of its own, and checks what a
 // script would see: the files, the exit code and the two output streams.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/tests/run_fixture.h"
@@ -28,8 +30,10 @@ struct Result {
 };
 
 // Runs the program with `parameters` in `folder`; its output streams go to
-// files outside that folder.
-Result RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& parameters) {
+// files outside that folder. A program still running after `timeout`
+// seconds is ended, and its exit code is then -2.
+Result RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& parameters,
+                  double timeout = 60) {
   TempDir streams;
   const std::string out_path = streams.File("stdout");
   const std::string err_path = streams.File("stderr");
@@ -50,10 +54,18 @@ Result RunProgram(const std::filesystem::path& folder, const std::vector<std::st
     ::_exit(127);
   }
   int status = 0;
-  ::waitpid(child, &status, 0);
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() - start < std::chrono::duration<double>(timeout)) {
+    ended = ::waitpid(child, &status, WNOHANG) == child;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
   Result result;
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.exit_code = !ended ? -2 : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.out = ReadBytes(out_path);
   result.errors = ReadBytes(err_path);
   return result;
@@ -133,10 +145,19 @@ TEST(ProgramTest, HelpVersionAndNoParameters) {
   EXPECT_TRUE(std::regex_match(version.out, std::regex("rowlink [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << version.out;
 
+#ifdef ROWLINK_WITH_GUI
+  // Without parameters the window opens and stays until it is closed.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const Result window = RunProgram(dir.Path(), {}, 2.0);
+  ::unsetenv("QT_QPA_PLATFORM");
+  EXPECT_EQ(window.exit_code, -2) << window.errors;
+  EXPECT_EQ(window.out, "");
+#else
   const Result none = RunProgram(dir.Path(), {});
   EXPECT_EQ(none.exit_code, 1);
   EXPECT_EQ(none.out, "");
   EXPECT_TRUE(none.errors.starts_with("Usage: rowlink")) << none.errors;
+#endif
   EXPECT_TRUE(FileNames(dir.Path()).empty());
 }
 
