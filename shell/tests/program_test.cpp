@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <thread>
@@ -84,7 +85,15 @@ TEST(ProgramTest, ConvertsTheShippedSampleAndPausesASecond) {
   const std::vector<std::string> parameters = {
       std::string(ROWLINK_SAMPLES) + "/clubs.csv", "nets/clubs.net", "semicolon", "1", "2", "3",
       "1", "2", "1"};
+  // A batch run creates no window: with no display, and a window system
+  // that does not exist, it must still work.
+  ::setenv("QT_QPA_PLATFORM", "no-such-window-system", 1);
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved_display = display ? display : "";
+  ::unsetenv("DISPLAY");
   const Result r = RunProgram(dir.Path(), parameters);
+  ::unsetenv("QT_QPA_PLATFORM");
+  if (!saved_display.empty()) ::setenv("DISPLAY", saved_display.c_str(), 1);
   ASSERT_EQ(r.exit_code, 0) << Show(parameters, r);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.errors, "");
