@@ -75,6 +75,26 @@ class MainWindowTest : public QObject {
     }
   }
 
+  void tabOrderStartsAtTheCreateButton() {
+    Windows w;
+    const QStringList expected = {
+        "Button1", "Button2", "SourceFileName", "DestinationFileName", "Button3", "Button4",
+        "Button5", "Ignore", "ComboBox1", "ComboBox2", "Seperator", "other", "preview",
+        "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "ComboBox3", "ComboBox4",
+        "ComboBox5", "Pre1", "Suff1", "Pre2", "Suff2", "empty", "loops"};
+    QStringList chain;
+    QWidget* start = w.Find<QPushButton>("Button1");
+    QWidget* widget = start;
+    do {
+      if (expected.contains(widget->objectName()) && !chain.contains(widget->objectName())) {
+        chain.append(widget->objectName());
+      }
+      widget = widget->nextInFocusChain();
+    } while (widget != start);
+    QCOMPARE(chain, expected);
+    QCOMPARE(w.form1->focusWidget(), start);
+  }
+
   void pickingTheInputDerivesTheOutput_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("output");
