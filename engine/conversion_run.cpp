@@ -162,6 +162,9 @@ std::optional<std::string> Conversion::Check() const {
   // A batch run is refused a blank output path too: there is nowhere to write.
   if (output_path_.empty()) return "Error: No output file selected!";
   if (s_.Interactive && s_.Separator.empty()) return "Error: No seperator selected!";
+  // Writing the network over its own input would destroy the input. The
+  // window derives "ties.net" from an input named "ties.net", for one.
+  if (SameFile(input_path_, output_path_)) return "Error: The output file is the input file!";
   return std::nullopt;
 }
 

@@ -431,6 +431,17 @@ TEST_F(ConversionRunTest, RefusesBeforeTouchingAnyFile) {
        "Error: No output file selected!"},
       {"empty separator", true, [](ConversionSettings& s) { s.Separator = ""; },
        "Error: No seperator selected!"},
+      {"output is the input", false, [](ConversionSettings& s) { s.OutputPath = s.InputPath; },
+       "Error: The output file is the input file!"},
+      {"output is the input", true,
+       [](ConversionSettings& s) { s.OutputPath = "./" + std::filesystem::path(s.InputPath).filename().string(); },
+       "Error: The output file is the input file!"},
+      {"output links to the input", false,
+       [this](ConversionSettings& s) {
+         std::filesystem::create_symlink(s.InputPath, dir_.File("out.net.link"));
+         s.OutputPath = dir_.File("out.net.link");
+       },
+       "Error: The output file is the input file!"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name + (c.interactive ? ", interactive" : ", batch"));
@@ -449,6 +460,8 @@ TEST_F(ConversionRunTest, RefusesBeforeTouchingAnyFile) {
       EXPECT_EQ(observer_.Events(), (Events{"message: " + c.message, "pause: 1000"}));
     }
     EXPECT_EQ(Output(), "the old network");
+    EXPECT_EQ(ReadBytes(dir_.File("input.csv")), "a;b\n");
+    std::filesystem::remove(dir_.File("out.net.link"));
     ExpectFiles({"input.csv", "out.net"});
   }
 }

@@ -64,6 +64,7 @@ class RunTest : public QObject {
     QTest::newRow("no output") << 2 << "Error: No output file selected!" << 0;
     QTest::newRow("no separator") << 3 << "Error: No seperator selected!" << 0;
     QTest::newRow("no input") << 4 << "Error: Input file does not exist!" << 0;
+    QTest::newRow("output is the input") << 5 << "Error: The output file is the input file!" << 0;
   }
 
   void stopsAndRefusals() {
@@ -85,6 +86,7 @@ class RunTest : public QObject {
         w.Edit("other")->setText(" ");
         break;
       case 4: w.Edit("SourceFileName")->setText(w.PathOf("missing.txt")); break;
+      case 5: w.Edit("DestinationFileName")->setText(w.PathOf("clubs.txt")); break;
     }
     Dialogs::TakeMessages();
     w.Find<QPushButton>("Button1")->click();
@@ -93,6 +95,8 @@ class RunTest : public QObject {
     QCOMPARE(w.Find<QProgressBar>("ProgressBar1")->value(), progress);
     QCOMPARE(QString::fromStdString(rowlink::testing::ReadBytes(w.dir.File("clubs.net"))),
              QString("the old network"));
+    QCOMPARE(QString::fromStdString(rowlink::testing::ReadBytes(w.dir.File("clubs.txt"))),
+             QString("person;club\nann;\n"));
   }
 
   void logKeepsTheLinesOfEveryRun() {
