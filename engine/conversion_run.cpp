@@ -82,7 +82,7 @@ class Conversion {
   std::optional<std::string> Check() const;
   std::optional<Stop> WriteNetwork();
   std::optional<Stop> FirstPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges);
-  void Parse(std::span<char> line, bool may_hold_quotes, FieldTable& fields, char*& scratch,
+  void Parse(std::span<char> line, bool may_hold_quotes, FieldTable& fields,
              ParsedLine& out) const;
   void SecondPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges, const OutputFile& out);
   void CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile& out, Renumber renumber);
@@ -132,15 +132,25 @@ RunOutcome Conversion::Execute() {
     return RunOutcome::Refused;
   }
 
-  if (s_.Interactive) {
-    InputFileSource input(input_path_);
-    line_total_ = LineReader(input).CountLines();
-    Report(DecimalText(line_total_) + " lines in the text file");
-    Status("Create network ...");
+  std::optional<Stop> stop;
+  try {
+    if (s_.Interactive) {
+      InputFileSource input(input_path_);
+      line_total_ = LineReader(input).CountLines();
+      Report(DecimalText(line_total_) + " lines in the text file");
+      Status("Create network ...");
+    }
+    // The work files are gone by the time the user reads the closing message.
+    stop = WriteNetwork();
+  } catch (const ELineTooLong& refusal) {
+    first_mode_.reset();
+    second_mode_.reset();
+    Report(refusal.what());
+    observer_.ShowMessage(refusal.what());
+    Status("Ready");
+    return RunOutcome::Refused;
   }
-
-  // The work files are gone by the time the user reads the closing message.
-  if (std::optional<Stop> stop = WriteNetwork()) {
+  if (stop) {
     first_mode_.reset();
     second_mode_.reset();
     Report("-> No .net file created!");
@@ -165,6 +175,10 @@ std::optional<std::string> Conversion::Check() const {
   // Writing the network over its own input would destroy the input. The
   // window derives "ties.net" from an input named "ties.net", for one.
   if (SameFile(input_path_, output_path_)) return "Error: The output file is the input file!";
+  // An interactive run reads the input twice, and a pipe gives its lines once.
+  if (s_.Interactive && !IsRegularFile(input_path_)) {
+    return "Error: The input file is not an ordinary file!";
+  }
   return std::nullopt;
 }
 
@@ -228,17 +242,29 @@ std::optional<Conversion::Stop> Conversion::FirstPass(WorkFile* nodes2, WorkFile
   std::span<char> lines[kBatchLines];
   ParsedLine parsed[kBatchLines];
   std::vector<char> scratch;  // long folded names of one batch
+  auto long_name = [](std::string_view name) {
+    return name.size() > VertexHashTable::kInlineLength ? name.size() : 0;
+  };
   while (const size_t count = reader.ReadLines(lines)) {
-    // Both names of a line may be the whole line, and a placeholder is short.
     size_t scratch_needed = 0;
-    for (size_t i = 0; i < count; ++i) scratch_needed += 2 * lines[i].size() + 32;
+    for (size_t i = 0; i < count; ++i) {
+      Parse(lines[i], reader.MayHoldQuotes(), fields, parsed[i]);
+      if (!parsed[i].blank) {
+        scratch_needed += long_name(parsed[i].first) + long_name(parsed[i].second);
+      }
+    }
+    // Sized before any key points into it, so it moves only between batches.
     if (scratch.size() < scratch_needed) scratch.resize(scratch_needed);
     char* scratch_next = scratch.data();
     for (size_t i = 0; i < count; ++i) {
-      Parse(lines[i], reader.MayHoldQuotes(), fields, scratch_next, parsed[i]);
-      if (parsed[i].blank) continue;
-      first_mode_->Prefetch(parsed[i].first_key);
-      second_mode.Prefetch(parsed[i].second_key);
+      ParsedLine& p = parsed[i];
+      if (p.blank) continue;
+      p.first_key = VertexHashTable::Prepare(p.first, scratch_next);
+      scratch_next += long_name(p.first);
+      p.second_key = VertexHashTable::Prepare(p.second, scratch_next);
+      scratch_next += long_name(p.second);
+      first_mode_->Prefetch(p.first_key);
+      second_mode.Prefetch(p.second_key);
     }
 
     for (size_t i = 0; i < count; ++i) {
@@ -279,10 +305,10 @@ std::optional<Conversion::Stop> Conversion::FirstPass(WorkFile* nodes2, WorkFile
   return std::nullopt;
 }
 
-// Takes one line apart and makes its names ready for lookup; changes
-// nothing else, so that a batch can be parsed ahead of its registration.
+// Takes one line apart; changes nothing else, so that a batch can be parsed
+// ahead of its registration.
 void Conversion::Parse(std::span<char> line, bool may_hold_quotes, FieldTable& fields,
-                       char*& scratch, ParsedLine& out) const {
+                       ParsedLine& out) const {
   // A blank line writes nothing, but its row number stays counted. The test
   // comes before the quotes go: a line of quotes is not blank.
   out.blank = IsBlank(View(line));
@@ -299,10 +325,6 @@ void Conversion::Parse(std::span<char> line, bool may_hold_quotes, FieldTable& f
                                                     : std::string_view();
   out.info1 = fields.Field(s_.Info1Column);
   out.info2 = fields.Field(s_.Info2Column);
-  out.first_key = VertexHashTable::Prepare(out.first, scratch);
-  if (out.first.size() > VertexHashTable::kInlineLength) scratch += out.first.size();
-  out.second_key = VertexHashTable::Prepare(out.second, scratch);
-  if (out.second.size() > VertexHashTable::kInlineLength) scratch += out.second.size();
 }
 
 void Conversion::WriteTieLine(BufferedWriter& to, int32_t first, int32_t second,

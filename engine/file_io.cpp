@@ -11,8 +11,17 @@
 #include <memory>
 
 #include "engine/errors.h"
+#include "engine/file_faults.h"
 
 namespace rowlink {
+namespace {
+
+// Fails the way the system would when a test has asked for a fault here.
+void CheckFault(FileOperation operation, const std::string& path) {
+  if (const int error = InjectedFault(operation)) throw FileError(path, error);
+}
+
+}  // namespace
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {
@@ -37,6 +46,11 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+bool IsRegularFile(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first, second;
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
@@ -44,6 +58,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 FileHandle OpenForReading(const std::string& path) {
+  CheckFault(FileOperation::Open, path);
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -58,6 +73,7 @@ FileHandle CreateUniqueFile(const std::string& folder, std::string_view prefix,
   if (!name.empty() && name.back() != '/') name += '/';
   name.append(prefix);
   name += "XXXXXX";
+  CheckFault(FileOperation::Open, name);
   // mkostemp creates the file with O_EXCL under a name no other file has.
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) throw FileError(name, errno);
@@ -69,11 +85,17 @@ FileHandle CreateUnnamedFile(const std::string& folder) {
   std::string path;
   FileHandle handle = CreateUniqueFile(folder, ".rowlink-work-", path);
   // Gone from the folder at once; the open handle keeps the content.
-  if (::unlink(path.c_str()) != 0) throw FileError(path, errno);
+  const int error = InjectedFault(FileOperation::Remove);
+  if (error != 0 || ::unlink(path.c_str()) != 0) {
+    const int reported = error != 0 ? error : errno;
+    RemoveFileQuietly(path);  // once more, on the way out
+    throw FileError(path, reported);
+  }
   return handle;
 }
 
 FileHandle OpenForWriting(const std::string& path) {
+  CheckFault(FileOperation::Open, path);
   int fd;
   do {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -85,6 +107,7 @@ FileHandle OpenForWriting(const std::string& path) {
 void CheckWritable(const std::string& path) {
   // Opening without O_TRUNC changes nothing, and applies exactly the rules
   // (modes, ACLs, read-only mounts, immutable files) that writing would.
+  CheckFault(FileOperation::Open, path);
   int fd;
   do {
     fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -94,6 +117,7 @@ void CheckWritable(const std::string& path) {
 }
 
 size_t ReadSome(const FileHandle& file, const std::string& path, char* buffer, size_t size) {
+  CheckFault(FileOperation::Read, path);
   for (;;) {
     const ssize_t got = ::read(file.Descriptor(), buffer, size);
     if (got >= 0) return static_cast<size_t>(got);
@@ -102,6 +126,7 @@ size_t ReadSome(const FileHandle& file, const std::string& path, char* buffer, s
 }
 
 void WriteAll(const FileHandle& file, const std::string& path, const char* data, size_t size) {
+  CheckFault(FileOperation::Write, path);
   while (size > 0) {
     const ssize_t put = ::write(file.Descriptor(), data, size);
     if (put < 0) {
@@ -115,6 +140,7 @@ void WriteAll(const FileHandle& file, const std::string& path, const char* data,
 
 void CopyFileContent(const FileHandle& from, const std::string& from_path, const FileHandle& to,
                      const std::string& to_path) {
+  CheckFault(FileOperation::Write, to_path);
   for (;;) {
     const ssize_t copied = ::copy_file_range(from.Descriptor(), nullptr, to.Descriptor(), nullptr,
                                              size_t{1} << 30, 0);
@@ -134,14 +160,17 @@ void CopyFileContent(const FileHandle& from, const std::string& from_path, const
 }
 
 void Rewind(const FileHandle& file, const std::string& path) {
+  CheckFault(FileOperation::Read, path);
   if (::lseek(file.Descriptor(), 0, SEEK_SET) < 0) throw FileError(path, errno);
 }
 
 void SyncFile(const FileHandle& file, const std::string& path) {
+  CheckFault(FileOperation::Sync, path);
   if (::fsync(file.Descriptor()) != 0) throw FileError(path, errno);
 }
 
 void SetPermissions(const FileHandle& file, const std::string& path, unsigned mode) {
+  CheckFault(FileOperation::Write, path);
   if (::fchmod(file.Descriptor(), static_cast<mode_t>(mode)) != 0) throw FileError(path, errno);
 }
 
@@ -153,6 +182,7 @@ unsigned NewFilePermissions() {
 }
 
 void ReplaceFile(const std::string& from, const std::string& to) {
+  CheckFault(FileOperation::Rename, to);
   if (::rename(from.c_str(), to.c_str()) != 0) throw FileError(to, errno);
 }
 

@@ -31,6 +31,9 @@ class FileHandle {
 // (through links) and is not a folder.
 bool FileExists(const std::string& path);
 
+// True when `path` names an ordinary file (through links).
+bool IsRegularFile(const std::string& path);
+
 // True when `a` and `b` both exist and are one file: the same path in
 // another spelling, a link to it, or another hard link.
 bool SameFile(const std::string& a, const std::string& b);

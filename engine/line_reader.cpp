@@ -1,13 +1,18 @@
 #include "engine/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "engine/byte_search.h"
 
 namespace rowlink {
 
 LineReader::LineReader(ByteSource& source, LineRules rules, size_t block_size)
-    : source_(source), rules_(rules), buffer_(new char[block_size]), capacity_(block_size) {}
+    : source_(source), rules_(rules), buffer_(static_cast<char*>(std::malloc(block_size))),
+      capacity_(block_size) {
+  if (!buffer_) throw std::bad_alloc();
+}
 
 bool LineReader::TakeBufferedLine(std::span<char>& line) {
   char* const first = buffer_.get() + begin_;
@@ -72,10 +77,13 @@ bool LineReader::Refill() {
   }
   if (end_ == capacity_) {
     // One line fills the whole buffer: make room for the rest of it.
-    auto bigger = std::make_unique<char[]>(capacity_ * 2);
-    std::memcpy(bigger.get(), buffer_.get(), end_);
-    buffer_ = std::move(bigger);
-    capacity_ *= 2;
+    if (capacity_ > kMaxLineBytes) throw ELineTooLong();
+    const size_t bigger_capacity = std::min(capacity_ * 2, kMaxLineBytes + 1);
+    char* bigger = static_cast<char*>(std::realloc(buffer_.get(), bigger_capacity));
+    if (bigger == nullptr) throw std::bad_alloc();
+    (void)buffer_.release();
+    buffer_.reset(bigger);
+    capacity_ = bigger_capacity;
   }
   const size_t got = source_.Read(buffer_.get() + end_, capacity_ - end_);
   if (got == 0) {

@@ -2,13 +2,27 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
 
+#include "engine/errors.h"
 #include "engine/file_io.h"
 
 namespace rowlink {
+
+// The longest line a LineReader holds. A longer one is no edge list (a file
+// read with the wrong separator gives long lines, not lines of this size),
+// and holding it would take memory without bound.
+inline constexpr size_t kMaxLineBytes = size_t{64} << 20;
+
+// A line longer than kMaxLineBytes.
+class ELineTooLong : public RowlinkError {
+ public:
+  ELineTooLong() : RowlinkError("Error: The input file holds a line longer than 64 MB!") {}
+  const char* ClassName() const override { return "ELineTooLong"; }
+};
 
 // Where a LineReader gets its bytes: a file, or memory in tests.
 class ByteSource {
@@ -49,7 +63,8 @@ class LineReader {
                       size_t block_size = kDefaultBlockSize);
 
   // Stores the next line, without its line end and without CRs, in `line`
-  // and returns true; returns false at the end of the text. The line lies in
+  // and returns true; returns false at the end of the text. A line longer
+  // than kMaxLineBytes throws ELineTooLong. The line lies in
   // the reader's buffer: it may be changed in place, and it stays valid
   // until the next call.
   bool ReadLine(std::span<char>& line);
@@ -79,9 +94,15 @@ class LineReader {
   // for lone CRs and quotes where the buffer has none.
   void NoteContent();
 
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
+  };
+
   ByteSource& source_;
   LineRules rules_;
-  std::unique_ptr<char[]> buffer_;
+  // Grown with realloc, which moves a large buffer by remapping its pages:
+  // a long line then never needs the old and the new buffer at once.
+  std::unique_ptr<char, Free> buffer_;
   size_t capacity_;
   size_t begin_ = 0;    // first unread byte
   size_t scanned_ = 0;  // bytes from begin_ on already known to hold no LF

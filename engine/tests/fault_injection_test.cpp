@@ -1,0 +1,109 @@
+// Every file operation of a run fails in turn; every time the run must report
+// the error, leave the old network file as it was and leave nothing behind.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "engine/conversion_run.h"
+#include "engine/errors.h"
+#include "engine/file_faults.h"
+#include "engine/tests/run_fixture.h"
+
+namespace rowlink {
+namespace {
+
+using testing::FileNames;
+using testing::ReadBytes;
+using testing::RecordingObserver;
+using testing::ScopedCurrentDirectory;
+using testing::TempDir;
+using testing::WriteBytes;
+
+constexpr const char* kOperationNames[] = {"open", "read", "write", "sync", "rename", "remove"};
+
+struct Shape {
+  const char* name;
+  bool interactive;
+  bool two_mode;
+};
+
+// More than one read block and more than one write buffer, so that the
+// middle of a pass has fault points too.
+std::string LargeInput() {
+  std::string input = "from;to;weight\n";
+  for (int n = 0; n < 90000; ++n) {
+    input += "name" + std::to_string(n % 997) + ";other" + std::to_string(n % 503) + ";" +
+             std::to_string(n) + "\n";
+  }
+  return input;
+}
+
+TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
+  const std::string input = LargeInput();
+  const Shape shapes[] = {{"batch 1-mode", false, false},
+                          {"batch 2-mode", false, true},
+                          {"interactive 1-mode", true, false},
+                          {"interactive 2-mode", true, true}};
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    TempDir dir;
+    ScopedCurrentDirectory current(dir.Path());
+    WriteBytes(dir.File("in.csv"), input);
+    ConversionSettings settings;
+    settings.Interactive = shape.interactive;
+    settings.InputPath = dir.File("in.csv");
+    settings.OutputPath = dir.File("out.net");
+    settings.Separator = ";";
+    settings.FirstColumn = 1;
+    settings.SecondColumn = 2;
+    settings.ValueKind = ValueKind::FromColumn;
+    settings.ValueColumn = 3;
+    settings.SkipLines = 1;
+    settings.TwoMode = shape.two_mode;
+
+    // A clean run tells how many calls of each kind there are.
+    ClearFileFaults();
+    RecordingObserver clean_observer;
+    ASSERT_EQ(RunConversion(settings, clean_observer), RunOutcome::Written);
+    const std::string network = ReadBytes(dir.File("out.net"));
+    int counts[kFileOperationKinds];
+    for (int op = 0; op < kFileOperationKinds; ++op) {
+      counts[op] = FileOperationCount(static_cast<FileOperation>(op));
+    }
+    EXPECT_GE(counts[static_cast<int>(FileOperation::Read)], 3);
+    EXPECT_GE(counts[static_cast<int>(FileOperation::Write)], 4);
+    EXPECT_EQ(counts[static_cast<int>(FileOperation::Rename)], 1);
+
+    WriteBytes(dir.File("out.net"), "the old network");
+    for (int op = 0; op < kFileOperationKinds; ++op) {
+      for (int nth = 1; nth <= counts[op]; ++nth) {
+        for (int error : {ENOSPC, EIO, EACCES}) {
+          SCOPED_TRACE(std::string(kOperationNames[op]) + " #" + std::to_string(nth) +
+                       " fails with errno " + std::to_string(error));
+          InjectFileFault(static_cast<FileOperation>(op), nth, error);
+          RecordingObserver observer;
+          std::string reported = "no error";
+          try {
+            RunConversion(settings, observer);
+          } catch (const EInOutError& e) {
+            reported = e.what();
+          }
+          EXPECT_EQ(reported, FileError("", error).what());
+          EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string>{"in.csv", "out.net"}));
+          EXPECT_EQ(ReadBytes(dir.File("out.net")), "the old network");
+        }
+      }
+    }
+    // And the same settings still work once the file system does.
+    ClearFileFaults();
+    RecordingObserver observer;
+    ASSERT_EQ(RunConversion(settings, observer), RunOutcome::Written);
+    EXPECT_EQ(ReadBytes(dir.File("out.net")), network);
+  }
+  ClearFileFaults();
+}
+
+}  // namespace
+}  // namespace rowlink

@@ -1,0 +1,165 @@
+// Inputs that try to break a run: each converts or is refused with a clear
+// message, within the memory of an ordinary large run.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "engine/conversion_run.h"
+#include "engine/tests/run_fixture.h"
+
+namespace rowlink {
+namespace {
+
+using namespace std::string_literals;
+
+using testing::ReadBytes;
+using testing::RecordingObserver;
+using testing::TempDir;
+
+constexpr double kMemoryLimitMb = 100;
+
+// Writes a file of `size` bytes made by `fill`, block by block, so that the
+// test itself needs no memory of that size.
+void WriteGenerated(const std::string& path, size_t size,
+                    const std::function<void(std::string&, size_t offset)>& fill) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::string block;
+  for (size_t offset = 0; offset < size; offset += block.size()) {
+    block.assign(std::min<size_t>(1 << 20, size - offset), '\0');
+    fill(block, offset);
+    ASSERT_EQ(std::fwrite(block.data(), 1, block.size(), file), block.size());
+  }
+  std::fclose(file);
+}
+
+struct ChildRun {
+  int outcome = -1;  // RunOutcome, or -1 when the run threw or crashed
+  std::string messages;
+  double peak_mb = 0;
+};
+
+// Runs the conversion in a child process, whose peak memory is its own.
+ChildRun RunInChild(const ConversionSettings& settings, const std::string& messages_path) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    RecordingObserver observer;
+    int outcome = -1;
+    try {
+      outcome = static_cast<int>(RunConversion(settings, observer));
+    } catch (...) {
+    }
+    std::string messages;
+    for (const std::string& m : observer.EventsOf("message: ")) messages += m + "\n";
+    testing::WriteBytes(messages_path, messages);
+    ::_exit(outcome < 0 ? 100 : outcome);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(child, &status, 0, &usage);
+  ChildRun run;
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 100) run.outcome = WEXITSTATUS(status);
+  run.messages = ReadBytes(messages_path);
+  run.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return run;
+}
+
+struct HostileCase {
+  std::string name;
+  size_t size;
+  std::function<void(std::string&, size_t)> fill;
+  bool interactive;
+  RunOutcome outcome;
+  std::string messages;
+  std::string network_start;  // what the network file begins with, when written
+};
+
+TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
+  std::mt19937 random(6);
+  const HostileCase cases[] = {
+      {"random bytes with NULs", 4 << 20,
+       [&](std::string& block, size_t) {
+         for (char& c : block) c = static_cast<char>(random() % 256);
+       },
+       false, RunOutcome::Written, "", "*Vertices "},
+      {"one line of 200 MB", 200u << 20,
+       [](std::string& block, size_t) { std::fill(block.begin(), block.end(), 'x'); }, false,
+       RunOutcome::Refused, "message: Error: The input file holds a line longer than 64 MB!\n", ""},
+      {"one line of 200 MB, interactive", 200u << 20,
+       [](std::string& block, size_t) { std::fill(block.begin(), block.end(), 'x'); }, true,
+       RunOutcome::Refused, "message: Error: The input file holds a line longer than 64 MB!\n", ""},
+      {"a line of a million fields", 1000000 * 2,
+       [](std::string& block, size_t offset) {
+         for (size_t i = 0; i < block.size(); ++i) block[i] = (offset + i) % 2 ? ';' : 'f';
+       },
+       false, RunOutcome::Written, "", "*Vertices 1\r\n1 \"f\"\r\n*Edges\r\n1 1\r\n"},
+      {"a million separators", 1000000,
+       [](std::string& block, size_t) { std::fill(block.begin(), block.end(), ';'); }, false,
+       RunOutcome::Written, "", "*Vertices 1\r\n1 \"***UNKNOWN***\"\r\n*Edges\r\n1 1\r\n"},
+      {"ten million blank lines", 10000000,
+       [](std::string& block, size_t) { std::fill(block.begin(), block.end(), '\n'); }, true,
+       RunOutcome::Written, "message: Finished!\n", "*Vertices 0\r\n*Edges\r\n"},
+  };
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteGenerated(dir.File("in.txt"), c.size, c.fill);
+    ConversionSettings settings;
+    settings.Interactive = c.interactive;
+    settings.InputPath = dir.File("in.txt");
+    settings.OutputPath = dir.File("out.net");
+    settings.Separator = ";";
+    settings.FirstColumn = 1;
+    settings.SecondColumn = 2;
+    const ChildRun run = RunInChild(settings, dir.File("messages"));
+    EXPECT_EQ(run.outcome, static_cast<int>(c.outcome));
+    EXPECT_EQ(run.messages, c.messages);
+    EXPECT_LE(run.peak_mb, kMemoryLimitMb);
+    if (c.outcome == RunOutcome::Written) {
+      EXPECT_TRUE(ReadBytes(dir.File("out.net")).starts_with(c.network_start));
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(dir.File("out.net")));
+    }
+    std::vector<std::string> files = {"in.txt", "messages"};
+    if (c.outcome == RunOutcome::Written) files.push_back("out.net");
+    EXPECT_EQ(testing::FileNames(dir.Path()), files);
+  }
+}
+
+TEST(HostileInputTest, NamesOfEveryByteValue) {
+  // Every byte but the line ends, Ctrl-Z, the separator and the quotes names
+  // a vertex; only a to z fold onto A to Z.
+  std::string input;
+  int expected = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte == '\n' || byte == '\r' || byte == 26 || byte == ';' || byte == '"' || byte == '\'') {
+      continue;
+    }
+    input += static_cast<char>(byte);
+    input += ";x\n";
+    if (byte < 'a' || byte > 'z') ++expected;
+  }
+  TempDir dir;
+  testing::WriteBytes(dir.File("in.txt"), input);
+  ConversionSettings settings;
+  settings.InputPath = dir.File("in.txt");
+  settings.OutputPath = dir.File("out.net");
+  settings.Separator = ";";
+  settings.FirstColumn = 1;
+  settings.SecondColumn = 2;
+  RecordingObserver observer;
+  ASSERT_EQ(RunConversion(settings, observer), RunOutcome::Written);
+  EXPECT_TRUE(ReadBytes(dir.File("out.net")).starts_with("*Vertices " + std::to_string(expected) +
+                                                        "\r\n1 \"\0\"\r\n"s));
+}
+
+}  // namespace
+}  // namespace rowlink
