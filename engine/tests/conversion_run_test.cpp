@@ -544,6 +544,62 @@ TEST_F(ConversionRunTest, APipeAsOutputReceivesTheNetwork) {
   ExpectFiles({"input.csv", "pipe"});
 }
 
+TEST_F(ConversionRunTest, UnwritableFoldersAndUnreadableInputsAreFileErrors) {
+  // Run as a user without root's rights, so that the modes really apply.
+  std::filesystem::create_directory(dir_.File("locked"));
+  ::chmod(dir_.File("locked").c_str(), 0755);
+  ::chown(dir_.File("locked").c_str(), 0, 0);
+  ConversionSettings settings = Settings("a;b\n");
+  ::chmod(dir_.File("input.csv").c_str(), 0644);
+  WriteBytes(dir_.File("secret.csv"), "a;b\n");
+  ::chmod(dir_.File("secret.csv").c_str(), 0600);
+  ::chown(dir_.File("secret.csv").c_str(), 0, 0);
+  const int result = testing::RunUnprivileged(dir_.Path(), [&] {
+    int failures = 0;
+    for (bool interactive : {false, true}) {
+      ConversionSettings into_locked = settings;
+      into_locked.Interactive = interactive;
+      into_locked.OutputPath = dir_.File("locked/out.net");
+      ConversionSettings from_secret = settings;
+      from_secret.Interactive = interactive;
+      from_secret.InputPath = dir_.File("secret.csv");
+      for (const ConversionSettings& s : {into_locked, from_secret}) {
+        try {
+          RecordingObserver quiet;
+          RunConversion(s, quiet);
+          ++failures;
+        } catch (const EInOutError& error) {
+          if (std::string(error.what()) != "File access denied") ++failures;
+        }
+      }
+    }
+    return failures;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.File("locked")));
+  ExpectFiles({"input.csv", "locked", "secret.csv"});
+}
+
+TEST_F(ConversionRunTest, APipeAsInputStreamsInBatchRunsOnly) {
+  ASSERT_EQ(::mkfifo(dir_.File("in.pipe").c_str(), 0600), 0);
+  auto writer = std::async(std::launch::async, [this] {
+    WriteBytes(dir_.File("in.pipe"), "a;b\nb;c\n");
+  });
+  ConversionSettings settings = Settings("");
+  settings.InputPath = dir_.File("in.pipe");
+  ASSERT_EQ(Run(settings), RunOutcome::Written);
+  ASSERT_EQ(writer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(Output(), "*Vertices 3\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n*Edges\r\n1 2\r\n2 3\r\n");
+
+  // An interactive run reads its input twice, so it refuses a pipe at once,
+  // without waiting for anyone to write into it.
+  settings.Interactive = true;
+  observer_ = RecordingObserver();
+  EXPECT_EQ(Run(settings), RunOutcome::Refused);
+  EXPECT_EQ(observer_.EventsOf("message: "),
+            Events{"message: Error: The input file is not an ordinary file!"});
+}
+
 TEST_F(ConversionRunTest, AWriteProtectedOutputIsRefusedAndKept) {
   ConversionSettings settings = Settings("a;b\n");
   WriteBytes(dir_.File("out.net"), "the old network");

@@ -1,11 +1,14 @@
 // Runs the real program, each time in a folder of its own, and checks what a
 // script would see: the files, the exit code and the two output streams.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <future>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -45,10 +48,15 @@ Result RunProgram(const std::filesystem::path& folder, const std::vector<std::st
   argv.push_back(nullptr);
 
   const auto start = std::chrono::steady_clock::now();
+  // Between fork and exec only calls that are safe in a child of a process
+  // with threads: several runs may be started at once.
   const pid_t child = ::fork();
   if (child == 0) {
-    if (::chdir(folder.c_str()) != 0 || !std::freopen(out_path.c_str(), "w", stdout) ||
-        !std::freopen(err_path.c_str(), "w", stderr) || !std::freopen("/dev/null", "r", stdin)) {
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (out < 0 || err < 0 || in < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+        ::dup2(in, 0) < 0 || ::chdir(folder.c_str()) != 0) {
       ::_exit(127);
     }
     ::execv(argv[0], argv.data());
@@ -135,6 +143,43 @@ TEST(ProgramTest, FailuresExitWithOneAndTouchNothing) {
     EXPECT_EQ(ReadBytes(dir.File("out.net")), "old");
     EXPECT_EQ(FileNames(dir.Path()), (Names{"in.csv", "out.net"}));
   }
+}
+
+TEST(ProgramTest, EightRunsAtOnceInOneFolder) {
+  TempDir dir;
+  std::string input;
+  for (int n = 0; n < 200000; ++n) {
+    input.append("p").append(std::to_string(n % 5000)).append(",c");
+    input.append(std::to_string(n % 777)).append(",").append(std::to_string(n)).append("\n");
+  }
+  WriteBytes(dir.File("in.csv"), input);
+  auto parameters = [](int run) {
+    return std::vector<std::string>{"in.csv", "out" + std::to_string(run) + ".net", "comma", "1",
+                                    "2", "3", "0", run % 2 ? "2" : "1", "1"};
+  };
+  // One run alone gives each kind of network to compare with.
+  std::string expected[2];
+  for (int kind = 0; kind < 2; ++kind) {
+    const Result alone = RunProgram(dir.Path(), parameters(kind));
+    ASSERT_EQ(alone.exit_code, 0) << alone.errors;
+    expected[kind] = ReadBytes(dir.File("out" + std::to_string(kind) + ".net"));
+    std::filesystem::remove(dir.File("out" + std::to_string(kind) + ".net"));
+  }
+  std::vector<std::future<Result>> runs;
+  for (int run = 0; run < 8; ++run) {
+    runs.push_back(std::async(std::launch::async,
+                              [&, run] { return RunProgram(dir.Path(), parameters(run)); }));
+  }
+  Names names = {"in.csv"};
+  for (int run = 0; run < 8; ++run) {
+    const Result r = runs[run].get();
+    EXPECT_EQ(r.exit_code, 0) << "run " << run << ": " << r.errors;
+    const std::string output = "out" + std::to_string(run) + ".net";
+    EXPECT_TRUE(ReadBytes(dir.File(output)) == expected[run % 2]) << output << " differs";
+    names.push_back(output);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(FileNames(dir.Path()), names);
 }
 
 TEST(ProgramTest, HelpVersionAndNoParameters) {
