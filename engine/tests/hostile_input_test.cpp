@@ -26,6 +26,20 @@ using testing::TempDir;
 
 constexpr double kMemoryLimitMb = 100;
 
+// AddressSanitizer's shadow memory and its quarantine of freed blocks make
+// resident memory say nothing about the program's own needs.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryIsMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryIsMeaningful = false;
+#else
+constexpr bool kMemoryIsMeaningful = true;
+#endif
+#else
+constexpr bool kMemoryIsMeaningful = true;
+#endif
+
 // Writes a file of `size` bytes made by `fill`, block by block, so that the
 // test itself needs no memory of that size.
 void WriteGenerated(const std::string& path, size_t size,
@@ -122,7 +136,7 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
     const ChildRun run = RunInChild(settings, dir.File("messages"));
     EXPECT_EQ(run.outcome, static_cast<int>(c.outcome));
     EXPECT_EQ(run.messages, c.messages);
-    EXPECT_LE(run.peak_mb, kMemoryLimitMb);
+    if (kMemoryIsMeaningful) EXPECT_LE(run.peak_mb, kMemoryLimitMb);
     if (c.outcome == RunOutcome::Written) {
       EXPECT_TRUE(ReadBytes(dir.File("out.net")).starts_with(c.network_start));
     } else {
