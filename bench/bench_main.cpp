@@ -40,16 +40,6 @@ struct Measurement {
   double peak_mb = 0;
 };
 
-// Counts what an interactive run would show, and shows nothing.
-class QuietObserver : public rowlink::ConversionObserver {
- public:
-  void AppendReport(std::string_view) override {}
-  void SetStatus(std::string_view) override {}
-  void SetProgress(int) override {}
-  void ShowMessage(std::string_view) override {}
-  void Pause(std::chrono::milliseconds) override {}
-};
-
 // Runs `body` in a child process; returns its wall time and peak memory.
 Measurement InChild(const std::function<int()>& body) {
   std::fflush(stdout);  // or the child would print what is buffered again
@@ -179,7 +169,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove(copy);
     const Measurement engine = Median(runs, [&] {
       return InChild([&] {
-        QuietObserver observer;
+        rowlink::SilentObserver observer;
         return rowlink::RunConversion(settings, observer) == rowlink::RunOutcome::Written ? 0 : 1;
       });
     });

@@ -27,4 +27,15 @@ class ConversionObserver {
   virtual void Pause(std::chrono::milliseconds duration);
 };
 
+// Shows nothing and does not pause: for runs that nobody watches, such as
+// measurements and fuzzing.
+class SilentObserver : public ConversionObserver {
+ public:
+  void AppendReport(std::string_view) override {}
+  void SetStatus(std::string_view) override {}
+  void SetProgress(int) override {}
+  void ShowMessage(std::string_view) override {}
+  void Pause(std::chrono::milliseconds) override {}
+};
+
 }  // namespace rowlink

@@ -23,15 +23,6 @@
 
 namespace {
 
-class Quiet : public rowlink::ConversionObserver {
- public:
-  void AppendReport(std::string_view) override {}
-  void SetStatus(std::string_view) override {}
-  void SetProgress(int) override {}
-  void ShowMessage(std::string_view) override {}
-  void Pause(std::chrono::milliseconds) override {}
-};
-
 // Ends the process, so that libFuzzer keeps the input, naming the broken check.
 #define Check(condition) CheckAt((condition), __LINE__)
 void CheckAt(bool condition, int line) {
@@ -151,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.OutputPath = folder + "/out.net";
   Write(s.InputPath, input);
   Write(s.OutputPath, "OLD");
-  Quiet quiet;
+  rowlink::SilentObserver quiet;
   const rowlink::RunOutcome outcome = rowlink::RunConversion(s, quiet);
   Check(Names(folder) == std::vector<std::string>({"in.txt", "out.net"}));
   const std::string network = Read(s.OutputPath);

@@ -47,13 +47,7 @@ class ConversionRunTest : public ::testing::Test {
   // ";", columns 1 and 2, no value, 1-mode, undirected.
   ConversionSettings Settings(std::string_view input) {
     WriteBytes(dir_.File("input.csv"), input);
-    ConversionSettings settings;
-    settings.InputPath = dir_.File("input.csv");
-    settings.OutputPath = dir_.File("out.net");
-    settings.Separator = ";";
-    settings.FirstColumn = 1;
-    settings.SecondColumn = 2;
-    return settings;
+    return testing::SemicolonSettings(dir_.File("input.csv"), dir_.File("out.net"));
   }
 
   ConversionSettings Interactive(std::string_view input) {

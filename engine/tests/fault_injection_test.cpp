@@ -51,13 +51,8 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     TempDir dir;
     ScopedCurrentDirectory current(dir.Path());
     WriteBytes(dir.File("in.csv"), input);
-    ConversionSettings settings;
+    ConversionSettings settings = testing::SemicolonSettings(dir.File("in.csv"), dir.File("out.net"));
     settings.Interactive = shape.interactive;
-    settings.InputPath = dir.File("in.csv");
-    settings.OutputPath = dir.File("out.net");
-    settings.Separator = ";";
-    settings.FirstColumn = 1;
-    settings.SecondColumn = 2;
     settings.ValueKind = ValueKind::FromColumn;
     settings.ValueColumn = 3;
     settings.SkipLines = 1;

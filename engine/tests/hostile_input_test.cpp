@@ -126,13 +126,8 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     WriteGenerated(dir.File("in.txt"), c.size, c.fill);
-    ConversionSettings settings;
+    ConversionSettings settings = testing::SemicolonSettings(dir.File("in.txt"), dir.File("out.net"));
     settings.Interactive = c.interactive;
-    settings.InputPath = dir.File("in.txt");
-    settings.OutputPath = dir.File("out.net");
-    settings.Separator = ";";
-    settings.FirstColumn = 1;
-    settings.SecondColumn = 2;
     const ChildRun run = RunInChild(settings, dir.File("messages"));
     EXPECT_EQ(run.outcome, static_cast<int>(c.outcome));
     EXPECT_EQ(run.messages, c.messages);
@@ -163,12 +158,8 @@ TEST(HostileInputTest, NamesOfEveryByteValue) {
   }
   TempDir dir;
   testing::WriteBytes(dir.File("in.txt"), input);
-  ConversionSettings settings;
-  settings.InputPath = dir.File("in.txt");
-  settings.OutputPath = dir.File("out.net");
-  settings.Separator = ";";
-  settings.FirstColumn = 1;
-  settings.SecondColumn = 2;
+  const ConversionSettings settings =
+      testing::SemicolonSettings(dir.File("in.txt"), dir.File("out.net"));
   RecordingObserver observer;
   ASSERT_EQ(RunConversion(settings, observer), RunOutcome::Written);
   EXPECT_TRUE(ReadBytes(dir.File("out.net")).starts_with("*Vertices " + std::to_string(expected) +

@@ -49,6 +49,16 @@ int RunUnprivileged(const std::filesystem::path& folder, const std::function<int
   return WEXITSTATUS(status);
 }
 
+ConversionSettings SemicolonSettings(const std::string& input, const std::string& output) {
+  ConversionSettings settings;
+  settings.InputPath = input;
+  settings.OutputPath = output;
+  settings.Separator = ";";
+  settings.FirstColumn = 1;
+  settings.SecondColumn = 2;
+  return settings;
+}
+
 void WriteBytes(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/conversion_observer.h"
+#include "engine/conversion_settings.h"
 
 namespace rowlink::testing {
 
@@ -44,6 +45,10 @@ class ScopedCurrentDirectory {
 // in this process. Returns what `body` returned, or -1 when the child could
 // not drop its privileges or died.
 int RunUnprivileged(const std::filesystem::path& folder, const std::function<int()>& body);
+
+// Batch settings that read `input` and write `output`: separator ";",
+// columns 1 and 2, no value, 1-mode, undirected.
+ConversionSettings SemicolonSettings(const std::string& input, const std::string& output);
 
 void WriteBytes(const std::string& path, std::string_view bytes);
 std::string ReadBytes(const std::string& path);
