@@ -131,7 +131,9 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
     const ChildRun run = RunInChild(settings, dir.File("messages"));
     EXPECT_EQ(run.outcome, static_cast<int>(c.outcome));
     EXPECT_EQ(run.messages, c.messages);
-    if (kMemoryIsMeaningful) EXPECT_LE(run.peak_mb, kMemoryLimitMb);
+    if (kMemoryIsMeaningful) {
+      EXPECT_LE(run.peak_mb, kMemoryLimitMb);
+    }
     if (c.outcome == RunOutcome::Written) {
       EXPECT_TRUE(ReadBytes(dir.File("out.net")).starts_with(c.network_start));
     } else {
