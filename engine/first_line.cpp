@@ -8,6 +8,12 @@ namespace rowlink {
 FirstLine ReadFirstLine(const std::string& path) {
   FirstLine first;
   if (!FileExists(path)) return first;
+  // Opening a pipe would wait for a writer, and reading it would take the
+  // lines that the run needs.
+  if (!IsRegularFile(path)) {
+    first.Status = FirstLine::Special;
+    return first;
+  }
   InputFileSource input(path);
   // A small block: only the first line is wanted; the reader grows the
   // buffer for a longer one.

@@ -9,6 +9,7 @@ struct FirstLine {
   enum Kind {
     Missing,  // no file of that name (a folder does not count)
     Empty,    // the file holds no data at all
+    Special,  // a device or a pipe: its data could only be read once
     Read,     // Text holds the first line
   };
   Kind Status = Missing;

@@ -45,6 +45,10 @@ void TForm1::LoadColumns() {
     Dialogs::ShowMessage(this, "Error: The input file does not exist!");
     return;
   }
+  if (first.Status == FirstLine::Special) {
+    Dialogs::ShowMessage(this, "Error: The input file is not an ordinary file!");
+    return;
+  }
   if (first.Status == FirstLine::Empty) {
     Dialogs::ShowMessage(this, "Error: The input file is empty!");
     return;

@@ -13,6 +13,7 @@ namespace {
 
 struct Recorder {
   bool active = false;
+  bool messages_too = true;
   QStringList file_answers;
   QStringList messages;
   QStringList addresses;
@@ -33,7 +34,7 @@ QString NextFileAnswer(const QString& start) {
 }  // namespace
 
 void Dialogs::ShowMessage(QWidget* parent, const QString& text) {
-  if (TheRecorder().active) {
+  if (TheRecorder().active && TheRecorder().messages_too) {
     TheRecorder().messages.append(text);
     return;
   }
@@ -62,9 +63,10 @@ void Dialogs::OpenAddress(const QString& address) {
   QDesktopServices::openUrl(QUrl(address));
 }
 
-void Dialogs::StartRecording() {
+void Dialogs::StartRecording(bool record_messages) {
   TheRecorder() = Recorder();
   TheRecorder().active = true;
+  TheRecorder().messages_too = record_messages;
 }
 
 void Dialogs::QueueFileAnswer(const QString& path) { TheRecorder().file_answers.append(path); }

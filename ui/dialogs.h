@@ -30,8 +30,9 @@ class Dialogs {
 
   // For tests: from now on nothing is shown. Messages and addresses are
   // recorded; each file dialog takes the next queued answer (an empty text,
-  // or an empty queue, is a cancel).
-  static void StartRecording();
+  // or an empty queue, is a cancel). With `record_messages` false, message
+  // boxes are shown for real, for a test that answers them as a user would.
+  static void StartRecording(bool record_messages = true);
   static void QueueFileAnswer(const QString& path);
   static QStringList TakeMessages();
   static QStringList TakeOpenedAddresses();

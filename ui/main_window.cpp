@@ -97,7 +97,8 @@ void TForm1::Button1Click() {
   ui_->Button1->setFocus();
   ui_->Ignore->ClampToRange();
   const ConversionSettings settings = SettingsFromControls();
-  RunFeedback feedback(*this, *ui_->StatusBar1, *ui_->ProgressBar1, *report_);
+  RunFeedback feedback(*this, *ui_->StatusBar1, *ui_->ProgressBar1, *report_,
+                       {this, info_, report_});
   RunConversion(settings, feedback);
 }
 

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QWindow>
+#include <algorithm>
 
 #include "ui/report_window.h"
 
@@ -35,8 +37,8 @@ bool IsUserInput(QEvent::Type type) {
 }  // namespace
 
 RunFeedback::RunFeedback(QWidget& window, QStatusBar& status, QProgressBar& progress,
-                         TForm3& report)
-    : window_(window), status_(status), progress_(progress), report_(report) {
+                         TForm3& report, std::initializer_list<const QWidget*> blocked)
+    : window_(window), blocked_(blocked), status_(status), progress_(progress), report_(report) {
   qApp->installEventFilter(this);
 }
 
@@ -67,14 +69,21 @@ void RunFeedback::ShowMessage(std::string_view text) {
 }
 
 bool RunFeedback::eventFilter(QObject* watched, QEvent* event) {
-  if (!IsUserInput(event->type())) return false;
-  // The run's own message box, and what lies in it, take input as usual.
-  const QWidget* modal = QApplication::activeModalWidget();
-  const auto* target = qobject_cast<const QWidget*>(watched);
-  if (modal != nullptr && target != nullptr && (target == modal || modal->isAncestorOf(target))) {
+  return IsUserInput(event->type()) && IsBlocked(watched);
+}
+
+bool RunFeedback::IsBlocked(const QObject* receiver) const {
+  // Input reaches the native window first and then the control under it.
+  if (const auto* window = qobject_cast<const QWindow*>(receiver)) {
+    for (const QWidget* blocked : blocked_) {
+      if (blocked->windowHandle() == window) return true;
+    }
     return false;
   }
-  return true;
+  const auto* widget = qobject_cast<const QWidget*>(receiver);
+  if (widget == nullptr) return false;
+  const QWidget* top = widget->window();
+  return std::find(blocked_.begin(), blocked_.end(), top) != blocked_.end();
 }
 
 void RunFeedback::Paint() {

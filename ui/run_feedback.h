@@ -4,6 +4,8 @@
 
 #include <QObject>
 #include <exception>
+#include <initializer_list>
+#include <vector>
 
 #include "engine/conversion_observer.h"
 #include "ui/dialogs.h"
@@ -19,11 +21,12 @@ class TForm3;
 
 // The observer of an interactive run: the Report window's log, the status
 // bar, the progress bar and message boxes. Every change is painted at once,
-// and while the object lives the program's windows take no input but that
-// of the run's own message boxes.
+// and while the object lives the program's own windows (`blocked`) take no
+// input; the run's message boxes take theirs as usual.
 class RunFeedback : public ConversionObserver, private QObject {
  public:
-  RunFeedback(QWidget& window, QStatusBar& status, QProgressBar& progress, TForm3& report);
+  RunFeedback(QWidget& window, QStatusBar& status, QProgressBar& progress, TForm3& report,
+              std::initializer_list<const QWidget*> blocked);
   ~RunFeedback() override;
 
   void AppendReport(std::string_view line) override;
@@ -37,7 +40,12 @@ class RunFeedback : public ConversionObserver, private QObject {
   // without taking the user's input.
   void Paint();
 
+  // Whether `receiver` is one of the blocked windows, a control in one, or
+  // the native window behind one.
+  bool IsBlocked(const QObject* receiver) const;
+
   QWidget& window_;
+  std::vector<const QWidget*> blocked_;
   QStatusBar& status_;
   QProgressBar& progress_;
   TForm3& report_;

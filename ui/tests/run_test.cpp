@@ -9,7 +9,12 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QApplication>
+#include <QTimer>
 #include <QUrl>
+#include <cerrno>
+
+#include "engine/file_faults.h"
 
 #include "ui/dialogs.h"
 #include "ui/tests/window_fixture.h"
@@ -53,6 +58,55 @@ class RunTest : public QObject {
     QCOMPARE(Dialogs::TakeMessages(), QStringList({"Finished!"}));
     QCOMPARE(w.Find<QStatusBar>("StatusBar1")->currentMessage(), QString("Ready"));
     QCOMPARE(w.Find<QProgressBar>("ProgressBar1")->value(), 0);
+  }
+
+  void theRunsMessageBoxTakesTheUsersAnswer() {
+    Windows w;
+    SetUpClubs(w);
+    Dialogs::StartRecording(/*record_messages=*/false);
+    QString shown;
+    // Answer the box as a user's key press arrives: at its native window.
+    QTimer::singleShot(200, [&] {
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        shown = box->findChild<QLabel*>("qt_msgbox_label")->text();
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+      }
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { qFatal("the message box could not be answered"); });
+    guard.start(10000);
+    w.Find<QPushButton>("Button1")->click();
+    guard.stop();
+    QCOMPARE(shown, QString("Finished!"));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    // Clicks made while the run worked never reach the windows afterwards.
+    QCOMPARE(w.Find<QStatusBar>("StatusBar1")->currentMessage(), QString("Ready"));
+  }
+
+  void aPickedInputNamedLikeItsOutputIsRefused() {
+    Windows w;
+    const QString input = w.File("ties.net", "a;b\n");
+    w.PickInput(input);
+    QCOMPARE(w.Edit("DestinationFileName")->text(), input);
+    w.ChooseSeparator(2);
+    w.Find<QPushButton>("Button1")->click();
+    QCOMPARE(Dialogs::TakeMessages(), QStringList({"Error: The output file is the input file!"}));
+    QCOMPARE(QString::fromStdString(rowlink::testing::ReadBytes(w.dir.File("ties.net"))),
+             QString("a;b\n"));
+  }
+
+  void anErrorInTheInputHandlerStopsItThere() {
+    Windows w;
+    const QString input = w.File("ties.txt", "a;b\n");
+    InjectFileFault(FileOperation::Open, 1, EIO);  // the first line cannot be read
+    w.PickInput(input);
+    ClearFileFaults();
+    QCOMPARE(Dialogs::TakeMessages(), QStringList({"I/O error 5"}));
+    QCOMPARE(w.Edit("SourceFileName")->text(), input);
+    QCOMPARE(w.Edit("DestinationFileName")->text(), w.PathOf("ties.net"));
+    QVERIFY(!w.form3->isVisible());
+    QCOMPARE(w.form3->Lines(), QStringList());
   }
 
   void stopsAndRefusals_data() {
