@@ -9,6 +9,8 @@ int RunRunTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A fatal test error ends the run at once instead of waiting for a debugger.
+  qputenv("QTEST_DISABLE_STACK_DUMP", "1");
   QApplication application(argc, argv);
   QApplication::setApplicationName(rowlink::ui::kApplicationTitle);
   int failed = RunMainWindowTests(argc, argv);
