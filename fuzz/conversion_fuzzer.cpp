@@ -37,6 +37,11 @@ const std::string& Folder() {
     std::string pattern = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") +
                           "/rowlink-fuzz-XXXXXX";
     Check(mkdtemp(pattern.data()) != nullptr);
+    // The folder goes when fuzzing ends; a crash leaves it with its input.
+    std::atexit([] {
+      for (const char* name : {"/in.txt", "/out.net"}) ::unlink((Folder() + name).c_str());
+      ::rmdir(Folder().c_str());
+    });
     return pattern;
   }();
   return folder;

@@ -1,6 +1,7 @@
 #include "ui/application.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <memory>
 
 #include "ui/info_window.h"
@@ -19,6 +20,10 @@ int RunWindows(int& argc, char** argv) {
   auto form2 = std::make_unique<TForm2>();
   auto form3 = std::make_unique<TForm3>();
   form1->SetCompanions(form2.get(), form3.get());
+  // The main window opens in the middle of the screen.
+  if (const QScreen* screen = form1->screen()) {
+    form1->move(screen->availableGeometry().center() - form1->rect().center());
+  }
   form1->show();
   QApplication::exec();
   return 0;

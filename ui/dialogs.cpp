@@ -45,7 +45,12 @@ void Dialogs::ShowMessage(QWidget* parent, const QString& text) {
 
 QString Dialogs::OpenFileName(QWidget* parent, const QString& start, const QString& filter) {
   if (TheRecorder().active) return NextFileAnswer(start);
-  return QFileDialog::getOpenFileName(parent, QString(), start, filter);
+  // A typed name need not exist yet: the run says so if it still does not.
+  QFileDialog dialog(parent, QString(), start, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().first();
 }
 
 QString Dialogs::SaveFileName(QWidget* parent, const QString& start) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <limits>
 
 #include "engine/conversion_run.h"
 #include "engine/first_line.h"
@@ -59,6 +60,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(new Ui::TForm1) {
   }
   ui_->Seperator->setCurrentIndex(0);
   ui_->ComboBox3->setCurrentIndex(0);
+  // The preview shows the whole first line, however long.
+  ui_->preview->setMaxLength(std::numeric_limits<int>::max());
   ui_->StatusBar1->showMessage("Ready");
   ui_->ProgressBar1->setRange(0, 100);
   ui_->RadioButton3->hide();

@@ -58,7 +58,9 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     settings.SkipLines = 1;
     settings.TwoMode = shape.two_mode;
 
-    // A clean run tells how many calls of each kind there are.
+    // A clean run tells how many calls of each kind there are, with an old
+    // network in place, as in every run below.
+    WriteBytes(dir.File("out.net"), "the old network");
     ClearFileFaults();
     RecordingObserver clean_observer;
     ASSERT_EQ(RunConversion(settings, clean_observer), RunOutcome::Written);
@@ -67,6 +69,7 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     for (int op = 0; op < kFileOperationKinds; ++op) {
       counts[op] = FileOperationCount(static_cast<FileOperation>(op));
     }
+    EXPECT_GE(counts[static_cast<int>(FileOperation::Open)], 5);
     EXPECT_GE(counts[static_cast<int>(FileOperation::Read)], 3);
     EXPECT_GE(counts[static_cast<int>(FileOperation::Write)], 4);
     EXPECT_EQ(counts[static_cast<int>(FileOperation::Rename)], 1);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/conversion_run.h"
+#include "engine/line_splitter.h"
 #include "engine/tests/run_fixture.h"
 
 namespace rowlink {
@@ -128,6 +129,7 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
     WriteGenerated(dir.File("in.txt"), c.size, c.fill);
     ConversionSettings settings = testing::SemicolonSettings(dir.File("in.txt"), dir.File("out.net"));
     settings.Interactive = c.interactive;
+    settings.SecondColumn = MaxFields;  // so that a line is split as far as a run ever splits
     const ChildRun run = RunInChild(settings, dir.File("messages"));
     EXPECT_EQ(run.outcome, static_cast<int>(c.outcome));
     EXPECT_EQ(run.messages, c.messages);
