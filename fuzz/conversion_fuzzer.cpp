@@ -32,19 +32,27 @@ void CheckAt(bool condition, int line) {
   }
 }
 
-const std::string& Folder() {
-  static const std::string folder = [] {
-    std::string pattern = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") +
-                          "/rowlink-fuzz-XXXXXX";
-    Check(mkdtemp(pattern.data()) != nullptr);
-    // The folder goes when fuzzing ends; a crash leaves it with its input.
-    std::atexit([] {
-      for (const char* name : {"/in.txt", "/out.net"}) ::unlink((Folder() + name).c_str());
-      ::rmdir(Folder().c_str());
-    });
-    return pattern;
-  }();
-  return folder;
+// The folder the runs work in, made at the first run and removed when
+// fuzzing ends (a crash leaves it with its input). A plain buffer, as the
+// removal runs after static objects are gone.
+char g_folder[4096];
+
+void RemoveFolder() {
+  for (const char* name : {"/in.txt", "/out.net"}) {
+    ::unlink((std::string(g_folder) + name).c_str());
+  }
+  ::rmdir(g_folder);
+}
+
+std::string Folder() {
+  if (g_folder[0] == '\0') {
+    const char* temporary = getenv("TMPDIR");
+    std::snprintf(g_folder, sizeof g_folder, "%s/rowlink-fuzz-XXXXXX",
+                  temporary != nullptr ? temporary : "/tmp");
+    Check(mkdtemp(g_folder) != nullptr);
+    std::atexit(RemoveFolder);
+  }
+  return g_folder;
 }
 
 std::vector<std::string> Names(const std::string& folder) {
@@ -85,6 +93,26 @@ std::vector<std::string> DataLines(std::string text, int32_t skip) {
   }
   if (skip > 0) lines.erase(lines.begin(), lines.begin() + std::min<size_t>(skip, lines.size()));
   return lines;
+}
+
+// The fields of a line without its quotes, as SplitLine cuts them.
+std::vector<std::string> Fields(const std::string& line, const std::string& separator) {
+  std::string text;
+  for (char c : line) {
+    if (c != '"' && c != '\'') text += c;
+  }
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t hit = text.find(separator, start);
+    if (hit == std::string::npos) {
+      fields.push_back(text.substr(start));
+      break;
+    }
+    fields.push_back(text.substr(start, hit - start));
+    start = hit + separator.size();
+  }
+  return fields;
 }
 
 bool IsBlank(std::string_view line) {
@@ -179,6 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c != '"' && c != '\'' && c != '\r') stripped += c;
   }
   std::set<std::string> seen[2];
+  std::vector<std::string> names(1);  // names[k]: the name of vertex k
   Check(lines.size() >= static_cast<size_t>(all) + 2);
   for (int64_t k = 1; k <= all; ++k) {
     const std::string& line = lines[static_cast<size_t>(k)];
@@ -190,15 +219,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              name == "***UNKNOWN2***";
     Check(placeholder || stripped.find(name) != std::string::npos);
     Check(seen[k > first_mode ? 1 : 0].insert(Folded(name)).second);
+    names.push_back(name);
   }
   Check(lines[static_cast<size_t>(all) + 1] == (s.Undirected ? "*Edges" : "*Arcs"));
 
-  size_t ties = 0;
-  for (const std::string& line : DataLines(input, s.SkipLines)) ties += IsBlank(line) ? 0 : 1;
-  Check(lines.size() == static_cast<size_t>(all) + 2 + ties);
+  // Each tie line against the input line it stands for.
+  std::vector<std::string> data_lines;
+  for (const std::string& line : DataLines(input, s.SkipLines)) {
+    if (!IsBlank(line)) data_lines.push_back(line);
+  }
+  Check(lines.size() == static_cast<size_t>(all) + 2 + data_lines.size());
   std::vector<bool> used(static_cast<size_t>(all) + 1, false);
-  for (size_t t = static_cast<size_t>(all) + 2; t < lines.size(); ++t) {
-    const std::string& line = lines[t];
+  for (size_t t = 0; t < data_lines.size(); ++t) {
+    const std::vector<std::string> fields = Fields(data_lines[t], s.Separator);
+    auto cell = [&](int32_t column) {
+      return column >= 1 && column <= static_cast<int32_t>(fields.size())
+                 ? fields[static_cast<size_t>(column - 1)]
+                 : std::string();
+    };
+    std::string first = cell(s.FirstColumn);
+    std::string second = cell(s.SecondColumn);
+    if (first.empty()) first = s.TwoMode ? "***UNKNOWN1***" : "***UNKNOWN***";
+    if (second.empty()) second = s.TwoMode ? "***UNKNOWN2***" : "***UNKNOWN***";
+    std::string rest;
+    if (s.ValueKind == rowlink::ValueKind::ConstantOne) rest = " 1";
+    if (s.ValueKind == rowlink::ValueKind::FromColumn) {
+      const std::string value = cell(s.ValueColumn);
+      rest = " " + (value.empty() ? std::string("0") : value);
+    }
+    if (s.Info1Column > 0) rest += " " + s.Info1Prefix + cell(s.Info1Column) + s.Info1Suffix;
+    if (s.Info2Column > 0) rest += " " + s.Info2Prefix + cell(s.Info2Column) + s.Info2Suffix;
+
+    const std::string& line = lines[static_cast<size_t>(all) + 2 + t];
     const size_t first_blank = line.find(' ');
     Check(first_blank != std::string::npos);
     size_t second_end = line.find(' ', first_blank + 1);
@@ -207,6 +259,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int64_t to = Number(line.substr(first_blank + 1, second_end - first_blank - 1));
     Check(from >= 1 && from <= first_mode);
     Check(s.TwoMode ? (to > first_mode && to <= all) : (to >= 1 && to <= all));
+    Check(Folded(names[static_cast<size_t>(from)]) == Folded(first));
+    Check(Folded(names[static_cast<size_t>(to)]) == Folded(second));
+    Check(line.substr(second_end) == rest);
     used[static_cast<size_t>(from)] = used[static_cast<size_t>(to)] = true;
   }
   for (int64_t k = 1; k <= all; ++k) Check(used[static_cast<size_t>(k)]);
