@@ -82,9 +82,20 @@ FileHandle CreateUniqueFile(const std::string& folder, std::string_view prefix,
 }
 
 FileHandle CreateUnnamedFile(const std::string& folder) {
+#ifdef O_TMPFILE
+  // A file that never has a name, where the file system offers it.
+  CheckFault(FileOperation::Open, folder);
+  int fd;
+  do {
+    fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) return FileHandle(fd);
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throw FileError(folder, errno);
+#endif
+  // Otherwise a new file that loses its name at once; the open handle
+  // keeps the content.
   std::string path;
   FileHandle handle = CreateUniqueFile(folder, ".rowlink-work-", path);
-  // Gone from the folder at once; the open handle keeps the content.
   const int error = InjectedFault(FileOperation::Remove);
   if (error != 0 || ::unlink(path.c_str()) != 0) {
     const int reported = error != 0 ? error : errno;
