@@ -22,6 +22,9 @@ class ConversionObserver {
   // Tells the user something that needs an answer before the run goes on:
   // an error, a stop, or that the run has finished.
   virtual void ShowMessage(std::string_view text) = 0;
+  // The run is busy with nothing new to show, as while it counts the lines
+  // of a large input; a window may repaint. Called about once per megabyte.
+  virtual void KeepAlive() {}
   // Waits at the end of a batch run that returns, so that a script sees a
   // run last at least this long. Tests and benchmarks replace it.
   virtual void Pause(std::chrono::milliseconds duration);

@@ -136,7 +136,7 @@ RunOutcome Conversion::Execute() {
   try {
     if (s_.Interactive) {
       InputFileSource input(input_path_);
-      line_total_ = LineReader(input).CountLines();
+      line_total_ = LineReader(input).CountLines([this] { observer_.KeepAlive(); });
       Report(DecimalText(line_total_) + " lines in the text file");
       Status("Create network ...");
     }

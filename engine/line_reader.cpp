@@ -49,7 +49,7 @@ size_t LineReader::ReadLines(std::span<std::span<char>> lines) {
   return count;
 }
 
-int64_t LineReader::CountLines() {
+int64_t LineReader::CountLines(const std::function<void()>& after_each_block) {
   int64_t count = 0;
   bool partial_line = false;  // bytes follow the last LF seen
   for (;;) {
@@ -62,6 +62,7 @@ int64_t LineReader::CountLines() {
       }
       partial_line = last[-1] != '\n';
     }
+    if (after_each_block) after_each_block();
     // Counting keeps no line, so every block may overwrite the one before.
     begin_ = end_ = scanned_ = 0;
     if (!Refill()) return count + (partial_line ? 1 : 0);

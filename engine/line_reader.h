@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -78,8 +79,9 @@ class LineReader {
   // character: such lines need no StripQuotes.
   bool MayHoldQuotes() const { return may_hold_quotes_; }
 
-  // Counts the lines from the current position to the end, reading them all.
-  int64_t CountLines();
+  // Counts the lines from the current position to the end, reading them
+  // all; calls `after_each_block`, when given, after each block read.
+  int64_t CountLines(const std::function<void()>& after_each_block = {});
 
   static constexpr size_t kDefaultBlockSize = 1 << 20;
 

@@ -33,6 +33,7 @@ class RunFeedback : public ConversionObserver, private QObject {
   void SetStatus(std::string_view text) override;
   void SetProgress(int position) override;
   void ShowMessage(std::string_view text) override;
+  void KeepAlive() override { Paint(); }
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
