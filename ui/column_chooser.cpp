@@ -27,7 +27,7 @@ QString TrimmedText(const QString& text) {
 }  // namespace
 
 QString TForm1::CurrentSeparator() const {
-  switch (SelectedEntry(ui_->Seperator)) {
+  switch (ui_->Seperator->currentIndex()) {
     case 1: return ",";
     case 2: return ";";
     case 3: return " ";

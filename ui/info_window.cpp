@@ -22,7 +22,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window), ui_(new Ui::TForm
     font.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans"});
     font.setStyleHint(QFont::SansSerif);
     font.setBold(true);
-    font.setPixelSize(ScaledPixels(this, 96, pixels));
+    font.setPixelSize(ScaledPixels(96, pixels));
     return font;
   };
   const QColor black(0, 0, 0);

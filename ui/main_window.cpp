@@ -20,7 +20,7 @@ namespace rowlink::ui {
 namespace {
 
 // Typing into an editable list's text field deselects its entry, keeping
-// what was typed.
+// what was typed: the list's current index is then -1, "no selected entry".
 void DeselectOnTyping(QComboBox* list) {
   QObject::connect(list->lineEdit(), &QLineEdit::textEdited, list, [list](const QString& text) {
     if (list->currentIndex() < 0) return;
@@ -40,8 +40,6 @@ void UseTooltipBackground(QWidget* control) {
 }
 
 }  // namespace
-
-int SelectedEntry(const QComboBox* list) { return list->currentIndex(); }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(new Ui::TForm1) {
   ui_->setupUi(this);
@@ -134,7 +132,7 @@ void TForm1::Button4Click() { QApplication::quit(); }
 void TForm1::Button5Click() { info_->ShowInfo(); }
 
 void TForm1::SeperatorChange() {
-  ui_->other->setEnabled(SelectedEntry(ui_->Seperator) == 4);
+  ui_->other->setEnabled(ui_->Seperator->currentIndex() == 4);
   LoadColumns();
 }
 
@@ -165,15 +163,15 @@ ConversionSettings TForm1::SettingsFromControls() const {
   s.InputPath = PathBytes(ui_->SourceFileName->text());
   s.OutputPath = PathBytes(ui_->DestinationFileName->text());
   s.Separator = SeparatorBytes(utf8);
-  s.FirstColumn = SelectedEntry(ui_->ComboBox1) + 1;
-  s.SecondColumn = SelectedEntry(ui_->ComboBox2) + 1;
-  const int value = SelectedEntry(ui_->ComboBox3);
+  s.FirstColumn = ui_->ComboBox1->currentIndex() + 1;
+  s.SecondColumn = ui_->ComboBox2->currentIndex() + 1;
+  const int value = ui_->ComboBox3->currentIndex();
   s.ValueKind = value >= 2 ? ValueKind::FromColumn
                 : value == 1 ? ValueKind::ConstantOne
                              : ValueKind::NoValue;
   s.ValueColumn = value >= 2 ? value - 1 : 0;
-  s.Info1Column = std::max(0, SelectedEntry(ui_->ComboBox4));
-  s.Info2Column = std::max(0, SelectedEntry(ui_->ComboBox5));
+  s.Info1Column = std::max(0, ui_->ComboBox4->currentIndex());
+  s.Info2Column = std::max(0, ui_->ComboBox5->currentIndex());
   s.Info1Prefix = Encode(ui_->Pre1->text(), utf8);
   s.Info1Suffix = Encode(ui_->Suff1->text(), utf8);
   s.Info2Prefix = Encode(ui_->Pre2->text(), utf8);

@@ -12,8 +12,6 @@
 
 #include "engine/conversion_settings.h"
 
-class QComboBox;
-
 namespace Ui {
 class TForm1;
 }
@@ -69,9 +67,5 @@ class TForm1 : public QWidget {
   QString last_input_choice_;   // where each file dialog opens next
   QString last_output_choice_;
 };
-
-// The index of the entry that `list` has selected, or -1: an entry stops
-// being selected as soon as the user types into the list's text field.
-int SelectedEntry(const QComboBox* list);
 
 }  // namespace rowlink::ui

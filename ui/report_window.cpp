@@ -17,7 +17,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window), ui_(new Ui::TForm
   ui_->Memo1->setPalette(palette);
   ui_->Memo1->setUndoRedoEnabled(false);
   // Where the window first appears, until the main window puts it below itself.
-  move(ScaledPixels(this, 96, 238), ScaledPixels(this, 96, 537));
+  move(ScaledPixels(96, 238), ScaledPixels(96, 537));
 }
 
 TForm3::~TForm3() = default;

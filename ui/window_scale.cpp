@@ -14,12 +14,12 @@ constexpr double kQtDpi = 96.0;
 
 }  // namespace
 
-int ScaledPixels(const QWidget*, double design_dpi, double design_pixels) {
+int ScaledPixels(double design_dpi, double design_pixels) {
   return static_cast<int>(std::lround(design_pixels * kQtDpi / design_dpi));
 }
 
 void ScaleToScreen(QWidget* window, double design_dpi, int font_pixels) {
-  auto scaled = [&](int pixels) { return ScaledPixels(window, design_dpi, pixels); };
+  auto scaled = [&](int pixels) { return ScaledPixels(design_dpi, pixels); };
   QFont font = window->font();
   // Liberation Sans has the widths of Arial, close to those of the classic
   // dialog font the places were designed for; DejaVu Sans is too wide.

@@ -12,7 +12,8 @@ namespace rowlink::ui {
 // every label take the size of its text. Call once, after the controls exist.
 void ScaleToScreen(QWidget* window, double design_dpi, int font_pixels);
 
-// `design_pixels` at `design_dpi`, in pixels of the screen `window` is on.
-int ScaledPixels(const QWidget* window, double design_dpi, double design_pixels);
+// `design_pixels` at `design_dpi`, in the window system's pixels, which a
+// high-density screen scales further on its own.
+int ScaledPixels(double design_dpi, double design_pixels);
 
 }  // namespace rowlink::ui
