@@ -1,6 +1,10 @@
 #include "engine/errors.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <cerrno>
+#endif
 
 namespace rowlink {
 
@@ -29,6 +33,24 @@ namespace {
 
 // 0 for an error without a classic code.
 int ClassicCode(int system_error) {
+#ifdef _WIN32
+  // The classic codes 2 to 5 are Windows's own numbers for these errors.
+  switch (static_cast<DWORD>(system_error)) {
+    case ERROR_FILE_NOT_FOUND: return 2;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY: return 3;
+    case ERROR_TOO_MANY_OPEN_FILES: return 4;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return 5;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL: return 101;
+    default: return 0;
+  }
+#else
   switch (system_error) {
     case ENOENT: return 2;
     case ENOTDIR:
@@ -43,6 +65,7 @@ int ClassicCode(int system_error) {
     case EDQUOT: return 101;
     default: return 0;
   }
+#endif
 }
 
 }  // namespace

@@ -46,10 +46,16 @@ class EConvertError : public RowlinkError {
 // "File access denied", ..., or "I/O error <code>" for a code without a text.
 std::string InOutErrorMessage(int code);
 
-// The error for a failed file operation on `path` with errno `system_error`.
-// ENOENT gives code 2, ENOTDIR and ENAMETOOLONG 3, EMFILE and ENFILE 4,
-// EACCES, EPERM, EROFS and EISDIR 5, ENOSPC and EDQUOT 101, each with its
-// message; any other error gives "I/O error <errno>".
+// The error for a failed file operation on `path` with the system's error
+// number `system_error`: errno on POSIX, GetLastError() on Windows.
+// POSIX: ENOENT gives code 2, ENOTDIR and ENAMETOOLONG 3, EMFILE and ENFILE
+// 4, EACCES, EPERM, EROFS and EISDIR 5, ENOSPC and EDQUOT 101.
+// Windows: ERROR_FILE_NOT_FOUND gives 2; ERROR_PATH_NOT_FOUND,
+// ERROR_INVALID_DRIVE, ERROR_INVALID_NAME, ERROR_BAD_PATHNAME,
+// ERROR_FILENAME_EXCED_RANGE and ERROR_DIRECTORY 3; ERROR_TOO_MANY_OPEN_FILES
+// 4; ERROR_ACCESS_DENIED and ERROR_WRITE_PROTECT 5; ERROR_HANDLE_DISK_FULL and
+// ERROR_DISK_FULL 101.
+// Each comes with its message; any other error gives "I/O error <number>".
 EInOutError FileError(std::string_view path, int system_error);
 
 }  // namespace rowlink

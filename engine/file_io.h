@@ -1,30 +1,37 @@
 // The engine's only contact with the file system. Every call that can fail
 // throws EInOutError naming the path, so a caller never checks an error code.
+//
+// There is one implementation per system: file_io_posix.cpp and
+// file_io_windows.cpp. Paths are byte strings: the system's own on POSIX,
+// UTF-8 on Windows, where they reach the system as UTF-16. File content is
+// never converted.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace rowlink {
 
-// An open file descriptor, closed when the handle goes. Move-only.
+// An open file (a descriptor on POSIX, a HANDLE on Windows; -1 is none),
+// closed when the handle goes. Move-only.
 class FileHandle {
  public:
   FileHandle() = default;
-  explicit FileHandle(int fd) : fd_(fd) {}
-  FileHandle(FileHandle&& other) noexcept : fd_(other.Release()) {}
+  explicit FileHandle(intptr_t native) : native_(native) {}
+  FileHandle(FileHandle&& other) noexcept : native_(other.Release()) {}
   FileHandle& operator=(FileHandle&& other) noexcept;
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
   ~FileHandle();
 
-  int Descriptor() const { return fd_; }
-  bool IsOpen() const { return fd_ >= 0; }
-  int Release();
+  intptr_t Native() const { return native_; }
+  bool IsOpen() const { return native_ != -1; }
+  intptr_t Release();
 
  private:
-  int fd_ = -1;
+  intptr_t native_ = -1;
 };
 
 // True when `path` names something that can be opened as a file: it exists
@@ -43,13 +50,16 @@ FileHandle OpenForReading(const std::string& path);
 
 // Creates a new file in `folder` under a unique name that starts with
 // `prefix`, for reading and writing, readable and writable by the owner
-// only. Never opens a file that already exists. Returns the handle and
+// only (on Windows: by this process only, and others may only read it or
+// remove it). Never opens a file that already exists. Returns the handle and
 // stores the new file's path in `path`.
 FileHandle CreateUniqueFile(const std::string& folder, std::string_view prefix,
                             std::string& path);
 
-// Creates a file in `folder` that has no name: it lives as long as the
-// handle, and nothing is left of it however the process ends.
+// Creates a file in `folder` that lives as long as the handle, and nothing
+// is left of it however the process ends. On POSIX it has no name at all;
+// on Windows it has a unique name that the system removes when the handle
+// closes.
 FileHandle CreateUnnamedFile(const std::string& folder);
 
 // Opens `path` for writing, creating it or emptying it.
@@ -76,23 +86,27 @@ void Rewind(const FileHandle& file, const std::string& path);
 // Flushes the file's content to the storage device.
 void SyncFile(const FileHandle& file, const std::string& path);
 
-// Gives the file the permission bits `mode`.
+// Gives the file the permission bits `mode`. Windows has no such bits: there
+// a new file takes its folder's access rights, and this does nothing.
 void SetPermissions(const FileHandle& file, const std::string& path, unsigned mode);
 
 // The permissions that a file created now by this process gets: read and
 // write for everyone, less the process's umask.
 unsigned NewFilePermissions();
 
-// Moves `from` over `to` in one step: `to` is either its old self or all of `from`.
+// Moves `from` over `to` in one step: `to` is either its old self or all of
+// `from`. On Windows the move is written through to the disk before it returns.
 void ReplaceFile(const std::string& from, const std::string& to);
 
 // Removes `path`; a missing file is no error. Never throws: used on the way out.
 void RemoveFileQuietly(const std::string& path) noexcept;
 
-// The folder for temporary files: $TMPDIR, or /tmp.
+// The folder for temporary files: $TMPDIR, or /tmp; on Windows the
+// system's temporary folder.
 std::string TemporaryFolder();
 
-// The folder part of `path` ("." when there is none).
+// The folder part of `path` ("." when there is none). On Windows "\\" also
+// separates folders and a drive ("C:") is a folder of its own.
 std::string FolderOf(std::string_view path);
 
 // What is at a path that a file is to be written to.
@@ -108,8 +122,8 @@ struct OutputTarget {
   unsigned Mode = 0;  // a Regular file's permission bits
 };
 
-// Follows the links of `path` (also a link to nothing yet) and tells what is
-// there. A folder, a path that cannot be looked up, and an ordinary file
+// Follows the links of `path` (also a link to nothing yet; on Windows only
+// links to existing files are followed) and tells what is there. A folder, a path that cannot be looked up, and an ordinary file
 // that cannot be opened for writing throw EInOutError, as writing would.
 OutputTarget ResolveOutputTarget(const std::string& path);
 

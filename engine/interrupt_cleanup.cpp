@@ -1,8 +1,13 @@
 #include "engine/interrupt_cleanup.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <unistd.h>
+#endif
 
+#include <csignal>
 #include <cstring>
 
 namespace rowlink {
@@ -15,6 +20,32 @@ constexpr size_t kMaxPath = 4096;
 // slot is marked in use, and the mark goes before the path changes again.
 char g_paths[kSlots][kMaxPath];
 volatile sig_atomic_t g_in_use[kSlots];
+
+#ifdef _WIN32
+
+// Windows calls this on a thread of its own when Ctrl+C or Ctrl+Break is
+// pressed or the console closes. The files were created so that they can
+// be removed while the run still has them open.
+BOOL WINAPI RemoveRegisteredFiles(DWORD) {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (!g_in_use[slot]) continue;
+    static wchar_t wide[kMaxPath];
+    if (::MultiByteToWideChar(CP_UTF8, 0, g_paths[slot], -1, wide, kMaxPath) > 0) {
+      ::DeleteFileW(wide);
+    }
+  }
+  // Not handled: the system's own handler then ends the process.
+  return FALSE;
+}
+
+}  // namespace
+
+void InstallInterruptCleanup() {
+  // A process started to ignore Ctrl+C is not called for it.
+  ::SetConsoleCtrlHandler(RemoveRegisteredFiles, TRUE);
+}
+
+#else
 
 void RemoveRegisteredFiles(int signal_number) {
   for (int slot = 0; slot < kSlots; ++slot) {
@@ -39,6 +70,8 @@ void InstallInterruptCleanup() {
     ::sigaction(signal_number, &action, nullptr);
   }
 }
+
+#endif
 
 RemovedOnInterrupt::RemovedOnInterrupt(const std::string& path) : slot_(-1) {
   if (path.size() >= kMaxPath) return;

@@ -11,7 +11,8 @@ namespace rowlink {
 
 // Makes SIGINT, SIGTERM, SIGHUP and SIGQUIT remove every registered file
 // before the process ends as the signal says. A signal that the process was
-// started to ignore stays ignored. Call once, at the program's start.
+// started to ignore stays ignored. On Windows the same is done for Ctrl+C,
+// Ctrl+Break and the closing of the console. Call once, at the program's start.
 void InstallInterruptCleanup();
 
 // Registers `path` for removal on a signal while the object lives. Paths of

@@ -1,7 +1,9 @@
 #include "engine/conversion_run.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -430,12 +432,14 @@ TEST_F(ConversionRunTest, RefusesBeforeTouchingAnyFile) {
       {"output is the input", true,
        [](ConversionSettings& s) { s.OutputPath = "./" + std::filesystem::path(s.InputPath).filename().string(); },
        "Error: The output file is the input file!"},
+#ifndef _WIN32
       {"output links to the input", false,
        [this](ConversionSettings& s) {
          std::filesystem::create_symlink(s.InputPath, dir_.File("out.net.link"));
          s.OutputPath = dir_.File("out.net.link");
        },
        "Error: The output file is the input file!"},
+#endif
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name + (c.interactive ? ", interactive" : ", batch"));
@@ -476,8 +480,14 @@ struct ErrorCase {
 
 TEST_F(ConversionRunTest, FileErrorsLeaveNoWorkFilesAndNoHalfWrittenOutput) {
   const ErrorCase cases[] = {
+      // Windows tells a missing folder from a missing file; POSIX does not.
+#ifdef _WIN32
+      {"output folder missing", [this] { return dir_.File("missing/out.net"); },
+       "Invalid file name - %s"},
+#else
       {"output folder missing", [this] { return dir_.File("missing/out.net"); },
        "The specified file was not found"},
+#endif
       {"a file where a folder should be", [this] { return dir_.File("input.csv/out.net"); },
        "Invalid file name - %s"},
       {"output path names a folder",
@@ -507,6 +517,10 @@ TEST_F(ConversionRunTest, FileErrorsLeaveNoWorkFilesAndNoHalfWrittenOutput) {
     }
   }
 }
+
+#ifndef _WIN32
+// Links, pipes and permission bits as POSIX has them; the Windows build has
+// tests of its own for its file system's rules.
 
 TEST_F(ConversionRunTest, WritingThroughALinkReplacesTheLinkedFile) {
   std::filesystem::create_directory(dir_.File("real"));
@@ -611,6 +625,8 @@ TEST_F(ConversionRunTest, AWriteProtectedOutputIsRefusedAndKept) {
   EXPECT_EQ(Output(), "the old network");
   ExpectFiles({"input.csv", "out.net"});
 }
+
+#endif
 
 }  // namespace
 }  // namespace rowlink

@@ -2,7 +2,11 @@
 // the error, leave the old network file as it was and leave nothing behind.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <cerrno>
+#endif
 #include <string>
 #include <vector>
 
@@ -22,6 +26,13 @@ using testing::TempDir;
 using testing::WriteBytes;
 
 constexpr const char* kOperationNames[] = {"open", "read", "write", "sync", "rename", "remove"};
+
+// A full disk, a failing device and a refusal, in the system's numbering.
+#ifdef _WIN32
+constexpr int kFaults[] = {ERROR_DISK_FULL, ERROR_IO_DEVICE, ERROR_ACCESS_DENIED};
+#else
+constexpr int kFaults[] = {ENOSPC, EIO, EACCES};
+#endif
 
 struct Shape {
   const char* name;
@@ -77,9 +88,9 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     WriteBytes(dir.File("out.net"), "the old network");
     for (int op = 0; op < kFileOperationKinds; ++op) {
       for (int nth = 1; nth <= counts[op]; ++nth) {
-        for (int error : {ENOSPC, EIO, EACCES}) {
+        for (int error : kFaults) {
           SCOPED_TRACE(std::string(kOperationNames[op]) + " #" + std::to_string(nth) +
-                       " fails with errno " + std::to_string(error));
+                       " fails with system error " + std::to_string(error));
           InjectFileFault(static_cast<FileOperation>(op), nth, error);
           RecordingObserver observer;
           std::string reported = "no error";

@@ -1,20 +1,34 @@
 #include "engine/tests/run_fixture.h"
 
+#ifndef _WIN32
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace rowlink::testing {
 
 TempDir::TempDir() {
+#ifdef _WIN32
+  // create_directory fails on a folder that exists, so no two tests share one.
+  std::random_device random;
+  for (int attempt = 0; path_.empty(); ++attempt) {
+    const auto candidate = std::filesystem::temp_directory_path() /
+                           ("rowlink-test-" + std::to_string(random() % 1000000000u));
+    if (std::filesystem::create_directory(candidate)) path_ = candidate;
+    if (attempt > 100) throw std::runtime_error("no temporary folder");
+  }
+#else
   std::string pattern = (std::filesystem::temp_directory_path() / "rowlink-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
+#endif
 }
 
 TempDir::~TempDir() {
@@ -22,7 +36,16 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempDir::File(std::string_view name) const { return (path_ / name).string(); }
+std::string TempDir::File(std::string_view name) const { return PathText(path_ / name); }
+
+std::string PathText(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::filesystem::path FromPathText(std::string_view text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
 
 ScopedCurrentDirectory::ScopedCurrentDirectory(const std::filesystem::path& folder)
     : previous_(std::filesystem::current_path()) {
@@ -34,6 +57,7 @@ ScopedCurrentDirectory::~ScopedCurrentDirectory() {
   std::filesystem::current_path(previous_, ignored);
 }
 
+#ifndef _WIN32
 int RunUnprivileged(const std::filesystem::path& folder, const std::function<int()>& body) {
   if (::geteuid() != 0) return body();
   constexpr uid_t kNobody = 65534;
@@ -48,6 +72,7 @@ int RunUnprivileged(const std::filesystem::path& folder, const std::function<int
   if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
   return WEXITSTATUS(status);
 }
+#endif
 
 ConversionSettings SemicolonSettings(const std::string& input, const std::string& output) {
   ConversionSettings settings;
@@ -60,13 +85,13 @@ ConversionSettings SemicolonSettings(const std::string& input, const std::string
 }
 
 void WriteBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(FromPathText(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(FromPathText(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   std::ostringstream content;
   content << in.rdbuf();
@@ -76,7 +101,7 @@ std::string ReadBytes(const std::string& path) {
 std::vector<std::string> FileNames(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
+    names.push_back(PathText(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;

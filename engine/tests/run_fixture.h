@@ -30,6 +30,10 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// A path as the engine takes it (UTF-8 on Windows), and back.
+std::string PathText(const std::filesystem::path& path);
+std::filesystem::path FromPathText(std::string_view text);
+
 // Makes `folder` the current directory until the object goes.
 class ScopedCurrentDirectory {
  public:
@@ -44,7 +48,9 @@ class ScopedCurrentDirectory {
 // process that gets `folder` as its own, when the tests run as root; else
 // in this process. Returns what `body` returned, or -1 when the child could
 // not drop its privileges or died.
+#ifndef _WIN32
 int RunUnprivileged(const std::filesystem::path& folder, const std::function<int()>& body);
+#endif
 
 // Batch settings that read `input` and write `output`: separator ";",
 // columns 1 and 2, no value, 1-mode, undirected.

@@ -1,14 +1,19 @@
 #include "engine/work_file.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#endif
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "engine/errors.h"
@@ -30,11 +35,18 @@ std::string ReadBack(WorkFile& file) {
   return content;
 }
 
-TEST(WorkFileTest, HasNoNameAndKeepsWhatWasWritten) {
+TEST(WorkFileTest, LeavesNothingAndKeepsWhatWasWritten) {
   TempDir dir;
   WriteBytes(dir.File("edges"), "the user's own");
-  WorkFile file = WorkFile::Create(dir.Path().string());
+  std::optional<WorkFile> work;
+  work.emplace(WorkFile::Create(dir.Path().string()));
+  WorkFile& file = *work;
+#ifdef _WIN32
+  // A Windows work file has a name until its handle closes.
+  EXPECT_EQ(FileNames(dir.Path()).size(), 2u);
+#else
   EXPECT_EQ(FileNames(dir.Path()), Names{"edges"});
+#endif
   {
     BufferedWriter writer(file.Handle(), file.Path(), 32);
     writer.Append("a line longer than the writer's small buffer");
@@ -45,6 +57,8 @@ TEST(WorkFileTest, HasNoNameAndKeepsWhatWasWritten) {
   }
   EXPECT_EQ(ReadBack(file), "a line longer than the writer's small buffer\r\n-1234567890123!");
   EXPECT_EQ(ReadBytes(dir.File("edges")), "the user's own");
+  work.reset();
+  EXPECT_EQ(FileNames(dir.Path()), Names{"edges"});
 }
 
 void WriteOutput(OutputFile& out, std::string_view text) {
@@ -57,7 +71,9 @@ TEST(OutputFileTest, CommitReplacesTheTargetKeepingItsPermissions) {
   TempDir dir;
   const std::string target = dir.File("out.net");
   WriteBytes(target, "old content");
+#ifndef _WIN32
   ::chmod(target.c_str(), 0640);
+#endif
   {
     OutputFile out(ResolveOutputTarget(target));
     WriteOutput(out, "new content");
@@ -65,11 +81,28 @@ TEST(OutputFileTest, CommitReplacesTheTargetKeepingItsPermissions) {
     out.Commit();
   }
   EXPECT_EQ(ReadBytes(target), "new content");
+#ifndef _WIN32
   struct stat info;
   ASSERT_EQ(::stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
+#endif
   EXPECT_EQ(FileNames(dir.Path()), Names{"out.net"});
 }
+
+TEST(OutputFileTest, UncommittedOutputLeavesNothing) {
+  TempDir dir;
+  WriteBytes(dir.File("out.net"), "old");
+  {
+    OutputFile out(ResolveOutputTarget(dir.File("out.net")));
+    WriteOutput(out, "half a network");
+    EXPECT_EQ(FileNames(dir.Path()).size(), 2u);
+  }
+  EXPECT_EQ(FileNames(dir.Path()), Names{"out.net"});
+  EXPECT_EQ(ReadBytes(dir.File("out.net")), "old");
+}
+
+#ifndef _WIN32
+// Permission bits, pipes, signals and links as POSIX has them.
 
 TEST(OutputFileTest, NewFileGetsTheUsualPermissions) {
   TempDir dir;
@@ -84,18 +117,6 @@ TEST(OutputFileTest, NewFileGetsTheUsualPermissions) {
   struct stat info;
   ASSERT_EQ(::stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
-}
-
-TEST(OutputFileTest, UncommittedOutputLeavesNothing) {
-  TempDir dir;
-  WriteBytes(dir.File("out.net"), "old");
-  {
-    OutputFile out(ResolveOutputTarget(dir.File("out.net")));
-    WriteOutput(out, "half a network");
-    EXPECT_EQ(FileNames(dir.Path()).size(), 2u);
-  }
-  EXPECT_EQ(FileNames(dir.Path()), Names{"out.net"});
-  EXPECT_EQ(ReadBytes(dir.File("out.net")), "old");
 }
 
 TEST(OutputFileTest, APipeIsWrittenIntoNotReplaced) {
@@ -186,8 +207,24 @@ TEST(ResolveOutputTargetTest, AWriteProtectedFileIsRefused) {
   EXPECT_EQ(ReadBytes(target), "old");
 }
 
+#endif
+
 TEST(FileErrorTest, MapsSystemErrorsToClassicMessages) {
   const std::pair<int, std::string_view> cases[] = {
+#ifdef _WIN32
+      {ERROR_FILE_NOT_FOUND, "The specified file was not found"},
+      {ERROR_PATH_NOT_FOUND, "Invalid file name - %s"},
+      {ERROR_INVALID_NAME, "Invalid file name - %s"},
+      {ERROR_FILENAME_EXCED_RANGE, "Invalid file name - %s"},
+      {ERROR_DIRECTORY, "Invalid file name - %s"},
+      {ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},
+      {ERROR_ACCESS_DENIED, "File access denied"},
+      {ERROR_WRITE_PROTECT, "File access denied"},
+      {ERROR_DISK_FULL, "Disk full"},
+      {ERROR_HANDLE_DISK_FULL, "Disk full"},
+      {ERROR_SHARING_VIOLATION, "I/O error 32"},  // another program holds the file
+      {ERROR_NOT_SAME_DEVICE, "I/O error 17"},
+#else
       {ENOENT, "The specified file was not found"},
       {ENOTDIR, "Invalid file name - %s"},
       {ENAMETOOLONG, "Invalid file name - %s"},
@@ -198,6 +235,7 @@ TEST(FileErrorTest, MapsSystemErrorsToClassicMessages) {
       {ENOSPC, "Disk full"},
       {EIO, "I/O error 5"},  // EIO is 5, which is not "access denied"
       {EXDEV, "I/O error 18"},
+#endif
   };
   for (const auto& [system_error, message] : cases) {
     SCOPED_TRACE(system_error);

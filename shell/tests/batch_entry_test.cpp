@@ -42,8 +42,8 @@ TEST(RunBatchTest, ExitCodeAndMessagesOfEveryWayOut) {
        old_network},
       {"column out of range", {"in.csv", "out.net", "semicolon", "1", "10001", "-1", "0", "1", "0"},
        1, "Error: Parameter 5 (10001) is not a column number from 0 to 10000!\n", old_network},
-      {"file error", {"in.csv", "no/out.net", "semicolon", "1", "2", "-1", "0", "1", "0"}, 1,
-       "Exception EInOutError in module rowlink: The specified file was not found.\n",
+      {"file error", {"in.csv", ".", "semicolon", "1", "2", "-1", "0", "1", "0"}, 1,
+       "Exception EInOutError in module rowlink: File access denied.\n",
        old_network},
   };
   for (const BatchCase& c : cases) {

@@ -21,24 +21,27 @@ void CheckFault(FileOperation operation, const std::string& path) {
   if (const int error = InjectedFault(operation)) throw FileError(path, error);
 }
 
+// A descriptor always fits in the handle's integer.
+int Fd(const FileHandle& file) { return static_cast<int>(file.Native()); }
+
 }  // namespace
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = other.Release();
+    if (native_ != -1) ::close(static_cast<int>(native_));
+    native_ = other.Release();
   }
   return *this;
 }
 
 FileHandle::~FileHandle() {
-  if (fd_ >= 0) ::close(fd_);
+  if (native_ != -1) ::close(static_cast<int>(native_));
 }
 
-int FileHandle::Release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
+intptr_t FileHandle::Release() {
+  const intptr_t native = native_;
+  native_ = -1;
+  return native;
 }
 
 bool FileExists(const std::string& path) {
@@ -130,7 +133,7 @@ void CheckWritable(const std::string& path) {
 size_t ReadSome(const FileHandle& file, const std::string& path, char* buffer, size_t size) {
   CheckFault(FileOperation::Read, path);
   for (;;) {
-    const ssize_t got = ::read(file.Descriptor(), buffer, size);
+    const ssize_t got = ::read(Fd(file), buffer, size);
     if (got >= 0) return static_cast<size_t>(got);
     if (errno != EINTR) throw FileError(path, errno);
   }
@@ -139,7 +142,7 @@ size_t ReadSome(const FileHandle& file, const std::string& path, char* buffer, s
 void WriteAll(const FileHandle& file, const std::string& path, const char* data, size_t size) {
   CheckFault(FileOperation::Write, path);
   while (size > 0) {
-    const ssize_t put = ::write(file.Descriptor(), data, size);
+    const ssize_t put = ::write(Fd(file), data, size);
     if (put < 0) {
       if (errno == EINTR) continue;
       throw FileError(path, errno);
@@ -153,7 +156,7 @@ void CopyFileContent(const FileHandle& from, const std::string& from_path, const
                      const std::string& to_path) {
   CheckFault(FileOperation::Write, to_path);
   for (;;) {
-    const ssize_t copied = ::copy_file_range(from.Descriptor(), nullptr, to.Descriptor(), nullptr,
+    const ssize_t copied = ::copy_file_range(Fd(from), nullptr, Fd(to), nullptr,
                                              size_t{1} << 30, 0);
     if (copied == 0) return;
     if (copied > 0) continue;
@@ -172,17 +175,17 @@ void CopyFileContent(const FileHandle& from, const std::string& from_path, const
 
 void Rewind(const FileHandle& file, const std::string& path) {
   CheckFault(FileOperation::Read, path);
-  if (::lseek(file.Descriptor(), 0, SEEK_SET) < 0) throw FileError(path, errno);
+  if (::lseek(Fd(file), 0, SEEK_SET) < 0) throw FileError(path, errno);
 }
 
 void SyncFile(const FileHandle& file, const std::string& path) {
   CheckFault(FileOperation::Sync, path);
-  if (::fsync(file.Descriptor()) != 0) throw FileError(path, errno);
+  if (::fsync(Fd(file)) != 0) throw FileError(path, errno);
 }
 
 void SetPermissions(const FileHandle& file, const std::string& path, unsigned mode) {
   CheckFault(FileOperation::Write, path);
-  if (::fchmod(file.Descriptor(), static_cast<mode_t>(mode)) != 0) throw FileError(path, errno);
+  if (::fchmod(Fd(file), static_cast<mode_t>(mode)) != 0) throw FileError(path, errno);
 }
 
 unsigned NewFilePermissions() {

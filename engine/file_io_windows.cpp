@@ -1,0 +1,380 @@
+// The file layer on Windows. It keeps the promises of file_io.h with the
+// Windows calls that do the same as their POSIX counterparts: paths arrive
+// as UTF-8 and go to the system as UTF-16, new files are created
+// exclusively (CREATE_NEW), work files are removed by the system when their
+// handle closes (FILE_FLAG_DELETE_ON_CLOSE), and the network file is moved
+// over the old one in one step (MoveFileExW). A file open for reading or
+// writing lets other programs only read it meanwhile.
+#include "engine/file_io.h"
+
+#include <windows.h>
+// <windows.h> names one of its own calls so; this file defines Rowlink's.
+#undef ReplaceFile
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "engine/errors.h"
+#include "engine/file_faults.h"
+
+namespace rowlink {
+namespace {
+
+// Windows refuses longer names unless they are written in the "\\?\" form;
+// so does Rowlink for the names users give it.
+constexpr size_t kMaxNameLength = 259;
+
+void CheckFault(FileOperation operation, const std::string& path) {
+  if (const int error = InjectedFault(operation)) throw FileError(path, error);
+}
+
+[[noreturn]] void ThrowLastError(const std::string& path) {
+  throw FileError(path, static_cast<int>(::GetLastError()));
+}
+
+HANDLE Win(const FileHandle& file) { return reinterpret_cast<HANDLE>(file.Native()); }
+
+FileHandle Own(HANDLE handle) { return FileHandle(reinterpret_cast<intptr_t>(handle)); }
+
+// The UTF-16 form of a UTF-8 text; false when the bytes are not UTF-8.
+bool ToWide(std::string_view text, std::wstring& wide) {
+  wide.clear();
+  if (text.empty()) return true;
+  const int size = static_cast<int>(text.size());
+  const int length =
+      ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+  if (length <= 0) return false;
+  wide.resize(static_cast<size_t>(length));
+  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
+  return true;
+}
+
+std::string ToUtf8(std::wstring_view wide) {
+  if (wide.empty()) return std::string();
+  const int size = static_cast<int>(wide.size());
+  const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<size_t>(std::max(length, 0)), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+  return text;
+}
+
+// A path that a user gave, for the system: refused when it is not UTF-8,
+// holds a NUL or is longer than Windows allows.
+std::wstring UserPath(const std::string& path) {
+  std::wstring wide;
+  if (!ToWide(path, wide) || wide.find(L'\0') != std::wstring::npos) {
+    throw FileError(path, ERROR_INVALID_NAME);
+  }
+  if (wide.size() > kMaxNameLength) throw FileError(path, ERROR_FILENAME_EXCED_RANGE);
+  return wide;
+}
+
+// The same for a path that Rowlink made up beside a user's file: it may be
+// a few characters longer than the user's, so a long one takes the "\\?\"
+// form, which has no such limit.
+std::wstring OwnPath(const std::string& path) {
+  std::wstring wide;
+  if (!ToWide(path, wide)) throw FileError(path, ERROR_INVALID_NAME);
+  if (wide.size() <= kMaxNameLength) return wide;
+  const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) ThrowLastError(path);
+  std::wstring full(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) ThrowLastError(path);
+  full.resize(length);
+  if (full.starts_with(L"\\\\?\\")) return full;
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+// What a path names, looked up through links. False when it cannot be opened.
+struct Identity {
+  bool is_disk_file = false;  // a file or a folder, not a device or a pipe
+  bool is_folder = false;
+  DWORD volume = 0;
+  uint64_t index = 0;
+};
+
+bool LookUp(const std::string& path, Identity& identity) {
+  std::wstring wide;
+  if (!ToWide(path, wide) || wide.empty() || wide.size() > kMaxNameLength) return false;
+  // No access rights are asked for: this only reads what the file is.
+  // FILE_FLAG_BACKUP_SEMANTICS lets the call open folders too.
+  const HANDLE handle =
+      ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  identity = Identity();
+  if (::GetFileType(handle) == FILE_TYPE_DISK) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (::GetFileInformationByHandle(handle, &info)) {
+      identity.is_disk_file = true;
+      identity.is_folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      identity.volume = info.dwVolumeSerialNumber;
+      identity.index = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    }
+  }
+  ::CloseHandle(handle);
+  return true;
+}
+
+// Six characters that differ from call to call and from process to process.
+// Uniqueness itself comes from CREATE_NEW, which never opens an existing file.
+std::string UniqueSuffix() {
+  static uint64_t counter = 0;
+  LARGE_INTEGER now;
+  ::QueryPerformanceCounter(&now);
+  uint64_t mixed = static_cast<uint64_t>(now.QuadPart) ^
+                   (uint64_t{::GetCurrentProcessId()} << 40) ^ (++counter * 0x9E3779B97F4A7C15u);
+  mixed ^= mixed >> 31;
+  mixed *= 0xBF58476D1CE4E5B9u;
+  mixed ^= mixed >> 29;
+  static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix(6, 'a');
+  for (char& c : suffix) {
+    c = kDigits[mixed % 36];
+    mixed /= 36;
+  }
+  return suffix;
+}
+
+// Creates a new file named `prefix` and a unique suffix in `folder`.
+FileHandle CreateNewFile(const std::string& folder, std::string_view prefix, DWORD access,
+                         DWORD share, DWORD flags, std::string& path) {
+  std::string base = folder;
+  if (!base.empty() && base.back() != '/' && base.back() != '\\' && base.back() != ':') base += '\\';
+  base.append(prefix);
+  for (int attempt = 0;; ++attempt) {
+    std::string name = base + UniqueSuffix();
+    CheckFault(FileOperation::Open, name);
+    const HANDLE handle = ::CreateFileW(OwnPath(name).c_str(), access, share, nullptr, CREATE_NEW,
+                                        flags, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      path = std::move(name);
+      return Own(handle);
+    }
+    const DWORD error = ::GetLastError();
+    if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt >= 100) {
+      throw FileError(name, static_cast<int>(error));
+    }
+  }
+}
+
+}  // namespace
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    if (native_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(native_));
+    native_ = other.Release();
+  }
+  return *this;
+}
+
+FileHandle::~FileHandle() {
+  if (native_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(native_));
+}
+
+intptr_t FileHandle::Release() {
+  const intptr_t native = native_;
+  native_ = -1;
+  return native;
+}
+
+bool FileExists(const std::string& path) {
+  Identity identity;
+  return LookUp(path, identity) && !identity.is_folder;
+}
+
+bool IsRegularFile(const std::string& path) {
+  Identity identity;
+  return LookUp(path, identity) && identity.is_disk_file && !identity.is_folder;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  Identity first, second;
+  return LookUp(a, first) && LookUp(b, second) && first.is_disk_file && second.is_disk_file &&
+         first.volume == second.volume && first.index == second.index;
+}
+
+FileHandle OpenForReading(const std::string& path) {
+  CheckFault(FileOperation::Open, path);
+  const HANDLE handle = ::CreateFileW(UserPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) ThrowLastError(path);
+  return Own(handle);
+}
+
+FileHandle CreateUniqueFile(const std::string& folder, std::string_view prefix,
+                            std::string& path) {
+  // Others may remove it: the interrupt handler runs on a thread of its own
+  // while the run still holds the file open.
+  return CreateNewFile(folder, prefix, GENERIC_READ | GENERIC_WRITE | DELETE,
+                       FILE_SHARE_READ | FILE_SHARE_DELETE, FILE_ATTRIBUTE_NORMAL, path);
+}
+
+FileHandle CreateUnnamedFile(const std::string& folder) {
+  std::string path;
+  return CreateNewFile(folder, ".rowlink-work-", GENERIC_READ | GENERIC_WRITE | DELETE, 0,
+                       FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
+                       path);
+}
+
+FileHandle OpenForWriting(const std::string& path) {
+  CheckFault(FileOperation::Open, path);
+  const HANDLE handle = ::CreateFileW(UserPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) ThrowLastError(path);
+  return Own(handle);
+}
+
+void CheckWritable(const std::string& path) {
+  // Opening an existing file for writing changes nothing, and applies the
+  // rules that writing would: the read-only attribute, access rights, and
+  // another program that holds the file.
+  CheckFault(FileOperation::Open, path);
+  const HANDLE handle = ::CreateFileW(UserPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) ThrowLastError(path);
+  ::CloseHandle(handle);
+}
+
+size_t ReadSome(const FileHandle& file, const std::string& path, char* buffer, size_t size) {
+  CheckFault(FileOperation::Read, path);
+  const DWORD wanted = static_cast<DWORD>(std::min<size_t>(size, size_t{1} << 30));
+  DWORD got = 0;
+  if (!::ReadFile(Win(file), buffer, wanted, &got, nullptr)) {
+    // The other end of a pipe has closed it: the end of the input.
+    if (::GetLastError() == ERROR_BROKEN_PIPE) return 0;
+    ThrowLastError(path);
+  }
+  return got;
+}
+
+void WriteAll(const FileHandle& file, const std::string& path, const char* data, size_t size) {
+  CheckFault(FileOperation::Write, path);
+  while (size > 0) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, size_t{1} << 30));
+    DWORD put = 0;
+    if (!::WriteFile(Win(file), data, chunk, &put, nullptr)) ThrowLastError(path);
+    if (put == 0) throw FileError(path, ERROR_DISK_FULL);
+    data += put;
+    size -= put;
+  }
+}
+
+void CopyFileContent(const FileHandle& from, const std::string& from_path, const FileHandle& to,
+                     const std::string& to_path) {
+  CheckFault(FileOperation::Write, to_path);
+  constexpr size_t kBlock = 1 << 20;
+  std::unique_ptr<char[]> block(new char[kBlock]);
+  while (const size_t got = ReadSome(from, from_path, block.get(), kBlock)) {
+    WriteAll(to, to_path, block.get(), got);
+  }
+}
+
+void Rewind(const FileHandle& file, const std::string& path) {
+  CheckFault(FileOperation::Read, path);
+  LARGE_INTEGER start{};
+  if (!::SetFilePointerEx(Win(file), start, nullptr, FILE_BEGIN)) ThrowLastError(path);
+}
+
+void SyncFile(const FileHandle& file, const std::string& path) {
+  CheckFault(FileOperation::Sync, path);
+  if (!::FlushFileBuffers(Win(file))) ThrowLastError(path);
+}
+
+void SetPermissions(const FileHandle&, const std::string& path, unsigned) {
+  CheckFault(FileOperation::Write, path);
+}
+
+unsigned NewFilePermissions() { return 0666; }
+
+void ReplaceFile(const std::string& from, const std::string& to) {
+  CheckFault(FileOperation::Rename, to);
+  if (!::MoveFileExW(OwnPath(from).c_str(), UserPath(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    ThrowLastError(to);
+  }
+}
+
+void RemoveFileQuietly(const std::string& path) noexcept {
+  if (path.empty()) return;
+  try {
+    ::DeleteFileW(OwnPath(path).c_str());
+  } catch (...) {
+    // A path that cannot name a file names nothing to remove.
+  }
+}
+
+std::string TemporaryFolder() {
+  wchar_t buffer[MAX_PATH + 2];
+  const DWORD length = ::GetTempPathW(MAX_PATH + 2, buffer);
+  if (length == 0 || length > MAX_PATH + 1) return ".";
+  std::wstring folder(buffer, length);
+  // "C:\Temp\" names the folder without its last backslash; "C:\" keeps it.
+  if (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();
+  return ToUtf8(folder);
+}
+
+std::string FolderOf(std::string_view path) {
+  const size_t slash = path.find_last_of("/\\");
+  const bool has_drive = path.size() >= 2 && path[1] == ':';
+  if (slash == std::string_view::npos) return has_drive ? std::string(path.substr(0, 2)) : ".";
+  // The root of a drive, or of the current drive, keeps its separator.
+  if (slash == 0 || (has_drive && slash == 2)) return std::string(path.substr(0, slash + 1));
+  return std::string(path.substr(0, slash));
+}
+
+OutputTarget ResolveOutputTarget(const std::string& path) {
+  OutputTarget target;
+  target.Path = path;
+  const std::wstring wide = UserPath(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    throw FileError(path, ERROR_ACCESS_DENIED);
+  }
+  // Open what the path names, through links, only to learn what it is.
+  const HANDLE handle =
+      ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    // Nothing there yet (a link to nothing included): the file is made at
+    // `path`. A missing folder fails when the file is created, as it would
+    // without this look.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return target;
+    throw FileError(path, static_cast<int>(error));
+  }
+  std::unique_ptr<void, decltype(&::CloseHandle)> closer(handle, &::CloseHandle);
+  if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    target.Kind = TargetKind::Special;
+    return target;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(handle, &info)) ThrowLastError(path);
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    throw FileError(path, ERROR_ACCESS_DENIED);
+  }
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    // A link: the file it leads to is replaced, and the link stays.
+    wchar_t buffer[32768];
+    const DWORD length = ::GetFinalPathNameByHandleW(handle, buffer, 32768,
+                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length >= 32768) ThrowLastError(path);
+    std::wstring final_path(buffer, length);
+    if (final_path.starts_with(L"\\\\?\\UNC\\")) {
+      final_path = L"\\\\" + final_path.substr(8);
+    } else if (final_path.starts_with(L"\\\\?\\")) {
+      final_path = final_path.substr(4);
+    }
+    target.Path = ToUtf8(final_path);
+  }
+  closer.reset();
+  CheckWritable(target.Path);
+  target.Kind = TargetKind::Regular;
+  return target;
+}
+
+}  // namespace rowlink
