@@ -6,9 +6,24 @@
 namespace rowlink {
 namespace {
 
+// The program's file name without its folder, and on Windows without ".exe",
+// so that messages name the program alike everywhere.
 std::string_view ProgramName(std::string_view path) {
+#ifdef _WIN32
+  const size_t slash = path.find_last_of("/\\");
+#else
   const size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+#endif
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+#ifdef _WIN32
+  if (name.size() > 4) {
+    const std::string_view extension = name.substr(name.size() - 4);
+    if (extension == ".exe" || extension == ".EXE" || extension == ".Exe") {
+      name.remove_suffix(4);
+    }
+  }
+#endif
+  return name;
 }
 
 }  // namespace

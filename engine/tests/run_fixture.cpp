@@ -36,7 +36,9 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempDir::File(std::string_view name) const { return PathText(path_ / name); }
+std::string TempDir::File(std::string_view name) const {
+  return PathText(path_ / FromPathText(name));
+}
 
 std::string PathText(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();

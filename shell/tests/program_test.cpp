@@ -1,15 +1,21 @@
 // Runs the real program, each time in a folder of its own, and checks what a
 // script would see: the files, the exit code and the two output streams.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
-#include <future>
 #include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <thread>
@@ -21,6 +27,7 @@ namespace rowlink {
 namespace {
 
 using testing::FileNames;
+using testing::PathText;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -33,23 +40,113 @@ struct Result {
   double seconds = 0;
 };
 
-// Runs the program with `parameters` in `folder`; its output streams go to
-// files outside that folder. A program still running after `timeout`
-// seconds is ended, and its exit code is then -2.
-Result RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& parameters,
-                  double timeout = 60) {
-  TempDir streams;
-  const std::string out_path = streams.File("stdout");
-  const std::string err_path = streams.File("stderr");
-  std::vector<std::string> arguments = {ROWLINK_BINARY};
+// Absolute paths, taken before any test changes the current directory.
+const std::string kBinary = PathText(std::filesystem::absolute(ROWLINK_BINARY));
+const std::string kSamples = PathText(std::filesystem::absolute(ROWLINK_SAMPLES));
+
+// The lines of `text` as the program writes them to its streams: ended by
+// CR LF on Windows, where the C run-time writes text so.
+std::string Lines(std::string text) {
+#ifdef _WIN32
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
+    text.insert(at, 1, '\r');
+  }
+#endif
+  return text;
+}
+
+#ifdef _WIN32
+
+std::wstring Wide(const std::string& text) {
+  const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+// One parameter quoted so that the C run-time's splitting gives it back.
+std::wstring Quoted(const std::wstring& parameter) {
+  if (!parameter.empty() && parameter.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+    return parameter;
+  }
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (const wchar_t c : parameter) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes count double only before a quote.
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted.push_back(c);
+  }
+  quoted.append(backslashes * 2, L'\\');
+  quoted.push_back(L'"');
+  return quoted;
+}
+
+HANDLE InheritableFile(const std::string& path, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return ::CreateFileW(Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// A child inherits every inheritable handle open at its start, so no other
+// run's stream files may be open then.
+std::mutex g_start_mutex;
+
+// Starts the program; -1 when it could not be started. Waits at most `timeout`.
+int StartAndWait(const std::filesystem::path& folder, const std::vector<std::string>& parameters,
+                 const std::string& out_path, const std::string& err_path, double timeout) {
+  std::wstring command_line = Quoted(Wide(kBinary));
+  for (const std::string& parameter : parameters) command_line += L" " + Quoted(Wide(parameter));
+  PROCESS_INFORMATION process{};
+  {
+    std::lock_guard<std::mutex> lock(g_start_mutex);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
+    startup.hStdOutput = InheritableFile(out_path, GENERIC_WRITE, CREATE_ALWAYS);
+    startup.hStdError = InheritableFile(err_path, GENERIC_WRITE, CREATE_ALWAYS);
+    const BOOL started = ::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0,
+                                          nullptr, folder.wstring().c_str(), &startup, &process);
+    for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+      if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+    }
+    if (!started) return -1;
+  }
+  ::CloseHandle(process.hThread);
+  int exit_code = -2;
+  if (::WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeout * 1000)) == WAIT_OBJECT_0) {
+    DWORD code = 0;
+    ::GetExitCodeProcess(process.hProcess, &code);
+    exit_code = static_cast<int>(code);
+  } else {
+    ::TerminateProcess(process.hProcess, 255);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+  }
+  ::CloseHandle(process.hProcess);
+  return exit_code;
+}
+
+void SetVariable(const char* name, const char* value) { ::_putenv_s(name, value ? value : ""); }
+
+#else
+
+// Between fork and exec only calls that are safe in a child of a process
+// with threads: several runs may be started at once.
+int StartAndWait(const std::filesystem::path& folder, const std::vector<std::string>& parameters,
+                 const std::string& out_path, const std::string& err_path, double timeout) {
+  std::vector<std::string> arguments = {kBinary};
   arguments.insert(arguments.end(), parameters.begin(), parameters.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
   const auto start = std::chrono::steady_clock::now();
-  // Between fork and exec only calls that are safe in a child of a process
-  // with threads: several runs may be started at once.
   const pid_t child = ::fork();
   if (child == 0) {
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -72,9 +169,31 @@ Result RunProgram(const std::filesystem::path& folder, const std::vector<std::st
     ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);
   }
+  return !ended ? -2 : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void SetVariable(const char* name, const char* value) {
+  if (value != nullptr) {
+    ::setenv(name, value, 1);
+  } else {
+    ::unsetenv(name);
+  }
+}
+
+#endif
+
+// Runs the program with `parameters` in `folder`; its output streams go to
+// files outside that folder. A program still running after `timeout`
+// seconds is ended, and its exit code is then -2.
+Result RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& parameters,
+                  double timeout = 60) {
+  TempDir streams;
+  const std::string out_path = streams.File("stdout");
+  const std::string err_path = streams.File("stderr");
+  const auto start = std::chrono::steady_clock::now();
   Result result;
+  result.exit_code = StartAndWait(folder, parameters, out_path, err_path, timeout);
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.exit_code = !ended ? -2 : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.out = ReadBytes(out_path);
   result.errors = ReadBytes(err_path);
   return result;
@@ -91,17 +210,16 @@ TEST(ProgramTest, ConvertsTheShippedSampleAndPausesASecond) {
   for (const char* name : {"nodes1", "nodes2", "edges"}) WriteBytes(dir.File(name), name);
   std::filesystem::create_directory(dir.File("nets"));
   const std::vector<std::string> parameters = {
-      std::string(ROWLINK_SAMPLES) + "/clubs.csv", "nets/clubs.net", "semicolon", "1", "2", "3",
-      "1", "2", "1"};
+      kSamples + "/clubs.csv", "nets/clubs.net", "semicolon", "1", "2", "3", "1", "2", "1"};
   // A batch run creates no window: with no display, and a window system
   // that does not exist, it must still work.
-  ::setenv("QT_QPA_PLATFORM", "no-such-window-system", 1);
+  SetVariable("QT_QPA_PLATFORM", "no-such-window-system");
   const char* display = std::getenv("DISPLAY");
   const std::string saved_display = display ? display : "";
-  ::unsetenv("DISPLAY");
+  SetVariable("DISPLAY", nullptr);
   const Result r = RunProgram(dir.Path(), parameters);
-  ::unsetenv("QT_QPA_PLATFORM");
-  if (!saved_display.empty()) ::setenv("DISPLAY", saved_display.c_str(), 1);
+  SetVariable("QT_QPA_PLATFORM", nullptr);
+  if (!saved_display.empty()) SetVariable("DISPLAY", saved_display.c_str());
   ASSERT_EQ(r.exit_code, 0) << Show(parameters, r);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.errors, "");
@@ -112,6 +230,22 @@ TEST(ProgramTest, ConvertsTheShippedSampleAndPausesASecond) {
   EXPECT_EQ(FileNames(dir.Path()), (Names{"edges", "nets", "nodes1", "nodes2"}));
   EXPECT_EQ(FileNames(dir.File("nets")), Names{"clubs.net"});
   for (const char* name : {"nodes1", "nodes2", "edges"}) EXPECT_EQ(ReadBytes(dir.File(name)), name);
+}
+
+TEST(ProgramTest, PathsOutsideASCIIReachTheFileSystemUnchanged) {
+  TempDir dir;
+  // UTF-8 in the parameters; on Windows the command line carries UTF-16.
+  const std::string folder = "Ordner \xC3\xA4 \xE6\x9D\xB1\xE4\xBA\xAC";      // Ordner ä 東京
+  const std::string input = "Z\xC3\xBCrich \xE2\x82\xAC.csv";                 // Zürich €.csv
+  const std::string output = folder + "/Netz \xF0\x9F\x94\x97.net";           // Netz 🔗.net
+  std::filesystem::create_directory(testing::FromPathText(dir.File(folder)));
+  WriteBytes(dir.File(input), "a;b\n");
+  const std::vector<std::string> parameters = {input, output, "semicolon", "1", "2", "0",
+                                               "0", "1", "1"};
+  const Result r = RunProgram(dir.Path(), parameters);
+  ASSERT_EQ(r.exit_code, 0) << Show(parameters, r);
+  EXPECT_EQ(ReadBytes(dir.File(output)), "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1\r\n");
+  EXPECT_EQ(FileNames(dir.Path()), (Names{folder, input}));
 }
 
 TEST(ProgramTest, FailuresExitWithOneAndTouchNothing) {
@@ -139,7 +273,7 @@ TEST(ProgramTest, FailuresExitWithOneAndTouchNothing) {
       EXPECT_GE(r.seconds, 1.0);
     }
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.errors, c.errors);
+    EXPECT_EQ(r.errors, Lines(c.errors));
     EXPECT_EQ(ReadBytes(dir.File("out.net")), "old");
     EXPECT_EQ(FileNames(dir.Path()), (Names{"in.csv", "out.net"}));
   }
@@ -189,21 +323,21 @@ TEST(ProgramTest, HelpVersionAndNoParameters) {
     SCOPED_TRACE(Show({option}, help));
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_TRUE(help.out.starts_with(
-        "Usage: rowlink INPUT OUTPUT SEPARATOR FIRST SECOND VALUE SKIP MODE DIRECTION\n"));
+        Lines("Usage: rowlink INPUT OUTPUT SEPARATOR FIRST SECOND VALUE SKIP MODE DIRECTION\n")));
     EXPECT_NE(help.out.find("rowlink clubs.csv clubs.net semicolon 1 2 3 1 2 1"),
               std::string::npos);
     EXPECT_EQ(help.errors, "");
   }
   const Result version = RunProgram(dir.Path(), {"--version"});
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("rowlink [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("rowlink [0-9]+\\.[0-9]+\\.[0-9]+\r?\n")))
       << version.out;
 
 #ifdef ROWLINK_WITH_GUI
   // Without parameters the window opens and stays until it is closed.
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  SetVariable("QT_QPA_PLATFORM", "offscreen");
   const Result window = RunProgram(dir.Path(), {}, 2.0);
-  ::unsetenv("QT_QPA_PLATFORM");
+  SetVariable("QT_QPA_PLATFORM", nullptr);
   EXPECT_EQ(window.exit_code, -2) << window.errors;
   EXPECT_EQ(window.out, "");
 #else
