@@ -233,8 +233,16 @@ void CheckWritable(const std::string& path) {
   // rules that writing would: the read-only attribute, access rights, and
   // another program that holds the file.
   CheckFault(FileOperation::Open, path);
-  const HANDLE handle = ::CreateFileW(UserPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::wstring wide = UserPath(path);
+  // Windows refuses to write a read-only file; the attribute is tested by
+  // hand too, because an administrator under Wine may write it anyway, and
+  // the move over it would then fail late.
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    throw FileError(path, ERROR_ACCESS_DENIED);
+  }
+  const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) ThrowLastError(path);
   ::CloseHandle(handle);
 }

@@ -1,33 +1,78 @@
 #!/usr/bin/env bash
 # Builds and tests every build this machine can make, and shows that they
-# give the same network file bytes for the same input and parameters:
-#   the normal 64-bit build (scripts/test.sh), and
-#   a 32-bit build of the engine, the batch program and their tests (-m32).
+# all give the same network file bytes for the same input and parameters:
+#   build/        the normal 64-bit Linux build (scripts/test.sh)
+#   build-32/     32-bit Linux (-m32): the engine, the batch program, their tests
+#   build-win64/  64-bit Windows (mingw-w64): the same, tests under Wine
+#   build-win32/  32-bit Windows (mingw-w64): the same, tests under 32-bit Wine
+# It installs what is missing: g++-multilib, the mingw-w64 compilers, and
+# Wine for both widths (the i386 architecture is added for the 32-bit one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/test.sh
 
-bash scripts/setup.sh
-if ! dpkg-query -W -f='${Status}' g++-multilib 2>/dev/null | grep -q 'install ok installed'; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+packages=(g++-multilib g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386)
+missing=()
+for package in "${packages[@]}"; do installed "$package" || missing+=("$package"); done
+if ((${#missing[@]} > 0)); then
+  echo "Installing ${missing[*]} ..."
+  dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends g++-multilib
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-# GoogleTest is built from Debian's sources, as its installed library is 64-bit.
-cmake -S . -B build-32 -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-m32 -DCMAKE_C_FLAGS=-m32 \
-  -DROWLINK_BUILD_GUI=OFF -DROWLINK_GTEST_SOURCE=/usr/src/googletest >/dev/null
-cmake --build build-32
-ctest --test-dir build-32 --output-on-failure -j "$(nproc)"
 
-# The same inputs and parameters through both programs, byte for byte.
-work=build-32/compare
+# Wine keeps its own Windows in a folder of ours, made once and quietly.
+export WINEPREFIX="$PWD/build-wine/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p build-wine
+[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
+wineserver --persistent=60 >/dev/null 2>&1 || true
+
+# GoogleTest is built from Debian's sources, as its installed library is
+# 64-bit Linux only.
+configure() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DROWLINK_BUILD_GUI=OFF \
+    -DROWLINK_GTEST_SOURCE=/usr/src/googletest "$@" >/dev/null
+}
+configure build-32 -DCMAKE_CXX_FLAGS=-m32 -DCMAKE_C_FLAGS=-m32
+configure build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+configure build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
+for dir in build-32 build-win64 build-win32; do
+  echo "== $dir"
+  cmake --build "$dir"
+  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+done
+
+# The Windows programs stand alone: they load no DLL but the system's own.
+for exe in build-win64/shell/rowlink.exe build-win32/shell/rowlink.exe; do
+  dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+  extra=$(grep -vxE 'kernel32.dll|msvcrt.dll|user32.dll|advapi32.dll|shell32.dll|ws2_32.dll|api-ms-win-.*' <<<"$dlls" || true)
+  if [ -n "$extra" ]; then
+    echo "$exe needs DLLs beside it: $extra"
+    exit 1
+  fi
+  echo "$exe loads only: $(echo $dlls)"
+done
+
+# The same inputs and parameters through all four programs, byte for byte.
+work=build-wine/compare
 rm -rf "$work"
 mkdir -p "$work"
 cp samples/clubs.csv samples/compare/* "$work"/
 build/bench/rowlink-generate --rows 200000 --names 20000 "$work/many.csv" 2>/dev/null
 build/bench/rowlink-generate --rows 100000 --names 5000 --tab --two-mode --info "$work/tabs.csv" 2>/dev/null
+build/bench/rowlink-generate --rows 50000 --names 30000 --length 40 "$work/long.csv" 2>/dev/null
+programs=(
+  "linux-64 $PWD/build/shell/rowlink"
+  "linux-32 $PWD/build-32/shell/rowlink"
+  "win64 wine $PWD/build-win64/shell/rowlink.exe"
+  "win32 wine $PWD/build-win32/shell/rowlink.exe"
+)
 cases=(
   "clubs.csv semicolon 1 2 3 1 2 1"
   "clubs.csv semicolon 2 1 0 0 1 0"
@@ -35,21 +80,32 @@ cases=(
   "many.csv comma 2 1 -1 5 2 2"
   "tabs.csv tab 1 2 3 1 2 1"
   "tabs.csv tab 4 5 0 1 1 0"
+  "long.csv comma 1 2 3 1 1 0"
   "bytes.txt blank 1 2 3 0 1 1"
   "bytes.txt semicolon 1 3 2 0 2 1"
 )
 status=0
+cd "$work"
 for case in "${cases[@]}"; do
   read -r input rest <<<"$case"
-  # shellcheck disable=SC2086
-  build/shell/rowlink "$work/$input" "$work/64.net" $rest 2>/dev/null
-  # shellcheck disable=SC2086
-  build-32/shell/rowlink "$work/$input" "$work/32.net" $rest 2>/dev/null
-  if cmp -s "$work/64.net" "$work/32.net"; then
-    echo "same bytes: $case"
+  for program in "${programs[@]}"; do
+    read -r name command <<<"$program"
+    # shellcheck disable=SC2086
+    if ! $command "$input" "$name.net" $rest 2>"$name.err"; then
+      echo "FAILED: $name $case: $(cat "$name.err")"
+      status=1
+    fi
+  done
+  same=yes
+  for program in "${programs[@]:1}"; do
+    read -r name _ <<<"$program"
+    cmp -s linux-64.net "$name.net" || { same=no; echo "DIFFERENT: $name, $case"; }
+  done
+  if [ $same = yes ]; then
+    echo "same bytes in all four builds: $case ($(wc -c <linux-64.net) bytes)"
   else
-    echo "DIFFERENT: $case"
     status=1
   fi
+  rm -f ./*.net ./*.err
 done
 exit $status

@@ -1,0 +1,160 @@
+// The rules of the Windows file system that the Windows build follows:
+// sharing, the read-only attribute, devices, drive letters and the limit of
+// 259 characters on a name.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/conversion_run.h"
+#include "engine/errors.h"
+#include "engine/file_io.h"
+#include "engine/tests/run_fixture.h"
+
+namespace rowlink {
+namespace {
+
+using testing::FileNames;
+using testing::ReadBytes;
+using testing::RecordingObserver;
+using testing::TempDir;
+using testing::WriteBytes;
+using Names = std::vector<std::string>;
+
+constexpr const char* kNetwork = "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n";
+
+// What a run did: "written", "refused: <message>" or the error's message.
+std::string RunToEnd(const ConversionSettings& settings) {
+  RecordingObserver observer;
+  try {
+    switch (RunConversion(settings, observer)) {
+      case RunOutcome::Written: return "written";
+      case RunOutcome::Stopped: return "stopped";
+      case RunOutcome::Refused: return "refused: " + observer.EventsOf("message: ").at(0);
+    }
+  } catch (const EInOutError& error) {
+    return error.what();
+  }
+  return "?";
+}
+
+// Opens `path` as another program would, letting others do only what `share` allows.
+HANDLE HoldOpen(const std::string& path, DWORD share) {
+  return ::CreateFileW(testing::FromPathText(path).wstring().c_str(), GENERIC_READ, share, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+class WindowsFilesTest : public ::testing::Test {
+ protected:
+  WindowsFilesTest() {
+    WriteBytes(dir_.File("in.csv"), "a;b\n");
+    WriteBytes(dir_.File("out.net"), "the old network");
+  }
+  ConversionSettings Settings() const {
+    return testing::SemicolonSettings(dir_.File("in.csv"), dir_.File("out.net"));
+  }
+  TempDir dir_;
+};
+
+TEST_F(WindowsFilesTest, FilesHeldByAnotherProgram) {
+  struct Case {
+    const char* name;
+    const char* held;
+    DWORD share;
+    const char* result;
+  };
+  const Case cases[] = {
+      // Reading alongside another reader is allowed, as Rowlink's own
+      // readers and writers allow it.
+      {"input read by another program", "in.csv", FILE_SHARE_READ, "written"},
+      {"input locked by another program", "in.csv", 0, "I/O error 32"},
+      {"output read by another program", "out.net", FILE_SHARE_READ, "I/O error 32"},
+      // Writing is allowed then, but Windows cannot replace an open file:
+      // the final move fails, and the old network stays.
+      {"output open for all", "out.net", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+       "File access denied"},
+  };
+  for (const Case& c : cases) {
+    for (bool interactive : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (interactive ? ", interactive" : ", batch"));
+      WriteBytes(dir_.File("out.net"), "the old network");
+      const HANDLE held = HoldOpen(dir_.File(c.held), c.share);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE);
+      ConversionSettings settings = Settings();
+      settings.Interactive = interactive;
+      EXPECT_EQ(RunToEnd(settings), c.result);
+      ::CloseHandle(held);
+      EXPECT_EQ(ReadBytes(dir_.File("out.net")),
+                std::string(c.result) == "written" ? kNetwork : "the old network");
+      EXPECT_EQ(FileNames(dir_.Path()), (Names{"in.csv", "out.net"}));
+    }
+  }
+}
+
+TEST_F(WindowsFilesTest, AReadOnlyOutputIsRefusedAndKept) {
+  const auto out = testing::FromPathText(dir_.File("out.net"));
+  std::filesystem::permissions(out, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  ASSERT_NE(::GetFileAttributesW(out.wstring().c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(RunToEnd(Settings()), "File access denied");
+  EXPECT_EQ(ReadBytes(dir_.File("out.net")), "the old network");
+  EXPECT_EQ(FileNames(dir_.Path()), (Names{"in.csv", "out.net"}));
+  std::filesystem::permissions(out, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+}
+
+TEST_F(WindowsFilesTest, TheDeviceNulTakesTheNetwork) {
+  for (const char* device : {"NUL", "nul"}) {
+    SCOPED_TRACE(device);
+    ConversionSettings settings = Settings();
+    settings.OutputPath = device;
+    EXPECT_EQ(RunToEnd(settings), "written");
+    EXPECT_EQ(FileNames(dir_.Path()), (Names{"in.csv", "out.net"}));
+  }
+}
+
+TEST_F(WindowsFilesTest, NamesOfMoreThan259CharactersAreRefused) {
+  // The folder's own path is part of each name; what is left is filled up.
+  const std::string folder = dir_.File("");
+  const size_t base = std::filesystem::path(folder).wstring().size();
+  ASSERT_LT(base + 20, size_t{259});
+  auto name_of_length = [&](size_t length) {
+    std::string file(length - base - 4, 'n');
+    return folder + file + ".net";
+  };
+  ConversionSettings longest = Settings();
+  longest.OutputPath = name_of_length(259);
+  // The pending file beside it has a longer name, which must not matter.
+  EXPECT_EQ(RunToEnd(longest), "written");
+  EXPECT_EQ(ReadBytes(longest.OutputPath), kNetwork);
+  std::filesystem::remove(testing::FromPathText(longest.OutputPath));
+
+  ConversionSettings too_long = Settings();
+  too_long.OutputPath = name_of_length(260);
+  EXPECT_EQ(RunToEnd(too_long), "Invalid file name - %s");
+  ConversionSettings long_input = Settings();
+  long_input.InputPath = name_of_length(260);
+  EXPECT_EQ(RunToEnd(long_input), "refused: message: Error: Input file does not exist!");
+  EXPECT_EQ(FileNames(dir_.Path()), (Names{"in.csv", "out.net"}));
+}
+
+TEST(WindowsPathTest, FolderOfKnowsDrivesAndBothSeparators) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\nets\\out.net", "C:\\nets"}, {"C:/nets/out.net", "C:/nets"},
+      {"C:\\out.net", "C:\\"},           {"C:out.net", "C:"},
+      {"\\out.net", "\\"},               {"out.net", "."},
+      {"nets\\sub/out.net", "nets\\sub"}, {"\\\\server\\share\\out.net", "\\\\server\\share"},
+  };
+  for (const auto& [path, folder] : cases) EXPECT_EQ(FolderOf(path), folder) << path;
+}
+
+TEST(WindowsPathTest, TheTemporaryFolderExists) {
+  const std::string folder = TemporaryFolder();
+  EXPECT_TRUE(std::filesystem::is_directory(testing::FromPathText(folder))) << folder;
+  EXPECT_NE(folder.back(), '\\');
+}
+
+}  // namespace
+}  // namespace rowlink
