@@ -2,11 +2,13 @@
 # Builds and tests every build this machine can make, and shows that they
 # all give the same network file bytes for the same input and parameters:
 #   build/        the normal 64-bit Linux build (scripts/test.sh)
-#   build-32/     32-bit Linux (-m32): the engine, the batch program, their tests
+#   build-32/     32-bit Linux (-m32): the engine, the batch program, the window,
+#                 all their tests, against Debian's i386 Qt
 #   build-win64/  64-bit Windows (mingw-w64): the same, tests under Wine
 #   build-win32/  32-bit Windows (mingw-w64): the same, tests under 32-bit Wine
-# It installs what is missing: g++-multilib, the mingw-w64 compilers, and
-# Wine for both widths (the i386 architecture is added for the 32-bit one).
+# It installs what is missing: g++-multilib, Qt for i386, the mingw-w64
+# compilers, and Wine for both widths (the i386 architecture is added for
+# the 32-bit packages; they install beside the 64-bit ones).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +17,8 @@ bash scripts/test.sh
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-packages=(g++-multilib g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386)
+packages=(g++-multilib qt6-base-dev:i386 libgl-dev:i386 g++-mingw-w64-x86-64-posix
+          g++-mingw-w64-i686-posix wine wine64 wine32:i386)
 missing=()
 for package in "${packages[@]}"; do installed "$package" || missing+=("$package"); done
 if ((${#missing[@]} > 0)); then
@@ -29,19 +32,25 @@ fi
 export WINEPREFIX="$PWD/build-wine/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p build-wine
 [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
-wineserver --persistent=60 >/dev/null 2>&1 || true
+# One Wine server for the whole script, so that no start of a test waits for one.
+wineserver --persistent >/dev/null 2>&1 || true
+trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
 
 # GoogleTest is built from Debian's sources, as its installed library is
 # 64-bit Linux only.
 configure() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DROWLINK_BUILD_GUI=OFF \
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DROWLINK_GTEST_SOURCE=/usr/src/googletest "$@" >/dev/null
 }
-configure build-32 -DCMAKE_CXX_FLAGS=-m32 -DCMAKE_C_FLAGS=-m32
-configure build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
-configure build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
+# The 32-bit Linux build finds the i386 libraries by their Debian folder;
+# Qt's code generators (moc, uic) are the machine's own.
+configure build-32 -DCMAKE_CXX_FLAGS=-m32 -DCMAKE_C_FLAGS=-m32 \
+  -DCMAKE_LIBRARY_ARCHITECTURE=i386-linux-gnu -DCMAKE_PREFIX_PATH=/usr/lib/i386-linux-gnu/cmake
+# The Windows builds are batch only.
+configure build-win64 -DROWLINK_BUILD_GUI=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+configure build-win32 -DROWLINK_BUILD_GUI=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
 for dir in build-32 build-win64 build-win32; do
   echo "== $dir"
   cmake --build "$dir"
