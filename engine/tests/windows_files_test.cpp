@@ -115,6 +115,26 @@ TEST_F(WindowsFilesTest, TheDeviceNulTakesTheNetwork) {
   }
 }
 
+TEST_F(WindowsFilesTest, TheInputUnderAnotherNameIsNoOutput) {
+  std::filesystem::create_hard_link(testing::FromPathText(dir_.File("in.csv")),
+                                    testing::FromPathText(dir_.File("hard.link")));
+  const std::string spellings[] = {
+      dir_.File("IN.CSV"),                      // names differ from the file's only in case
+      ".\\in.csv",                              // relative to the current folder
+      dir_.File("sub\\..\\in.csv"),             // through a folder that need not exist
+      dir_.File("hard.link"),                   // another name of the same file
+  };
+  testing::ScopedCurrentDirectory current(dir_.Path());
+  for (const std::string& spelling : spellings) {
+    SCOPED_TRACE(spelling);
+    ConversionSettings settings = Settings();
+    settings.OutputPath = spelling;
+    EXPECT_EQ(RunToEnd(settings), "refused: message: Error: The output file is the input file!");
+  }
+  EXPECT_EQ(ReadBytes(dir_.File("in.csv")), "a;b\n");
+  EXPECT_EQ(FileNames(dir_.Path()), (Names{"hard.link", "in.csv", "out.net"}));
+}
+
 TEST_F(WindowsFilesTest, NamesOfMoreThan259CharactersAreRefused) {
   // The folder's own path is part of each name; what is left is filled up.
   const std::string folder = dir_.File("");
