@@ -193,8 +193,9 @@ bool IsRegularFile(const std::string& path) {
 
 bool SameFile(const std::string& a, const std::string& b) {
   Identity first, second;
+  // Some network file systems report no file index (0) for every file.
   return LookUp(a, first) && LookUp(b, second) && first.is_disk_file && second.is_disk_file &&
-         first.volume == second.volume && first.index == second.index;
+         first.index != 0 && first.volume == second.volume && first.index == second.index;
 }
 
 FileHandle OpenForReading(const std::string& path) {
@@ -235,13 +236,16 @@ void CheckWritable(const std::string& path) {
   CheckFault(FileOperation::Open, path);
   const std::wstring wide = UserPath(path);
   // Windows refuses to write a read-only file; the attribute is tested by
-  // hand too, because an administrator under Wine may write it anyway, and
-  // the move over it would then fail late.
+  // hand too, because under Wine a process with root's rights may write it
+  // anyway.
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
     throw FileError(path, ERROR_ACCESS_DENIED);
   }
-  const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+  // The right to delete is what the final move over the file needs; asking
+  // for it also fails now, not after the whole run, when another program
+  // holds the file without letting others remove it.
+  const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) ThrowLastError(path);
   ::CloseHandle(handle);
@@ -326,6 +330,11 @@ std::string TemporaryFolder() {
 }
 
 std::string FolderOf(std::string_view path) {
+  // "\\?\C:\x.net" and "\\?\UNC\server\share\x.net": the rules apply behind the prefix.
+  constexpr std::string_view kLongPrefix = "\\\\?\\";
+  if (path.starts_with(kLongPrefix) && path.size() > kLongPrefix.size()) {
+    return std::string(kLongPrefix) + FolderOf(path.substr(kLongPrefix.size()));
+  }
   const size_t slash = path.find_last_of("/\\");
   const bool has_drive = path.size() >= 2 && path[1] == ':';
   if (slash == std::string_view::npos) return has_drive ? std::string(path.substr(0, 2)) : ".";

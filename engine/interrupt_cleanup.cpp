@@ -7,8 +7,12 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
+#include <string>
+
+#include "engine/file_io.h"
 
 namespace rowlink {
 namespace {
@@ -17,28 +21,35 @@ constexpr int kSlots = 4;
 constexpr size_t kMaxPath = 4096;
 
 // Written only outside the handler; a slot's path is complete before the
-// slot is marked in use, and the mark goes before the path changes again.
+// slot is marked in use (a release store, which the handler's acquire load
+// pairs with: on Windows the handler runs on another thread), and the mark
+// goes before the path changes again.
 char g_paths[kSlots][kMaxPath];
-volatile sig_atomic_t g_in_use[kSlots];
+std::atomic<int> g_in_use[kSlots];
+static_assert(std::atomic<int>::is_always_lock_free, "the handler may only touch lock-free atomics");
 
 #ifdef _WIN32
 
 // Windows calls this on a thread of its own when Ctrl+C or Ctrl+Break is
 // pressed or the console closes. The files were created so that they can
 // be removed while the run still has them open.
+// Being an ordinary thread, it may remove them through the file layer,
+// which also reaches names longer than Windows's usual limit.
 BOOL WINAPI RemoveRegisteredFiles(DWORD) {
-  for (int slot = 0; slot < kSlots; ++slot) {
-    if (!g_in_use[slot]) continue;
-    static wchar_t wide[kMaxPath];
-    if (::MultiByteToWideChar(CP_UTF8, 0, g_paths[slot], -1, wide, kMaxPath) > 0) {
-      ::DeleteFileW(wide);
-    }
-  }
+  RemoveFilesRegisteredForInterrupt();
   // Not handled: the system's own handler then ends the process.
   return FALSE;
 }
 
 }  // namespace
+
+void RemoveFilesRegisteredForInterrupt() noexcept {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (g_in_use[slot].load(std::memory_order_acquire)) {
+      RemoveFileQuietly(std::string(g_paths[slot]));
+    }
+  }
+}
 
 void InstallInterruptCleanup() {
   // A process started to ignore Ctrl+C is not called for it.
@@ -47,16 +58,23 @@ void InstallInterruptCleanup() {
 
 #else
 
-void RemoveRegisteredFiles(int signal_number) {
+// Only async-signal-safe calls here.
+void UnlinkRegisteredFiles() noexcept {
   for (int slot = 0; slot < kSlots; ++slot) {
-    if (g_in_use[slot]) ::unlink(g_paths[slot]);
+    if (g_in_use[slot].load(std::memory_order_acquire)) ::unlink(g_paths[slot]);
   }
+}
+
+void RemoveRegisteredFiles(int signal_number) {
+  UnlinkRegisteredFiles();
   // The handler was reset to the default on entry, so this ends the process
   // once the handler returns, with the status the signal gives.
   ::raise(signal_number);
 }
 
 }  // namespace
+
+void RemoveFilesRegisteredForInterrupt() noexcept { UnlinkRegisteredFiles(); }
 
 void InstallInterruptCleanup() {
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
@@ -76,9 +94,9 @@ void InstallInterruptCleanup() {
 RemovedOnInterrupt::RemovedOnInterrupt(const std::string& path) : slot_(-1) {
   if (path.size() >= kMaxPath) return;
   for (int slot = 0; slot < kSlots; ++slot) {
-    if (!g_in_use[slot]) {
+    if (!g_in_use[slot].load(std::memory_order_relaxed)) {
       std::memcpy(g_paths[slot], path.c_str(), path.size() + 1);
-      g_in_use[slot] = 1;
+      g_in_use[slot].store(1, std::memory_order_release);
       slot_ = slot;
       return;
     }
@@ -86,7 +104,7 @@ RemovedOnInterrupt::RemovedOnInterrupt(const std::string& path) : slot_(-1) {
 }
 
 RemovedOnInterrupt::~RemovedOnInterrupt() {
-  if (slot_ >= 0) g_in_use[slot_] = 0;
+  if (slot_ >= 0) g_in_use[slot_].store(0, std::memory_order_release);
 }
 
 }  // namespace rowlink

@@ -15,6 +15,11 @@ namespace rowlink {
 // Ctrl+Break and the closing of the console. Call once, at the program's start.
 void InstallInterruptCleanup();
 
+// Removes every registered file now; the handlers call this. The process
+// may still hold the files open: on Windows they were created so that they
+// can be removed then, and they go when the last handle closes.
+void RemoveFilesRegisteredForInterrupt() noexcept;
+
 // Registers `path` for removal on a signal while the object lives. Paths of
 // more than 4095 bytes, and more than a few paths at once, go unregistered.
 class RemovedOnInterrupt {

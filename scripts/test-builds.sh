@@ -31,7 +31,13 @@ fi
 # Wine keeps its own Windows in a folder of ours, made once and quietly.
 export WINEPREFIX="$PWD/build-wine/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p build-wine
-[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  if ! timeout 600 wineboot --init >build-wine/wineboot.log 2>&1; then
+    cat build-wine/wineboot.log
+    echo "Wine could not set up its folder $WINEPREFIX"
+    exit 1
+  fi
+fi
 # One Wine server for the whole script, so that no start of a test waits for one.
 wineserver --persistent >/dev/null 2>&1 || true
 trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
@@ -54,10 +60,11 @@ configure build-win32 -DROWLINK_BUILD_GUI=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw
 for dir in build-32 build-win64 build-win32; do
   echo "== $dir"
   cmake --build "$dir"
-  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+  ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$(nproc)"
 done
 
-# The Windows programs stand alone: they load no DLL but the system's own.
+# The Windows programs stand alone: they load no DLL but the system's own
+# (this list of system DLLs is what is allowed; today they load two of them).
 for exe in build-win64/shell/rowlink.exe build-win32/shell/rowlink.exe; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
   extra=$(grep -vxE 'kernel32.dll|msvcrt.dll|user32.dll|advapi32.dll|shell32.dll|ws2_32.dll|api-ms-win-.*' <<<"$dlls" || true)
@@ -100,7 +107,7 @@ for case in "${cases[@]}"; do
   for program in "${programs[@]}"; do
     read -r name command <<<"$program"
     # shellcheck disable=SC2086
-    if ! $command "$input" "$name.net" $rest 2>"$name.err"; then
+    if ! timeout 300 $command "$input" "$name.net" $rest 2>"$name.err"; then
       echo "FAILED: $name $case: $(cat "$name.err")"
       status=1
     fi

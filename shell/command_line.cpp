@@ -26,7 +26,40 @@ void RequireColumn(int position, int32_t column) {
   }
 }
 
+bool IsSeparator(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code >= 1 && code <= 32;
+}
+
 }  // namespace
+
+std::vector<std::string> SplitCommandLine(std::string_view command_line) {
+  // A NUL ends the command line, as it ends the system's text.
+  command_line = command_line.substr(0, command_line.find('\0'));
+  std::vector<std::string> parts;
+  size_t at = 0;
+  for (;;) {
+    // Separators, and empty quoted arguments, before the next parameter.
+    for (;;) {
+      while (at < command_line.size() && IsSeparator(command_line[at])) ++at;
+      if (command_line.substr(at, 2) != "\"\"") break;
+      at += 2;
+    }
+    if (at >= command_line.size()) return parts;
+    std::string part;
+    while (at < command_line.size() && !IsSeparator(command_line[at])) {
+      if (command_line[at] == '"') {
+        const size_t close = command_line.find('"', at + 1);
+        const size_t end = close == std::string_view::npos ? command_line.size() : close;
+        part.append(command_line.substr(at + 1, end - at - 1));
+        at = close == std::string_view::npos ? end : close + 1;
+      } else {
+        part += command_line[at++];
+      }
+    }
+    parts.push_back(std::move(part));
+  }
+}
 
 ConversionSettings SettingsFromCommandLine(std::span<const std::string> parameters) {
   auto number = [&](size_t position) { return StrToInt(Parameter(parameters, position)); };

@@ -4,6 +4,8 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/conversion_settings.h"
 
@@ -14,6 +16,21 @@ class ParameterRefusal : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Splits a whole command line, as Windows hands it to a program, into the
+// program's name and its parameters, by the rules that batch callers of
+// Rowlink rely on:
+//   - parameters are separated by one or more characters of codes 1 to 32;
+//   - a double quote opens a stretch that runs to the next double quote or
+//     to the end, and belongs to the parameter, blanks included, without the
+//     quotes; stretches that touch make one parameter;
+//   - two double quotes at the start of a parameter are skipped, so an empty
+//     quoted argument gives no parameter at all;
+//   - there is no escape character: a backslash is a backslash, and no
+//     parameter holds a double quote.
+// Works on UTF-8 as on any encoding whose multi-byte characters have no
+// bytes below 128. The first element is the program's name.
+std::vector<std::string> SplitCommandLine(std::string_view command_line);
 
 // Builds the settings of a batch run from the parameters behind the
 // program's name:

@@ -12,11 +12,12 @@
 #endif
 
 #ifdef _WIN32
-// Windows hands the command line over as UTF-16; the program takes its
-// parameters as UTF-8, the form its file layer expects paths in.
-int wmain(int argc, wchar_t** argv) {
+// Windows hands the program its command line whole, as UTF-16; the program
+// splits it by its own rules and takes the parameters as UTF-8, the form its
+// file layer expects paths in.
+int main() {
   rowlink::InstallInterruptCleanup();
-  return rowlink::RunProgram(rowlink::Utf8Arguments(argc, argv), std::cout, std::cerr);
+  return rowlink::RunProgram(rowlink::ProcessArguments(), std::cout, std::cerr);
 }
 #else
 int main(int argc, char** argv) {

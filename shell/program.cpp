@@ -2,6 +2,9 @@
 
 #include "shell/batch_entry.h"
 #include "shell/exit_codes.h"
+#ifdef _WIN32
+#include "engine/text.h"
+#endif
 
 namespace rowlink {
 namespace {
@@ -16,11 +19,10 @@ std::string_view ProgramName(std::string_view path) {
 #endif
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
 #ifdef _WIN32
-  if (name.size() > 4) {
-    const std::string_view extension = name.substr(name.size() - 4);
-    if (extension == ".exe" || extension == ".EXE" || extension == ".Exe") {
-      name.remove_suffix(4);
-    }
+  if (name.size() > 4 && name[name.size() - 4] == '.' &&
+      FoldByte(name[name.size() - 3]) == 'E' && FoldByte(name[name.size() - 2]) == 'X' &&
+      FoldByte(name[name.size() - 1]) == 'E') {
+    name.remove_suffix(4);
   }
 #endif
   return name;

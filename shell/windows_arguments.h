@@ -6,8 +6,9 @@
 
 namespace rowlink {
 
-// The `count` parameters of `wide` (UTF-16, as wmain receives them) as UTF-8.
-// A lone surrogate, which UTF-8 cannot hold, becomes U+FFFD.
-std::vector<std::string> Utf8Arguments(int count, const wchar_t* const* wide);
+// The process's command line (which Windows keeps as UTF-16), split into the
+// program's name and its parameters by SplitCommandLine, each as UTF-8. A
+// lone surrogate, which UTF-8 cannot hold, becomes U+FFFD.
+std::vector<std::string> ProcessArguments();
 
 }  // namespace rowlink

@@ -71,6 +71,8 @@ TEST_F(WindowsFilesTest, FilesHeldByAnotherProgram) {
       {"input read by another program", "in.csv", FILE_SHARE_READ, "written"},
       {"input locked by another program", "in.csv", 0, "I/O error 32"},
       {"output read by another program", "out.net", FILE_SHARE_READ, "I/O error 32"},
+      {"output open, not to be removed", "out.net", FILE_SHARE_READ | FILE_SHARE_WRITE,
+       "I/O error 32"},
       // Writing is allowed then, but Windows cannot replace an open file:
       // the final move fails, and the old network stays.
       {"output open for all", "out.net", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -97,12 +99,15 @@ TEST_F(WindowsFilesTest, AReadOnlyOutputIsRefusedAndKept) {
   const auto out = testing::FromPathText(dir_.File("out.net"));
   std::filesystem::permissions(out, std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
-  ASSERT_NE(::GetFileAttributesW(out.wstring().c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
-  EXPECT_EQ(RunToEnd(Settings()), "File access denied");
-  EXPECT_EQ(ReadBytes(dir_.File("out.net")), "the old network");
-  EXPECT_EQ(FileNames(dir_.Path()), (Names{"in.csv", "out.net"}));
+  const std::string result = RunToEnd(Settings());
+  const bool read_only = (::GetFileAttributesW(out.wstring().c_str()) & FILE_ATTRIBUTE_READONLY) != 0;
+  // Writable again, so that the folder can go however the test ends.
   std::filesystem::permissions(out, std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::add);
+  ASSERT_TRUE(read_only);
+  EXPECT_EQ(result, "File access denied");
+  EXPECT_EQ(ReadBytes(dir_.File("out.net")), "the old network");
+  EXPECT_EQ(FileNames(dir_.Path()), (Names{"in.csv", "out.net"}));
 }
 
 TEST_F(WindowsFilesTest, TheDeviceNulTakesTheNetwork) {
@@ -146,10 +151,24 @@ TEST_F(WindowsFilesTest, NamesOfMoreThan259CharactersAreRefused) {
   };
   ConversionSettings longest = Settings();
   longest.OutputPath = name_of_length(259);
-  // The pending file beside it has a longer name, which must not matter.
   EXPECT_EQ(RunToEnd(longest), "written");
   EXPECT_EQ(ReadBytes(longest.OutputPath), kNetwork);
   std::filesystem::remove(testing::FromPathText(longest.OutputPath));
+
+  // In a folder this deep the network file's name is within the limit but
+  // the files that the run makes beside it are not, which must not matter.
+  const std::string deep = folder + std::string(253 - base, 'f');
+  std::filesystem::create_directory(testing::FromPathText(deep));
+  ConversionSettings in_deep_folder = Settings();
+  in_deep_folder.OutputPath = deep + "\\o.net";
+  ASSERT_EQ(std::filesystem::path(in_deep_folder.OutputPath).wstring().size(), 259u);
+  for (bool interactive : {false, true}) {
+    in_deep_folder.Interactive = interactive;
+    EXPECT_EQ(RunToEnd(in_deep_folder), "written");
+    EXPECT_EQ(ReadBytes(in_deep_folder.OutputPath), kNetwork);
+  }
+  EXPECT_EQ(FileNames(testing::FromPathText(deep)), Names{"o.net"});
+  std::filesystem::remove_all(testing::FromPathText(deep));
 
   ConversionSettings too_long = Settings();
   too_long.OutputPath = name_of_length(260);
@@ -166,6 +185,8 @@ TEST(WindowsPathTest, FolderOfKnowsDrivesAndBothSeparators) {
       {"C:\\out.net", "C:\\"},           {"C:out.net", "C:"},
       {"\\out.net", "\\"},               {"out.net", "."},
       {"nets\\sub/out.net", "nets\\sub"}, {"\\\\server\\share\\out.net", "\\\\server\\share"},
+      {"\\\\?\\C:\\out.net", "\\\\?\\C:\\"}, {"\\\\?\\C:\\nets\\out.net", "\\\\?\\C:\\nets"},
+      {"\\\\?\\UNC\\server\\share\\out.net", "\\\\?\\UNC\\server\\share"},
   };
   for (const auto& [path, folder] : cases) EXPECT_EQ(FolderOf(path), folder) << path;
 }

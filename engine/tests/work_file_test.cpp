@@ -67,7 +67,8 @@ void WriteOutput(OutputFile& out, std::string_view text) {
   writer.Flush();
 }
 
-TEST(OutputFileTest, CommitReplacesTheTargetKeepingItsPermissions) {
+// On POSIX the replaced file also keeps its permission bits.
+TEST(OutputFileTest, CommitReplacesTheTarget) {
   TempDir dir;
   const std::string target = dir.File("out.net");
   WriteBytes(target, "old content");
@@ -99,6 +100,28 @@ TEST(OutputFileTest, UncommittedOutputLeavesNothing) {
   }
   EXPECT_EQ(FileNames(dir.Path()), Names{"out.net"});
   EXPECT_EQ(ReadBytes(dir.File("out.net")), "old");
+}
+
+TEST(InterruptCleanupTest, RemovesTheUnfinishedNetworkWhileItIsOpen) {
+  TempDir dir;
+  // Also in a folder whose path is so long that the unfinished file's name
+  // passes Windows's usual limit of 259 characters, while a network file's
+  // name there would not.
+  const size_t base = testing::FromPathText(dir.File("")).native().size();
+  for (const std::string& folder : {dir.File("short"), dir.File(std::string(253 - base, 'f'))}) {
+    SCOPED_TRACE(folder.size());
+    std::filesystem::create_directory(testing::FromPathText(folder));
+    // The unfinished network is created and registered as OutputFile does it.
+    std::string path;
+    FileHandle file = CreateUniqueFile(folder, ".rowlink-network-", path);
+    WriteAll(file, path, "half", 4);
+    RemovedOnInterrupt registration(path);
+    RemoveFilesRegisteredForInterrupt();
+    // Windows removes an open file when its last handle closes.
+    file = FileHandle();
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_TRUE(FileNames(testing::FromPathText(folder)).empty());
+  }
 }
 
 #ifndef _WIN32

@@ -113,5 +113,32 @@ TEST(SettingsFromCommandLineTest, RefusesBadNumbersInTheOrder4_5_8_7_6_9) {
   }
 }
 
+TEST(SplitCommandLineTest, FollowsTheRulesBatchCallersRelyOn) {
+  const std::pair<std::string_view, Parameters> cases[] = {
+      {"rowlink a b", {"rowlink", "a", "b"}},
+      {"", {}},
+      {"  \t rowlink   a\t\tb  ", {"rowlink", "a", "b"}},
+      {"rowlink a\x01" "b\x1f" "c\x7f" "d", {"rowlink", "a", "b", "c\x7f" "d"}},
+      {"\"C:\\Program Files\\rowlink.exe\" in.csv", {"C:\\Program Files\\rowlink.exe", "in.csv"}},
+      // No escapes: a folder's closing backslash stays, and the quote ends the stretch.
+      {"rowlink \"C:\\My Data\\\" out.net", {"rowlink", "C:\\My Data\\", "out.net"}},
+      {"rowlink a\\\\\"b c\"", {"rowlink", "a\\\\b c"}},
+      // Stretches that touch make one parameter.
+      {"rowlink a\"b c\"d \"e\"\"f\"", {"rowlink", "ab cd", "ef"}},
+      {"rowlink \"to the end", {"rowlink", "to the end"}},
+      {"rowlink \"\"", {"rowlink"}},
+      // An empty quoted argument is no parameter: the next one moves up.
+      {"rowlink \"\" in.csv \"\" out.net", {"rowlink", "in.csv", "out.net"}},
+      {"rowlink \"\"\"\" x", {"rowlink", "x"}},
+      {"rowlink \"\"x a\"\"b", {"rowlink", "x", "ab"}},
+      {"rowlink \"\"\" \" x", {"rowlink", " ", "x"}},
+      {"rowlink Z\xC3\xBCrich \"\xE6\x9D\xB1 \xE4\xBA\xAC\"", {"rowlink", "Z\xC3\xBCrich", "\xE6\x9D\xB1 \xE4\xBA\xAC"}},
+      {std::string_view("rowlink a\0b", 11), {"rowlink", "a"}},
+  };
+  for (const auto& [command_line, expected] : cases) {
+    EXPECT_EQ(SplitCommandLine(command_line), expected) << "[" << command_line << "]";
+  }
+}
+
 }  // namespace
 }  // namespace rowlink

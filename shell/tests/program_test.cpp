@@ -65,26 +65,13 @@ std::wstring Wide(const std::string& text) {
   return wide;
 }
 
-// One parameter quoted so that the C run-time's splitting gives it back.
+// One parameter as the program's command line carries it: in quotes when it
+// holds blanks or control characters. The rules have no escapes, so no
+// parameter can hold a quote.
 std::wstring Quoted(const std::wstring& parameter) {
-  if (!parameter.empty() && parameter.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-    return parameter;
-  }
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (const wchar_t c : parameter) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    // Backslashes count double only before a quote.
-    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted.push_back(c);
-  }
-  quoted.append(backslashes * 2, L'\\');
-  quoted.push_back(L'"');
-  return quoted;
+  const bool plain = !parameter.empty() &&
+      std::none_of(parameter.begin(), parameter.end(), [](wchar_t c) { return c <= L' '; });
+  return plain ? parameter : L"\"" + parameter + L"\"";
 }
 
 HANDLE InheritableFile(const std::string& path, DWORD access, DWORD disposition) {
@@ -97,11 +84,11 @@ HANDLE InheritableFile(const std::string& path, DWORD access, DWORD disposition)
 // run's stream files may be open then.
 std::mutex g_start_mutex;
 
-// Starts the program; -1 when it could not be started. Waits at most `timeout`.
-int StartAndWait(const std::filesystem::path& folder, const std::vector<std::string>& parameters,
+// Starts the program with `parameters`, written out behind its name as they
+// stand; -1 when it could not be started. Waits at most `timeout`.
+int StartAndWait(const std::filesystem::path& folder, const std::wstring& parameters,
                  const std::string& out_path, const std::string& err_path, double timeout) {
-  std::wstring command_line = Quoted(Wide(kBinary));
-  for (const std::string& parameter : parameters) command_line += L" " + Quoted(Wide(parameter));
+  std::wstring command_line = Quoted(Wide(kBinary)) + L" " + parameters;
   PROCESS_INFORMATION process{};
   {
     std::lock_guard<std::mutex> lock(g_start_mutex);
@@ -192,7 +179,13 @@ Result RunProgram(const std::filesystem::path& folder, const std::vector<std::st
   const std::string err_path = streams.File("stderr");
   const auto start = std::chrono::steady_clock::now();
   Result result;
+#ifdef _WIN32
+  std::wstring command_line;
+  for (const std::string& parameter : parameters) command_line += Quoted(Wide(parameter)) + L" ";
+  result.exit_code = StartAndWait(folder, command_line, out_path, err_path, timeout);
+#else
   result.exit_code = StartAndWait(folder, parameters, out_path, err_path, timeout);
+#endif
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.out = ReadBytes(out_path);
   result.errors = ReadBytes(err_path);
@@ -247,6 +240,23 @@ TEST(ProgramTest, PathsOutsideASCIIReachTheFileSystemUnchanged) {
   EXPECT_EQ(ReadBytes(dir.File(output)), "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1\r\n");
   EXPECT_EQ(FileNames(dir.Path()), (Names{folder, input}));
 }
+
+#ifdef _WIN32
+TEST(ProgramTest, SplitsItsCommandLineByItsOwnRules) {
+  TempDir dir;
+  WriteBytes(dir.File("in put.csv"), "a;b\n");
+  std::filesystem::create_directory(testing::FromPathText(dir.File("nets")));
+  // An empty quoted argument is no parameter, and a backslash before a quote
+  // escapes nothing, as batch files written for Rowlink expect.
+  TempDir streams;
+  const int exit_code = StartAndWait(
+      dir.Path(), L"\"\" \"in put.csv\" \"\" \"nets\\\"o.net semicolon 1 2 0 0 1 1",
+      streams.File("stdout"), streams.File("stderr"), 60);
+  ASSERT_EQ(exit_code, 0) << ReadBytes(streams.File("stderr"));
+  EXPECT_EQ(ReadBytes(dir.File("nets\\o.net")),
+            "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1\r\n");
+}
+#endif
 
 TEST(ProgramTest, FailuresExitWithOneAndTouchNothing) {
   struct Case {
