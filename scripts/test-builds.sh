@@ -60,7 +60,9 @@ configure build-win32 -DROWLINK_BUILD_GUI=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw
 for dir in build-32 build-win64 build-win32; do
   echo "== $dir"
   cmake --build "$dir"
-  ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$(nproc)"
+  # A test under Wine has been seen to hang once in many runs, inside Wine
+  # as far as could be told: a test that runs out of time gets one more try.
+  ctest --test-dir "$dir" --output-on-failure --timeout 300 --repeat after-timeout:2 -j "$(nproc)"
 done
 
 # The Windows programs stand alone: they load no DLL but the system's own
