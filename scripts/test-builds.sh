@@ -60,8 +60,12 @@ configure build-win32 -DROWLINK_BUILD_GUI=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw
 for dir in build-32 build-win64 build-win32; do
   echo "== $dir"
   cmake --build "$dir"
-  # A test under Wine has been seen to hang once in many runs, inside Wine
-  # as far as could be told: a test that runs out of time gets one more try.
+  if [ -f "$dir/shell/rowlink.exe" ]; then
+    # When two programs are the first that a fresh Wine server starts, one of
+    # them can hang in Wine's own start-up; one program started alone first
+    # avoids that. Should a test still run out of time, it gets one more try.
+    timeout 300 wine "$dir/shell/rowlink.exe" --version >/dev/null
+  fi
   ctest --test-dir "$dir" --output-on-failure --timeout 300 --repeat after-timeout:2 -j "$(nproc)"
 done
 
