@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace rowlink {
 
@@ -21,16 +22,25 @@ class FileHandle {
   FileHandle() = default;
   explicit FileHandle(intptr_t native) : native_(native) {}
   FileHandle(FileHandle&& other) noexcept : native_(other.Release()) {}
-  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle& operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+      Close();
+      native_ = other.Release();
+    }
+    return *this;
+  }
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle();
+  ~FileHandle() { Close(); }
 
   intptr_t Native() const { return native_; }
   bool IsOpen() const { return native_ != -1; }
-  intptr_t Release();
+  intptr_t Release() { return std::exchange(native_, -1); }
 
  private:
+  // Closes the file, if there is one; each system's file layer defines it.
+  void Close() noexcept;
+
   intptr_t native_ = -1;
 };
 

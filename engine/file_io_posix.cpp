@@ -26,22 +26,8 @@ int Fd(const FileHandle& file) { return static_cast<int>(file.Native()); }
 
 }  // namespace
 
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-  if (this != &other) {
-    if (native_ != -1) ::close(static_cast<int>(native_));
-    native_ = other.Release();
-  }
-  return *this;
-}
-
-FileHandle::~FileHandle() {
+void FileHandle::Close() noexcept {
   if (native_ != -1) ::close(static_cast<int>(native_));
-}
-
-intptr_t FileHandle::Release() {
-  const intptr_t native = native_;
-  native_ = -1;
-  return native;
 }
 
 bool FileExists(const std::string& path) {

@@ -163,22 +163,8 @@ FileHandle CreateNewFile(const std::string& folder, std::string_view prefix, DWO
 
 }  // namespace
 
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-  if (this != &other) {
-    if (native_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(native_));
-    native_ = other.Release();
-  }
-  return *this;
-}
-
-FileHandle::~FileHandle() {
+void FileHandle::Close() noexcept {
   if (native_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(native_));
-}
-
-intptr_t FileHandle::Release() {
-  const intptr_t native = native_;
-  native_ = -1;
-  return native;
 }
 
 bool FileExists(const std::string& path) {

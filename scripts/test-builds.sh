@@ -41,6 +41,11 @@ fi
 # One Wine server for the whole script, so that no start of a test waits for one.
 wineserver --persistent >/dev/null 2>&1 || true
 trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
+# When two programs are the first that a fresh Wine server starts (two test
+# listings in the build, two tests at once), one of them can hang in Wine's
+# own start-up; a program of each width started alone first avoids that.
+timeout 300 wine cmd /c exit
+timeout 300 wine 'C:\windows\syswow64\cmd.exe' /c exit
 
 # GoogleTest is built from Debian's sources, as its installed library is
 # 64-bit Linux only.
@@ -60,12 +65,7 @@ configure build-win32 -DROWLINK_BUILD_GUI=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw
 for dir in build-32 build-win64 build-win32; do
   echo "== $dir"
   cmake --build "$dir"
-  if [ -f "$dir/shell/rowlink.exe" ]; then
-    # When two programs are the first that a fresh Wine server starts, one of
-    # them can hang in Wine's own start-up; one program started alone first
-    # avoids that. Should a test still run out of time, it gets one more try.
-    timeout 300 wine "$dir/shell/rowlink.exe" --version >/dev/null
-  fi
+  # Should a test under Wine still run out of time, it gets one more try.
   ctest --test-dir "$dir" --output-on-failure --timeout 300 --repeat after-timeout:2 -j "$(nproc)"
 done
 
