@@ -396,16 +396,13 @@ void Conversion::CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile&
       CopyFileContent(from.Handle(), from.Path(), out.Handle(), out.Path());
       return;
     }
-    constexpr size_t kBlock = 1 << 20;
-    std::unique_ptr<char[]> block(new char[kBlock]);
-    while (const size_t got = ReadSome(from.Handle(), from.Path(), block.get(), kBlock)) {
-      const char* const end = block.get() + got;
-      for (const char* p = block.get(); (p = FindByte(p, end, '\n')) != end; ++p) {
+    CopyBlocks(from.Handle(), from.Path(), out.Handle(), out.Path(), [&](std::string_view block) {
+      const char* const end = block.data() + block.size();
+      for (const char* p = block.data(); (p = FindByte(p, end, '\n')) != end; ++p) {
         ++row_;
         Progress(50 + HalfShare(row_, lines_to_copy));
       }
-      WriteAll(out.Handle(), out.Path(), block.get(), got);
-    }
+    });
     return;
   }
   WorkFileSource source(from);

@@ -42,6 +42,22 @@ class EConvertError : public RowlinkError {
   const char* ClassName() const override { return "EConvertError"; }
 };
 
+// The input holds a line longer than a run reads (kMaxLineBytes, in
+// line_reader.h).
+class ELineTooLong : public RowlinkError {
+ public:
+  ELineTooLong() : RowlinkError("Error: The input file holds a line longer than 64 MB!") {}
+  const char* ClassName() const override { return "ELineTooLong"; }
+};
+
+// A command-line parameter that is a whole number but not one the run can
+// use. The batch entry shows its text alone, as the run shows its refusals.
+class ParameterRefusal : public RowlinkError {
+ public:
+  using RowlinkError::RowlinkError;
+  const char* ClassName() const override { return "ParameterRefusal"; }
+};
+
 // The message of an I/O error `code`: "The specified file was not found",
 // "File access denied", ..., or "I/O error <code>" for a code without a text.
 std::string InOutErrorMessage(int code);
@@ -57,5 +73,10 @@ std::string InOutErrorMessage(int code);
 // ERROR_DISK_FULL 101.
 // Each comes with its message; any other error gives "I/O error <number>".
 EInOutError FileError(std::string_view path, int system_error);
+
+// The classic I/O error code of the system's error number `system_error`,
+// by the table above, or 0 when it has none. Each system's errors.cpp
+// (engine/posix/, engine/windows/) holds its half of the table.
+int ClassicInOutCode(int system_error);
 
 }  // namespace rowlink

@@ -1,15 +1,34 @@
 // A seam in the file layer through which tests make file operations fail,
 // to prove that every failure is reported and leaves nothing behind.
+//
+// Threads: the file layer may count calls from any thread at once (the
+// counts are atomic). Injecting and clearing faults, and reading the counts,
+// are for a test's own thread while no run is going on.
 #pragma once
+
+#include <string_view>
 
 namespace rowlink {
 
-// The kinds of file operation that can be made to fail. Creating a file is
-// an Open; a copy between files and a change of permissions are Writes; a
-// seek is a Read. Removing files on the way out of a run is not a fault
-// point: a file that cannot be removed then cannot be removed at all.
-enum class FileOperation { Open, Read, Write, Sync, Rename, Remove };
-inline constexpr int kFileOperationKinds = 6;
+// The kinds of file operation that can be made to fail.
+//   Open        opening or creating a file (on Windows, also marking a new
+//               network file for deletion should the program end early)
+//   Read        reading, and moving a file's position
+//   Write       writing, copying between files, changing permissions
+//   Sync        flushing a file's content to storage
+//   Keep        making the finished network file outlive the program: giving
+//               the unnamed file a name (POSIX), cancelling its deletion
+//               (Windows)
+//   Rename      moving the finished network over the target
+//   SyncFolder  flushing the move itself to storage, after it
+//   Remove      removing a file's name while a run goes on
+// Removing files on the way out of a run is not a fault point: a file that
+// cannot be removed then cannot be removed at all.
+enum class FileOperation { Open, Read, Write, Sync, Keep, Rename, SyncFolder, Remove };
+inline constexpr int kFileOperationKinds = 8;
+
+// The operation's name, for test messages: "open", "read", ...
+const char* FileOperationName(FileOperation operation);
 
 // Makes the `nth` call (counted from 1, from now on) of `operation` fail
 // with the system error `error`, once. Resets the counts.
@@ -24,5 +43,9 @@ int FileOperationCount(FileOperation operation);
 // For the file layer: counts a call of `operation` and returns the error it
 // is to fail with, or 0.
 int InjectedFault(FileOperation operation);
+
+// For the file layer: counts a call of `operation` on `path` and throws the
+// EInOutError that the system would give for the injected error, if any.
+void CheckFault(FileOperation operation, std::string_view path);
 
 }  // namespace rowlink

@@ -1,14 +1,15 @@
 // The engine's only contact with the file system. Every call that can fail
 // throws EInOutError naming the path, so a caller never checks an error code.
 //
-// There is one implementation per system: file_io_posix.cpp and
-// file_io_windows.cpp. Paths are byte strings: the system's own on POSIX,
+// There is one implementation per system, in engine/posix/file_io.cpp and
+// engine/windows/file_io.cpp; file_io.cpp holds what both share. Paths are byte strings: the system's own on POSIX,
 // UTF-8 on Windows, where they reach the system as UTF-16. File content is
 // never converted.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,14 +59,6 @@ bool SameFile(const std::string& a, const std::string& b);
 // Opens `path` for reading.
 FileHandle OpenForReading(const std::string& path);
 
-// Creates a new file in `folder` under a unique name that starts with
-// `prefix`, for reading and writing, readable and writable by the owner
-// only (on Windows: by this process only, and others may only read it or
-// remove it). Never opens a file that already exists. Returns the handle and
-// stores the new file's path in `path`.
-FileHandle CreateUniqueFile(const std::string& folder, std::string_view prefix,
-                            std::string& path);
-
 // Creates a file in `folder` that lives as long as the handle, and nothing
 // is left of it however the process ends. On POSIX it has no name at all;
 // on Windows it has a unique name that the system removes when the handle
@@ -90,6 +83,13 @@ void WriteAll(const FileHandle& file, const std::string& path, const char* data,
 void CopyFileContent(const FileHandle& from, const std::string& from_path, const FileHandle& to,
                      const std::string& to_path);
 
+// The same through this process, in blocks of 1 MiB, each handed to
+// `each_block` (when given) before it is written. The view lasts until the
+// call returns.
+void CopyBlocks(const FileHandle& from, const std::string& from_path, const FileHandle& to,
+                const std::string& to_path,
+                const std::function<void(std::string_view)>& each_block = {});
+
 // Moves the file's position back to its start.
 void Rewind(const FileHandle& file, const std::string& path);
 
@@ -97,16 +97,49 @@ void Rewind(const FileHandle& file, const std::string& path);
 void SyncFile(const FileHandle& file, const std::string& path);
 
 // Gives the file the permission bits `mode`. Windows has no such bits: there
-// a new file takes its folder's access rights, and this does nothing.
+// a file takes its folder's access rights, and this does nothing.
 void SetPermissions(const FileHandle& file, const std::string& path, unsigned mode);
 
-// The permissions that a file created now by this process gets: read and
-// write for everyone, less the process's umask.
-unsigned NewFilePermissions();
+// The beginning of the name of a network file that is still being written.
+inline constexpr std::string_view kPendingFilePrefix = ".rowlink-network-";
 
-// Moves `from` over `to` in one step: `to` is either its old self or all of
-// `from`. On Windows the move is written through to the disk before it returns.
-void ReplaceFile(const std::string& from, const std::string& to);
+// The new content of a file while the program writes it, before it replaces
+// the file. Move-only, as its handle.
+struct PendingFile {
+  FileHandle Handle;
+  // Where the file lies, for messages; once `Named`, the file's own name.
+  std::string Path;
+  std::string Folder;
+  // True when the file has a name that outlives the program: the owner
+  // removes it on every way out until it has replaced its target.
+  bool Named = false;
+};
+
+// Creates, in `folder`, a file for reading and writing of which nothing is
+// left however the program ends before KeepPendingFile: on POSIX it has no
+// name (O_TMPFILE); on Windows it has a name that starts with
+// kPendingFilePrefix, and the system deletes it when its handle closes. A
+// POSIX file system without unnamed files gives a file under such a name at
+// once, with `Named` set. The file's permissions are read and write for
+// everyone less what the system takes away (the umask, or the folder's
+// default access rights); the process's umask is neither read nor changed.
+PendingFile CreatePendingFile(const std::string& folder);
+
+// Makes the finished pending file outlive the program, immediately before it
+// replaces its target: gives an unnamed file a unique name that starts with
+// kPendingFilePrefix in its folder (POSIX), or cancels its deletion
+// (Windows). Afterwards `Named` is set and `Path` is the file's name.
+void KeepPendingFile(PendingFile& file);
+
+// Moves the kept pending file over `target`, in its folder, in one step:
+// `target` is either its old self or all of the new content.
+void ReplaceWithPendingFile(PendingFile& file, const std::string& target);
+
+// Makes a finished ReplaceWithPendingFile last through a power cut: flushes
+// the folder of `target` to storage (POSIX, where the folder can be opened
+// and its file system flushes folders) or the file system's record of the
+// move (Windows).
+void SyncReplacement(const PendingFile& file, const std::string& target);
 
 // Removes `path`; a missing file is no error. Never throws: used on the way out.
 void RemoveFileQuietly(const std::string& path) noexcept;

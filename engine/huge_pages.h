@@ -23,6 +23,12 @@ class HugeBlock {
   size_t Size() const { return size_; }
 
  private:
+  // Each system's huge_pages.cpp (engine/posix/, engine/windows/): `size`
+  // zero-filled bytes, which Free gives back. Allocate throws
+  // std::bad_alloc when the system has no memory to give.
+  static char* Allocate(size_t size);
+  static void Free(char* data, size_t size) noexcept;
+
   char* data_ = nullptr;
   size_t size_ = 0;
 };

@@ -1,8 +1,15 @@
 // Removing the half-written network file when the program is interrupted.
 //
-// Work files have no name and vanish by themselves however the process ends;
-// the new network file needs a name until it is moved into place, so the
-// program removes it when a signal ends it.
+// Work files and, where the file system allows, the new network file have no
+// name and vanish by themselves however the process ends. A network file
+// that has a name before it is moved into place (on file systems without
+// unnamed files, and in the last moments before the move everywhere) is
+// registered here, and the program removes it when a signal ends it.
+//
+// Threads: registrations may be made and dropped on any thread. The removal
+// may run at any moment: on POSIX in a signal handler on whichever thread
+// the signal interrupts, on Windows on a thread of the system's own. It only
+// ever sees complete paths.
 #pragma once
 
 #include <string>
@@ -13,11 +20,14 @@ namespace rowlink {
 // before the process ends as the signal says. A signal that the process was
 // started to ignore stays ignored. On Windows the same is done for Ctrl+C,
 // Ctrl+Break and the closing of the console. Call once, at the program's start.
+// Each system's interrupt_cleanup.cpp (engine/posix/, engine/windows/)
+// defines it.
 void InstallInterruptCleanup();
 
 // Removes every registered file now; the handlers call this. The process
 // may still hold the files open: on Windows they were created so that they
-// can be removed then, and they go when the last handle closes.
+// can be removed then, and they go when the last handle closes. Defined by
+// each system's interrupt_cleanup.cpp.
 void RemoveFilesRegisteredForInterrupt() noexcept;
 
 // Registers `path` for removal on a signal while the object lives. Paths of
@@ -32,5 +42,10 @@ class RemovedOnInterrupt {
  private:
   int slot_;  // -1: not registered
 };
+
+// For the systems' removal: calls `remove` with the path of every registered
+// file. It touches nothing but lock-free atomics and the paths, so a signal
+// handler may call it, with a `remove` that a signal handler may call.
+void ForEachFileRegisteredForInterrupt(void (*remove)(const char* path)) noexcept;
 
 }  // namespace rowlink

@@ -18,13 +18,6 @@ namespace rowlink {
 // and holding it would take memory without bound.
 inline constexpr size_t kMaxLineBytes = size_t{64} << 20;
 
-// A line longer than kMaxLineBytes.
-class ELineTooLong : public RowlinkError {
- public:
-  ELineTooLong() : RowlinkError("Error: The input file holds a line longer than 64 MB!") {}
-  const char* ClassName() const override { return "ELineTooLong"; }
-};
-
 // Where a LineReader gets its bytes: a file, or memory in tests.
 class ByteSource {
  public:

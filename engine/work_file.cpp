@@ -13,32 +13,41 @@ WorkFile WorkFile::Create(const std::string& folder) {
 
 OutputFile::OutputFile(const OutputTarget& target) : target_(target) {
   if (target.Kind == TargetKind::Special) {
-    path_ = target.Path;
-    handle_ = OpenForWriting(path_);
+    file_.Path = target.Path;
+    file_.Handle = OpenForWriting(file_.Path);
     return;
   }
-  handle_ = CreateUniqueFile(FolderOf(target.Path), ".rowlink-network-", path_);
-  interrupt_guard_.emplace(path_);
+  file_ = CreatePendingFile(FolderOf(target.Path));
   pending_ = true;
+  // Where the file has a name from the start, a signal must remove it too.
+  if (file_.Named) interrupt_guard_.emplace(file_.Path);
 }
 
 OutputFile::~OutputFile() {
-  if (pending_) {
-    handle_ = FileHandle();
-    RemoveFileQuietly(path_);
-  }
+  if (!pending_) return;
+  const bool named = file_.Named;
+  file_.Handle = FileHandle();
+  // A file without a name went with its handle.
+  if (named) RemoveFileQuietly(file_.Path);
 }
 
 void OutputFile::Commit() {
   if (!pending_) return;
-  // Sync before the move: otherwise a crash right after it could leave an
-  // empty file where the user's old network file was.
-  SyncFile(handle_, path_);
-  SetPermissions(handle_, path_,
-                 target_.Kind == TargetKind::Regular ? target_.Mode : NewFilePermissions());
-  handle_ = FileHandle();
-  ReplaceFile(path_, target_.Path);
+  // Synced before it is named and moved: otherwise a crash right after the
+  // move could leave an empty file where the user's old network file was.
+  SyncFile(file_.Handle, file_.Path);
+  if (target_.Kind == TargetKind::Regular) SetPermissions(file_.Handle, file_.Path, target_.Mode);
+  if (!file_.Named) {
+    // From here to the move, the one stretch in which a killed run leaves a
+    // file behind; a signal still removes it.
+    KeepPendingFile(file_);
+    interrupt_guard_.emplace(file_.Path);
+  }
+  ReplaceWithPendingFile(file_, target_.Path);
   pending_ = false;
+  interrupt_guard_.reset();
+  SyncReplacement(file_, target_.Path);
+  file_.Handle = FileHandle();
 }
 
 BufferedWriter::BufferedWriter(const FileHandle& file, const std::string& path, size_t capacity)

@@ -38,11 +38,10 @@ class WorkFile {
 };
 
 // The network file while the run writes it. For a target that is missing or
-// an ordinary file it is a new file beside the target, created under a name
-// no other file has: Commit moves it over the target in one step, and on
-// every other way out, a signal included, it is removed, so the target is
-// either its old self or the whole new network. A device or a pipe is
-// written directly.
+// an ordinary file it is a new file beside the target, of which nothing is
+// left however the run ends (a kill or a power cut included) until Commit:
+// Commit moves it over the target in one step, so the target is either its
+// old self or the whole new network. A device or a pipe is written directly.
 class OutputFile {
  public:
   explicit OutputFile(const OutputTarget& target);
@@ -50,20 +49,20 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  const FileHandle& Handle() const { return handle_; }
-  const std::string& Path() const { return path_; }
+  const FileHandle& Handle() const { return file_.Handle; }
+  const std::string& Path() const { return file_.Path; }
 
   // Makes the written content the target's: flushes it to storage, gives it
-  // the old file's permission bits (a new file's, when there was none) and
-  // moves it into place.
+  // the old file's permission bits (a new file keeps those it was made
+  // with), moves it into place and flushes the move to storage. When only
+  // that last flush fails, the error is thrown with the new network in place.
   void Commit();
 
  private:
   OutputTarget target_;
-  std::string path_;  // the new file; the target itself when written directly
-  FileHandle handle_;
+  PendingFile file_;  // for a device or a pipe, the target itself
   std::optional<RemovedOnInterrupt> interrupt_guard_;
-  bool pending_ = false;  // a new file that is still to be moved or removed
+  bool pending_ = false;  // a new file that has not replaced the target
 };
 
 // Collects small writes into large ones. Nothing reaches the file before

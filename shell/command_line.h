@@ -2,20 +2,14 @@
 #pragma once
 
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/conversion_settings.h"
+#include "engine/errors.h"
 
 namespace rowlink {
-
-// A parameter that is a whole number but not one the run can use.
-class ParameterRefusal : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Splits a whole command line, as Windows hands it to a program, into the
 // program's name and its parameters, by the rules that batch callers of

@@ -1,34 +1,10 @@
 #include "shell/program.h"
 
+#include "engine/program_name.h"
 #include "shell/batch_entry.h"
 #include "shell/exit_codes.h"
-#ifdef _WIN32
-#include "engine/text.h"
-#endif
 
 namespace rowlink {
-namespace {
-
-// The program's file name without its folder, and on Windows without ".exe",
-// so that messages name the program alike everywhere.
-std::string_view ProgramName(std::string_view path) {
-#ifdef _WIN32
-  const size_t slash = path.find_last_of("/\\");
-#else
-  const size_t slash = path.rfind('/');
-#endif
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-#ifdef _WIN32
-  if (name.size() > 4 && name[name.size() - 4] == '.' &&
-      FoldByte(name[name.size() - 3]) == 'E' && FoldByte(name[name.size() - 2]) == 'X' &&
-      FoldByte(name[name.size() - 1]) == 'E') {
-    name.remove_suffix(4);
-  }
-#endif
-  return name;
-}
-
-}  // namespace
 
 std::string UsageText() {
   return R"(Usage: rowlink INPUT OUTPUT SEPARATOR FIRST SECOND VALUE SKIP MODE DIRECTION

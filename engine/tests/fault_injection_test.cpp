@@ -1,5 +1,7 @@
 // Every file operation of a run fails in turn; every time the run must report
-// the error, leave the old network file as it was and leave nothing behind.
+// the error and leave nothing behind, and the old network file must be as it
+// was, unless only the flush after the move failed: then the new one is in
+// place, as the move did happen.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -24,8 +26,6 @@ using testing::RecordingObserver;
 using testing::ScopedCurrentDirectory;
 using testing::TempDir;
 using testing::WriteBytes;
-
-constexpr const char* kOperationNames[] = {"open", "read", "write", "sync", "rename", "remove"};
 
 // A full disk, a failing device and a refusal, in the system's numbering.
 #ifdef _WIN32
@@ -83,15 +83,18 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     EXPECT_GE(counts[static_cast<int>(FileOperation::Open)], 5);
     EXPECT_GE(counts[static_cast<int>(FileOperation::Read)], 3);
     EXPECT_GE(counts[static_cast<int>(FileOperation::Write)], 4);
+    EXPECT_EQ(counts[static_cast<int>(FileOperation::Keep)], 1);
     EXPECT_EQ(counts[static_cast<int>(FileOperation::Rename)], 1);
+    EXPECT_EQ(counts[static_cast<int>(FileOperation::SyncFolder)], 1);
 
-    WriteBytes(dir.File("out.net"), "the old network");
     for (int op = 0; op < kFileOperationKinds; ++op) {
+      const auto operation = static_cast<FileOperation>(op);
       for (int nth = 1; nth <= counts[op]; ++nth) {
         for (int error : kFaults) {
-          SCOPED_TRACE(std::string(kOperationNames[op]) + " #" + std::to_string(nth) +
+          SCOPED_TRACE(std::string(FileOperationName(operation)) + " #" + std::to_string(nth) +
                        " fails with system error " + std::to_string(error));
-          InjectFileFault(static_cast<FileOperation>(op), nth, error);
+          WriteBytes(dir.File("out.net"), "the old network");
+          InjectFileFault(operation, nth, error);
           RecordingObserver observer;
           std::string reported = "no error";
           try {
@@ -101,7 +104,8 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
           }
           EXPECT_EQ(reported, FileError("", error).what());
           EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string>{"in.csv", "out.net"}));
-          EXPECT_EQ(ReadBytes(dir.File("out.net")), "the old network");
+          EXPECT_EQ(ReadBytes(dir.File("out.net")),
+                    operation == FileOperation::SyncFolder ? network : "the old network");
         }
       }
     }

@@ -6,11 +6,15 @@
 #include <unistd.h>
 #endif
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include "engine/errors.h"
 
 namespace rowlink::testing {
 
@@ -84,6 +88,17 @@ ConversionSettings SemicolonSettings(const std::string& input, const std::string
   settings.FirstColumn = 1;
   settings.SecondColumn = 2;
   return settings;
+}
+
+void ExpectFileErrors(std::initializer_list<std::pair<int, std::string_view>> cases) {
+  for (const auto& [system_error, message] : cases) {
+    SCOPED_TRACE(system_error);
+    const EInOutError error = FileError("some/path", system_error);
+    EXPECT_EQ(std::string_view(error.what()), message);
+    EXPECT_EQ(error.Path(), "some/path");
+    EXPECT_EQ(error.SystemError(), system_error);
+    EXPECT_STREQ(error.ClassName(), "EInOutError");
+  }
 }
 
 void WriteBytes(const std::string& path, std::string_view bytes) {

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/conversion_observer.h"
@@ -55,6 +57,10 @@ int RunUnprivileged(const std::filesystem::path& folder, const std::function<int
 // Batch settings that read `input` and write `output`: separator ";",
 // columns 1 and 2, no value, 1-mode, undirected.
 ConversionSettings SemicolonSettings(const std::string& input, const std::string& output);
+
+// Checks, for each pair, that FileError turns the system error number into
+// the message, and keeps the path and the number.
+void ExpectFileErrors(std::initializer_list<std::pair<int, std::string_view>> cases);
 
 void WriteBytes(const std::string& path, std::string_view bytes);
 std::string ReadBytes(const std::string& path);

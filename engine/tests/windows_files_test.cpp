@@ -197,5 +197,22 @@ TEST(WindowsPathTest, TheTemporaryFolderExists) {
   EXPECT_NE(folder.back(), '\\');
 }
 
+TEST(FileErrorTest, MapsSystemErrorsToClassicMessages) {
+  testing::ExpectFileErrors({
+      {ERROR_FILE_NOT_FOUND, "The specified file was not found"},
+      {ERROR_PATH_NOT_FOUND, "Invalid file name - %s"},
+      {ERROR_INVALID_NAME, "Invalid file name - %s"},
+      {ERROR_FILENAME_EXCED_RANGE, "Invalid file name - %s"},
+      {ERROR_DIRECTORY, "Invalid file name - %s"},
+      {ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},
+      {ERROR_ACCESS_DENIED, "File access denied"},
+      {ERROR_WRITE_PROTECT, "File access denied"},
+      {ERROR_DISK_FULL, "Disk full"},
+      {ERROR_HANDLE_DISK_FULL, "Disk full"},
+      {ERROR_SHARING_VIOLATION, "I/O error 32"},  // another program holds the file
+      {ERROR_NOT_SAME_DEVICE, "I/O error 17"},
+  });
+}
+
 }  // namespace
 }  // namespace rowlink

@@ -1,3 +1,5 @@
+// The file layer on POSIX systems (Linux first): the promises of file_io.h
+// kept with the system's own calls.
 #include "engine/file_io.h"
 
 #include <fcntl.h>
@@ -8,21 +10,62 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <string>
 
 #include "engine/errors.h"
 #include "engine/file_faults.h"
+#include "engine/unique_name.h"
 
 namespace rowlink {
 namespace {
 
-// Fails the way the system would when a test has asked for a fault here.
-void CheckFault(FileOperation operation, const std::string& path) {
-  if (const int error = InjectedFault(operation)) throw FileError(path, error);
-}
-
 // A descriptor always fits in the handle's integer.
 int Fd(const FileHandle& file) { return static_cast<int>(file.Native()); }
+
+std::string InFolder(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path.append(name);
+  return path;
+}
+
+// Creates a new file in `folder` under a name that starts with `prefix` and
+// that no other file has, with the permission bits `mode` less the umask.
+FileHandle CreateNamedFile(const std::string& folder, std::string_view prefix, mode_t mode,
+                           std::string& path) {
+  for (int attempt = 0;; ++attempt) {
+    std::string name = InFolder(folder, prefix) + UniqueSuffix();
+    CheckFault(FileOperation::Open, name);
+    int fd;
+    do {
+      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+      path = std::move(name);
+      return FileHandle(fd);
+    }
+    if (errno != EEXIST || attempt >= 100) throw FileError(name, errno);
+  }
+}
+
+// An unnamed file in `folder`, where its file system offers one: a handle
+// that is not open means it does not.
+FileHandle CreateUnnamedIn(const std::string& folder, mode_t mode) {
+#ifdef O_TMPFILE
+  CheckFault(FileOperation::Open, folder);
+  int fd;
+  do {
+    fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) return FileHandle(fd);
+  // The kernel or this file system has no unnamed files.
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throw FileError(folder, errno);
+#else
+  (void)folder;
+  (void)mode;
+#endif
+  return FileHandle();
+}
 
 }  // namespace
 
@@ -56,35 +99,13 @@ FileHandle OpenForReading(const std::string& path) {
   return FileHandle(fd);
 }
 
-FileHandle CreateUniqueFile(const std::string& folder, std::string_view prefix,
-                            std::string& path) {
-  std::string name = folder;
-  if (!name.empty() && name.back() != '/') name += '/';
-  name.append(prefix);
-  name += "XXXXXX";
-  CheckFault(FileOperation::Open, name);
-  // mkostemp creates the file with O_EXCL under a name no other file has.
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) throw FileError(name, errno);
-  path = std::move(name);
-  return FileHandle(fd);
-}
-
 FileHandle CreateUnnamedFile(const std::string& folder) {
-#ifdef O_TMPFILE
-  // A file that never has a name, where the file system offers it.
-  CheckFault(FileOperation::Open, folder);
-  int fd;
-  do {
-    fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  } while (fd < 0 && errno == EINTR);
-  if (fd >= 0) return FileHandle(fd);
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throw FileError(folder, errno);
-#endif
+  // Work files are the program's own: readable by their owner only.
+  if (FileHandle unnamed = CreateUnnamedIn(folder, 0600); unnamed.IsOpen()) return unnamed;
   // Otherwise a new file that loses its name at once; the open handle
   // keeps the content.
   std::string path;
-  FileHandle handle = CreateUniqueFile(folder, ".rowlink-work-", path);
+  FileHandle handle = CreateNamedFile(folder, ".rowlink-work-", 0600, path);
   const int error = InjectedFault(FileOperation::Remove);
   if (error != 0 || ::unlink(path.c_str()) != 0) {
     const int reported = error != 0 ? error : errno;
@@ -92,6 +113,65 @@ FileHandle CreateUnnamedFile(const std::string& folder) {
     throw FileError(path, reported);
   }
   return handle;
+}
+
+PendingFile CreatePendingFile(const std::string& folder) {
+  PendingFile file;
+  file.Folder = folder;
+  // 0666 less the umask, as the kernel applies it: a network file is
+  // readable by whoever the user's own files are readable by.
+  file.Handle = CreateUnnamedIn(folder, 0666);
+  if (file.Handle.IsOpen()) {
+    file.Path = InFolder(folder, kPendingFilePrefix.substr(0, kPendingFilePrefix.size() - 1));
+    return file;
+  }
+  file.Handle = CreateNamedFile(folder, kPendingFilePrefix, 0666, file.Path);
+  file.Named = true;
+  return file;
+}
+
+void KeepPendingFile(PendingFile& file) {
+  if (file.Named) return;
+  const std::string descriptor = "/proc/self/fd/" + std::to_string(Fd(file.Handle));
+  for (int attempt = 0;; ++attempt) {
+    std::string name = InFolder(file.Folder, kPendingFilePrefix) + UniqueSuffix();
+    CheckFault(FileOperation::Keep, name);
+    // Naming a file through its descriptor alone takes a privilege that
+    // most users lack; its entry in /proc takes none.
+    int result = ::linkat(Fd(file.Handle), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+    if (result != 0 && errno != EEXIST) {
+      result = ::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    }
+    if (result == 0) {
+      file.Path = std::move(name);
+      file.Named = true;
+      return;
+    }
+    if (errno != EEXIST || attempt >= 100) throw FileError(name, errno);
+  }
+}
+
+void ReplaceWithPendingFile(PendingFile& file, const std::string& target) {
+  CheckFault(FileOperation::Rename, target);
+  if (::rename(file.Path.c_str(), target.c_str()) != 0) throw FileError(target, errno);
+  file.Path = target;
+}
+
+void SyncReplacement(const PendingFile&, const std::string& target) {
+  // The rename is an entry in the folder: until the folder reaches the
+  // disk, a power cut can undo it although the run reported success.
+  const std::string folder = FolderOf(target);
+  int fd;
+  do {
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  // A folder the user may write but not read cannot be opened to be flushed.
+  if (fd < 0) return;
+  const FileHandle closer(fd);
+  CheckFault(FileOperation::SyncFolder, folder);
+  // EINVAL: this file system does not flush folders (its renames are as
+  // durable as it makes them).
+  if (::fsync(fd) != 0 && errno != EINVAL) throw FileError(target, errno);
 }
 
 FileHandle OpenForWriting(const std::string& path) {
@@ -152,11 +232,7 @@ void CopyFileContent(const FileHandle& from, const std::string& from_path, const
     if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
     throw FileError(to_path, errno);
   }
-  constexpr size_t kBlock = 1 << 20;
-  std::unique_ptr<char[]> block(new char[kBlock]);
-  while (const size_t got = ReadSome(from, from_path, block.get(), kBlock)) {
-    WriteAll(to, to_path, block.get(), got);
-  }
+  CopyBlocks(from, from_path, to, to_path);
 }
 
 void Rewind(const FileHandle& file, const std::string& path) {
@@ -172,18 +248,6 @@ void SyncFile(const FileHandle& file, const std::string& path) {
 void SetPermissions(const FileHandle& file, const std::string& path, unsigned mode) {
   CheckFault(FileOperation::Write, path);
   if (::fchmod(Fd(file), static_cast<mode_t>(mode)) != 0) throw FileError(path, errno);
-}
-
-unsigned NewFilePermissions() {
-  // The umask can only be read by setting it; the program has one thread.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-void ReplaceFile(const std::string& from, const std::string& to) {
-  CheckFault(FileOperation::Rename, to);
-  if (::rename(from.c_str(), to.c_str()) != 0) throw FileError(to, errno);
 }
 
 void RemoveFileQuietly(const std::string& path) noexcept {

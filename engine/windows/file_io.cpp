@@ -2,21 +2,25 @@
 // Windows calls that do the same as their POSIX counterparts: paths arrive
 // as UTF-8 and go to the system as UTF-16, new files are created
 // exclusively (CREATE_NEW), work files are removed by the system when their
-// handle closes (FILE_FLAG_DELETE_ON_CLOSE), and the network file is moved
-// over the old one in one step (MoveFileExW). A file open for reading or
-// writing lets other programs only read it meanwhile.
+// handle closes (FILE_FLAG_DELETE_ON_CLOSE), and the new network file is
+// marked for deletion until it is complete, then moved over the old one in
+// one step through its own handle. A file open for reading or writing lets
+// other programs only read it meanwhile.
 #include "engine/file_io.h"
 
 #include <windows.h>
-// <windows.h> names one of its own calls so; this file defines Rowlink's.
-#undef ReplaceFile
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/errors.h"
 #include "engine/file_faults.h"
+#include "engine/unique_name.h"
+#include "engine/utf16.h"
 
 namespace rowlink {
 namespace {
@@ -24,10 +28,6 @@ namespace {
 // Windows refuses longer names unless they are written in the "\\?\" form;
 // so does Rowlink for the names users give it.
 constexpr size_t kMaxNameLength = 259;
-
-void CheckFault(FileOperation operation, const std::string& path) {
-  if (const int error = InjectedFault(operation)) throw FileError(path, error);
-}
 
 [[noreturn]] void ThrowLastError(const std::string& path) {
   throw FileError(path, static_cast<int>(::GetLastError()));
@@ -37,33 +37,11 @@ HANDLE Win(const FileHandle& file) { return reinterpret_cast<HANDLE>(file.Native
 
 FileHandle Own(HANDLE handle) { return FileHandle(reinterpret_cast<intptr_t>(handle)); }
 
-// The UTF-16 form of a UTF-8 text; false when the bytes are not UTF-8.
-bool ToWide(std::string_view text, std::wstring& wide) {
-  wide.clear();
-  if (text.empty()) return true;
-  const int size = static_cast<int>(text.size());
-  const int length =
-      ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-  if (length <= 0) return false;
-  wide.resize(static_cast<size_t>(length));
-  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
-  return true;
-}
-
-std::string ToUtf8(std::wstring_view wide) {
-  if (wide.empty()) return std::string();
-  const int size = static_cast<int>(wide.size());
-  const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<size_t>(std::max(length, 0)), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
-  return text;
-}
-
 // A path that a user gave, for the system: refused when it is not UTF-8,
 // holds a NUL or is longer than Windows allows.
 std::wstring UserPath(const std::string& path) {
   std::wstring wide;
-  if (!ToWide(path, wide) || wide.find(L'\0') != std::wstring::npos) {
+  if (!Utf8ToUtf16(path, wide) || wide.find(L'\0') != std::wstring::npos) {
     throw FileError(path, ERROR_INVALID_NAME);
   }
   if (wide.size() > kMaxNameLength) throw FileError(path, ERROR_FILENAME_EXCED_RANGE);
@@ -75,7 +53,7 @@ std::wstring UserPath(const std::string& path) {
 // form, which has no such limit.
 std::wstring OwnPath(const std::string& path) {
   std::wstring wide;
-  if (!ToWide(path, wide)) throw FileError(path, ERROR_INVALID_NAME);
+  if (!Utf8ToUtf16(path, wide)) throw FileError(path, ERROR_INVALID_NAME);
   if (wide.size() <= kMaxNameLength) return wide;
   const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (needed == 0) ThrowLastError(path);
@@ -88,6 +66,29 @@ std::wstring OwnPath(const std::string& path) {
   return L"\\\\?\\" + full;
 }
 
+// The path in the system's own form ("\??\C:\..."), which renaming
+// through a handle takes.
+std::wstring NtPath(const std::string& path) {
+  const std::wstring wide = OwnPath(path);
+  if (wide.starts_with(L"\\?\")) return L"\??\" + wide.substr(4);
+  const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) ThrowLastError(path);
+  std::wstring full(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) ThrowLastError(path);
+  full.resize(length);
+  if (full.starts_with(L"\\")) return L"\??\UNC\" + full.substr(2);
+  return L"\??\" + full;
+}
+
+// Marks the file for deletion when its last handle closes, or takes the
+// mark away.
+bool SetDeletion(const FileHandle& file, bool delete_it) {
+  FILE_DISPOSITION_INFO disposition{delete_it ? TRUE : FALSE};
+  return ::SetFileInformationByHandle(Win(file), FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
+}
+
 // What a path names, looked up through links. False when it cannot be opened.
 struct Identity {
   bool is_disk_file = false;  // a file or a folder, not a device or a pipe
@@ -98,7 +99,7 @@ struct Identity {
 
 bool LookUp(const std::string& path, Identity& identity) {
   std::wstring wide;
-  if (!ToWide(path, wide) || wide.empty() || wide.size() > kMaxNameLength) return false;
+  if (!Utf8ToUtf16(path, wide) || wide.empty() || wide.size() > kMaxNameLength) return false;
   // No access rights are asked for: this only reads what the file is.
   // FILE_FLAG_BACKUP_SEMANTICS lets the call open folders too.
   const HANDLE handle =
@@ -117,26 +118,6 @@ bool LookUp(const std::string& path, Identity& identity) {
   }
   ::CloseHandle(handle);
   return true;
-}
-
-// Six characters that differ from call to call and from process to process.
-// Uniqueness itself comes from CREATE_NEW, which never opens an existing file.
-std::string UniqueSuffix() {
-  static uint64_t counter = 0;
-  LARGE_INTEGER now;
-  ::QueryPerformanceCounter(&now);
-  uint64_t mixed = static_cast<uint64_t>(now.QuadPart) ^
-                   (uint64_t{::GetCurrentProcessId()} << 40) ^ (++counter * 0x9E3779B97F4A7C15u);
-  mixed ^= mixed >> 31;
-  mixed *= 0xBF58476D1CE4E5B9u;
-  mixed ^= mixed >> 29;
-  static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string suffix(6, 'a');
-  for (char& c : suffix) {
-    c = kDigits[mixed % 36];
-    mixed /= 36;
-  }
-  return suffix;
 }
 
 // Creates a new file named `prefix` and a unique suffix in `folder`.
@@ -190,14 +171,6 @@ FileHandle OpenForReading(const std::string& path) {
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) ThrowLastError(path);
   return Own(handle);
-}
-
-FileHandle CreateUniqueFile(const std::string& folder, std::string_view prefix,
-                            std::string& path) {
-  // Others may remove it: the interrupt handler runs on a thread of its own
-  // while the run still holds the file open.
-  return CreateNewFile(folder, prefix, GENERIC_READ | GENERIC_WRITE | DELETE,
-                       FILE_SHARE_READ | FILE_SHARE_DELETE, FILE_ATTRIBUTE_NORMAL, path);
 }
 
 FileHandle CreateUnnamedFile(const std::string& folder) {
@@ -264,11 +237,7 @@ void WriteAll(const FileHandle& file, const std::string& path, const char* data,
 void CopyFileContent(const FileHandle& from, const std::string& from_path, const FileHandle& to,
                      const std::string& to_path) {
   CheckFault(FileOperation::Write, to_path);
-  constexpr size_t kBlock = 1 << 20;
-  std::unique_ptr<char[]> block(new char[kBlock]);
-  while (const size_t got = ReadSome(from, from_path, block.get(), kBlock)) {
-    WriteAll(to, to_path, block.get(), got);
-  }
+  CopyBlocks(from, from_path, to, to_path);
 }
 
 void Rewind(const FileHandle& file, const std::string& path) {
@@ -286,14 +255,56 @@ void SetPermissions(const FileHandle&, const std::string& path, unsigned) {
   CheckFault(FileOperation::Write, path);
 }
 
-unsigned NewFilePermissions() { return 0666; }
-
-void ReplaceFile(const std::string& from, const std::string& to) {
-  CheckFault(FileOperation::Rename, to);
-  if (!::MoveFileExW(OwnPath(from).c_str(), UserPath(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    ThrowLastError(to);
+PendingFile CreatePendingFile(const std::string& folder) {
+  PendingFile file;
+  file.Folder = folder;
+  // Others may remove it once it is kept: the interrupt handler runs on a
+  // thread of its own while the run still holds the file open. Until then
+  // the mark for deletion keeps everyone else from opening it at all.
+  file.Handle = CreateNewFile(folder, kPendingFilePrefix, GENERIC_READ | GENERIC_WRITE | DELETE,
+                              FILE_SHARE_READ | FILE_SHARE_DELETE, FILE_ATTRIBUTE_NORMAL, file.Path);
+  // From here the system deletes the file when the program ends, however it
+  // ends, until it is kept.
+  int error = InjectedFault(FileOperation::Open);
+  if (error == 0 && !SetDeletion(file.Handle, true)) error = static_cast<int>(::GetLastError());
+  if (error != 0) {
+    file.Handle = FileHandle();
+    RemoveFileQuietly(file.Path);
+    throw FileError(file.Path, error);
   }
+  return file;
+}
+
+void KeepPendingFile(PendingFile& file) {
+  CheckFault(FileOperation::Keep, file.Path);
+  if (!SetDeletion(file.Handle, false)) ThrowLastError(file.Path);
+  file.Named = true;
+}
+
+void ReplaceWithPendingFile(PendingFile& file, const std::string& target) {
+  CheckFault(FileOperation::Rename, target);
+  // Through the open handle: no other program can open the file between
+  // its completion and the move, as a virus scanner might after a close.
+  const std::wstring name = NtPath(target);
+  std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) +
+                                (name.size() + 1) * sizeof(wchar_t));
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  std::memcpy(rename->FileName, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
+  if (!::SetFileInformationByHandle(Win(file.Handle), FileRenameInfo, rename,
+                                    static_cast<DWORD>(buffer.size()))) {
+    ThrowLastError(target);
+  }
+  file.Path = target;
+}
+
+void SyncReplacement(const PendingFile& file, const std::string& target) {
+  // Flushing the file also writes the file system's log, and with it the
+  // move's new folder entry.
+  CheckFault(FileOperation::SyncFolder, target);
+  if (!::FlushFileBuffers(Win(file.Handle))) ThrowLastError(target);
 }
 
 void RemoveFileQuietly(const std::string& path) noexcept {
@@ -312,7 +323,7 @@ std::string TemporaryFolder() {
   std::wstring folder(buffer, length);
   // "C:\Temp\" names the folder without its last backslash; "C:\" keeps it.
   if (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();
-  return ToUtf8(folder);
+  return Utf16ToUtf8(folder);
 }
 
 std::string FolderOf(std::string_view path) {
@@ -372,7 +383,7 @@ OutputTarget ResolveOutputTarget(const std::string& path) {
     } else if (final_path.starts_with(L"\\\\?\\")) {
       final_path = final_path.substr(4);
     }
-    target.Path = ToUtf8(final_path);
+    target.Path = Utf16ToUtf8(final_path);
   }
   closer.reset();
   CheckWritable(target.Path);
