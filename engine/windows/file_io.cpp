@@ -70,21 +70,21 @@ std::wstring OwnPath(const std::string& path) {
 // through a handle takes.
 std::wstring NtPath(const std::string& path) {
   const std::wstring wide = OwnPath(path);
-  if (wide.starts_with(L"\\?\")) return L"\??\" + wide.substr(4);
+  if (wide.starts_with(L"\\\\?\\")) return L"\\??\\" + wide.substr(4);
   const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (needed == 0) ThrowLastError(path);
   std::wstring full(needed, L'\0');
   const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
   if (length == 0 || length >= needed) ThrowLastError(path);
   full.resize(length);
-  if (full.starts_with(L"\\")) return L"\??\UNC\" + full.substr(2);
-  return L"\??\" + full;
+  if (full.starts_with(L"\\\\")) return L"\\??\\UNC\\" + full.substr(2);
+  return L"\\??\\" + full;
 }
 
 // Marks the file for deletion when its last handle closes, or takes the
 // mark away.
 bool SetDeletion(const FileHandle& file, bool delete_it) {
-  FILE_DISPOSITION_INFO disposition{delete_it ? TRUE : FALSE};
+  FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(delete_it)};
   return ::SetFileInformationByHandle(Win(file), FileDispositionInfo, &disposition,
                                       sizeof disposition) != 0;
 }
