@@ -1,34 +1,29 @@
 // Runs the real program, each time in a folder of its own, and checks what a
 // script would see: the files, the exit code and the two output streams.
 #include <gtest/gtest.h>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
-#include <mutex>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/tests/child_process.h"
 #include "engine/tests/run_fixture.h"
 
 namespace rowlink {
 namespace {
 
+using testing::ChildProcess;
 using testing::FileNames;
 using testing::PathText;
 using testing::ReadBytes;
+using testing::SetVariable;
 using testing::TempDir;
 using testing::WriteBytes;
 using Names = std::vector<std::string>;
@@ -55,120 +50,6 @@ std::string Lines(std::string text) {
   return text;
 }
 
-#ifdef _WIN32
-
-std::wstring Wide(const std::string& text) {
-  const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
-// One parameter as the program's command line carries it: in quotes when it
-// holds blanks or control characters. The rules have no escapes, so no
-// parameter can hold a quote.
-std::wstring Quoted(const std::wstring& parameter) {
-  const bool plain = !parameter.empty() &&
-      std::none_of(parameter.begin(), parameter.end(), [](wchar_t c) { return c <= L' '; });
-  return plain ? parameter : L"\"" + parameter + L"\"";
-}
-
-HANDLE InheritableFile(const std::string& path, DWORD access, DWORD disposition) {
-  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  return ::CreateFileW(Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-// A child inherits every inheritable handle open at its start, so no other
-// run's stream files may be open then.
-std::mutex g_start_mutex;
-
-// Starts the program with `parameters`, written out behind its name as they
-// stand; -1 when it could not be started. Waits at most `timeout`.
-int StartAndWait(const std::filesystem::path& folder, const std::wstring& parameters,
-                 const std::string& out_path, const std::string& err_path, double timeout) {
-  std::wstring command_line = Quoted(Wide(kBinary)) + L" " + parameters;
-  PROCESS_INFORMATION process{};
-  {
-    std::lock_guard<std::mutex> lock(g_start_mutex);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
-    startup.hStdOutput = InheritableFile(out_path, GENERIC_WRITE, CREATE_ALWAYS);
-    startup.hStdError = InheritableFile(err_path, GENERIC_WRITE, CREATE_ALWAYS);
-    const BOOL started = ::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0,
-                                          nullptr, folder.wstring().c_str(), &startup, &process);
-    for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
-      if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
-    }
-    if (!started) return -1;
-  }
-  ::CloseHandle(process.hThread);
-  int exit_code = -2;
-  if (::WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeout * 1000)) == WAIT_OBJECT_0) {
-    DWORD code = 0;
-    ::GetExitCodeProcess(process.hProcess, &code);
-    exit_code = static_cast<int>(code);
-  } else {
-    ::TerminateProcess(process.hProcess, 255);
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-  }
-  ::CloseHandle(process.hProcess);
-  return exit_code;
-}
-
-void SetVariable(const char* name, const char* value) { ::_putenv_s(name, value ? value : ""); }
-
-#else
-
-// Between fork and exec only calls that are safe in a child of a process
-// with threads: several runs may be started at once.
-int StartAndWait(const std::filesystem::path& folder, const std::vector<std::string>& parameters,
-                 const std::string& out_path, const std::string& err_path, double timeout) {
-  std::vector<std::string> arguments = {kBinary};
-  arguments.insert(arguments.end(), parameters.begin(), parameters.end());
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int in = ::open("/dev/null", O_RDONLY);
-    if (out < 0 || err < 0 || in < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
-        ::dup2(in, 0) < 0 || ::chdir(folder.c_str()) != 0) {
-      ::_exit(127);
-    }
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  bool ended = false;
-  while (!ended && std::chrono::steady_clock::now() - start < std::chrono::duration<double>(timeout)) {
-    ended = ::waitpid(child, &status, WNOHANG) == child;
-    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (!ended) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-  }
-  return !ended ? -2 : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void SetVariable(const char* name, const char* value) {
-  if (value != nullptr) {
-    ::setenv(name, value, 1);
-  } else {
-    ::unsetenv(name);
-  }
-}
-
-#endif
-
 // Runs the program with `parameters` in `folder`; its output streams go to
 // files outside that folder. A program still running after `timeout`
 // seconds is ended, and its exit code is then -2.
@@ -179,13 +60,11 @@ Result RunProgram(const std::filesystem::path& folder, const std::vector<std::st
   const std::string err_path = streams.File("stderr");
   const auto start = std::chrono::steady_clock::now();
   Result result;
-#ifdef _WIN32
-  std::wstring command_line;
-  for (const std::string& parameter : parameters) command_line += Quoted(Wide(parameter)) + L" ";
-  result.exit_code = StartAndWait(folder, command_line, out_path, err_path, timeout);
-#else
-  result.exit_code = StartAndWait(folder, parameters, out_path, err_path, timeout);
-#endif
+  {
+    ChildProcess program(kBinary, parameters, folder, out_path, err_path);
+    const std::optional<int> exit_code = program.Wait(timeout);
+    result.exit_code = exit_code ? *exit_code : -2;
+  }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.out = ReadBytes(out_path);
   result.errors = ReadBytes(err_path);
@@ -249,10 +128,10 @@ TEST(ProgramTest, SplitsItsCommandLineByItsOwnRules) {
   // An empty quoted argument is no parameter, and a backslash before a quote
   // escapes nothing, as batch files written for Rowlink expect.
   TempDir streams;
-  const int exit_code = StartAndWait(
-      dir.Path(), L"\"\" \"in put.csv\" \"\" \"nets\\\"o.net semicolon 1 2 0 0 1 1",
-      streams.File("stdout"), streams.File("stderr"), 60);
-  ASSERT_EQ(exit_code, 0) << ReadBytes(streams.File("stderr"));
+  ChildProcess program = ChildProcess::WithRawCommandLine(
+      kBinary, "\"\" \"in put.csv\" \"\" \"nets\\\"o.net semicolon 1 2 0 0 1 1", dir.Path(),
+      streams.File("stdout"), streams.File("stderr"));
+  ASSERT_EQ(program.Wait(60), 0) << ReadBytes(streams.File("stderr"));
   EXPECT_EQ(ReadBytes(dir.File("nets\\o.net")),
             "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1\r\n");
 }

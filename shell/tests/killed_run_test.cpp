@@ -1,0 +1,101 @@
+// A run ended from outside at any moment, without a chance to clean up (the
+// out-of-memory killer, kill -9, a task manager): the folder must hold the
+// input and either the old network, unchanged, or the whole new one, and
+// nothing else.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/tests/child_process.h"
+#include "engine/tests/run_fixture.h"
+
+namespace rowlink {
+namespace {
+
+using testing::ChildProcess;
+using testing::FileNames;
+using testing::PathText;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+using Clock = std::chrono::steady_clock;
+using Names = std::vector<std::string>;
+
+const std::string kBinary = PathText(std::filesystem::absolute(ROWLINK_BINARY));
+constexpr const char* kOldNetwork = "the old network";
+constexpr int kKills = 16;
+
+// Enough ties that both passes take a while: the second one copies and
+// renumbers every tie line of a 2-mode network.
+std::string Input() {
+  std::string input;
+  for (int n = 0; n < 600000; ++n) {
+    input.append("person").append(std::to_string(n % 40000)).append(";club");
+    input.append(std::to_string(n % 9000)).append(";").append(std::to_string(n % 97)).append("\n");
+  }
+  return input;
+}
+
+// Starts the program in `folder` and returns how long it took until the new
+// network was in place (the batch run's pause after it not counted).
+double SecondsUntilWritten(const TempDir& dir, const std::vector<std::string>& parameters,
+                           const TempDir& streams) {
+  const auto start = Clock::now();
+  ChildProcess program(kBinary, parameters, dir.Path(), streams.File("out"), streams.File("err"));
+  const auto old_size = std::filesystem::file_size(dir.Path() / "out.net");
+  while (std::filesystem::file_size(dir.Path() / "out.net") == old_size) {
+    if (program.Wait(0)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_EQ(program.Wait(60), 0) << ReadBytes(streams.File("err"));
+  return seconds;
+}
+
+TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
+  TempDir dir;
+  TempDir streams;
+  WriteBytes(dir.File("in.csv"), Input());
+  for (const char* mode : {"2", "1"}) {
+    SCOPED_TRACE(std::string("mode ") + mode);
+    const std::vector<std::string> parameters = {"in.csv", "out.net", "semicolon", "1", "2",
+                                                 "3", "0", mode, "1"};
+    WriteBytes(dir.File("out.net"), kOldNetwork);
+    const double run_seconds = SecondsUntilWritten(dir, parameters, streams);
+    const std::string network = ReadBytes(dir.File("out.net"));
+    ASSERT_GT(network.size(), 1000u);
+
+    int old_kept = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+      // Spread over the whole run, from its start to the moment the network
+      // is moved into place, and a little beyond.
+      const auto moment = std::chrono::duration<double>(run_seconds * 1.1 * kill / (kKills - 1));
+      SCOPED_TRACE("killed after " + std::to_string(moment.count()) + " s of " +
+                   std::to_string(run_seconds) + " s");
+      WriteBytes(dir.File("out.net"), kOldNetwork);
+      {
+        ChildProcess program(kBinary, parameters, dir.Path(), streams.File("out"),
+                             streams.File("err"));
+        std::this_thread::sleep_for(moment);
+        program.Kill();
+      }
+      EXPECT_EQ(FileNames(dir.Path()), (Names{"in.csv", "out.net"}));
+      const std::string found = ReadBytes(dir.File("out.net"));
+      if (found == kOldNetwork) {
+        ++old_kept;
+      } else {
+        EXPECT_TRUE(found == network) << "neither the old network nor the whole new one: "
+                                      << found.size() << " bytes";
+      }
+    }
+    // Most kills came before the move, while the run was still working.
+    EXPECT_GE(old_kept, kKills / 2);
+  }
+}
+
+}  // namespace
+}  // namespace rowlink
