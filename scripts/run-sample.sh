@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/build.sh build -DROWLINK_BUILD_TESTS=OFF
+bash scripts/build.sh --target rowlink build
 mkdir -p build/samples
 output="$PWD/build/samples/clubs.net"
 build/shell/rowlink samples/clubs.csv "$output" semicolon 1 2 3 1 2 1

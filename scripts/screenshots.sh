@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/build.sh build -DROWLINK_BUILD_TESTS=OFF
+bash scripts/build.sh --target rowlink-screenshots build
 mkdir -p build/screenshots
 cp samples/clubs.csv build/screenshots/clubs.txt
 xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" \

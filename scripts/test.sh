@@ -14,6 +14,6 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else
   build_dir=build
-  bash scripts/build.sh "$build_dir" -DROWLINK_BUILD_TESTS=ON
+  bash scripts/build.sh "$build_dir"
 fi
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"

@@ -26,13 +26,8 @@ using testing::FileNames;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
+using testing::WriteOutput;
 using Names = std::vector<std::string>;
-
-void WriteOutput(OutputFile& out, std::string_view text) {
-  BufferedWriter writer(out);
-  writer.Append(text);
-  writer.Flush();
-}
 
 // The umask as the kernel reports it, read without changing it.
 mode_t CurrentUmask() {

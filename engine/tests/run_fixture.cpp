@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "engine/errors.h"
+#include "engine/work_file.h"
 
 namespace rowlink::testing {
 
@@ -105,6 +106,12 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
   std::ofstream out(FromPathText(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+void WriteOutput(OutputFile& out, std::string_view text) {
+  BufferedWriter writer(out);
+  writer.Append(text);
+  writer.Flush();
 }
 
 std::string ReadBytes(const std::string& path) {

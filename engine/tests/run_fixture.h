@@ -13,6 +13,10 @@
 #include "engine/conversion_observer.h"
 #include "engine/conversion_settings.h"
 
+namespace rowlink {
+class OutputFile;
+}
+
 namespace rowlink::testing {
 
 // A fresh folder under the system's temporary folder, removed with all its
@@ -63,6 +67,8 @@ ConversionSettings SemicolonSettings(const std::string& input, const std::string
 void ExpectFileErrors(std::initializer_list<std::pair<int, std::string_view>> cases);
 
 void WriteBytes(const std::string& path, std::string_view bytes);
+// Writes `text` into the network file that `out` is writing.
+void WriteOutput(OutputFile& out, std::string_view text);
 std::string ReadBytes(const std::string& path);
 // The names in `folder`, sorted.
 std::vector<std::string> FileNames(const std::filesystem::path& folder);

@@ -26,6 +26,7 @@ using testing::FileNames;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
+using testing::WriteOutput;
 using Names = std::vector<std::string>;
 
 std::string ReadBack(WorkFile& file) {
@@ -59,12 +60,6 @@ TEST(WorkFileTest, LeavesNothingAndKeepsWhatWasWritten) {
   EXPECT_EQ(ReadBytes(dir.File("edges")), "the user's own");
   work.reset();
   EXPECT_EQ(FileNames(dir.Path()), Names{"edges"});
-}
-
-void WriteOutput(OutputFile& out, std::string_view text) {
-  BufferedWriter writer(out);
-  writer.Append(text);
-  writer.Flush();
 }
 
 // On POSIX the replaced file also keeps its permission bits.

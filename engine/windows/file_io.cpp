@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/errors.h"
@@ -48,6 +49,22 @@ std::wstring UserPath(const std::string& path) {
   return wide;
 }
 
+// `path` (`wide` in UTF-16) made absolute, behind `prefix`: "\\?\" for the
+// long form that Windows's calls take, "\??\" for the system's own form,
+// which renaming through a handle takes.
+std::wstring FullPath(const std::string& path, const std::wstring& wide, std::wstring_view prefix) {
+  if (wide.starts_with(L"\\\\?\\")) return std::wstring(prefix) + wide.substr(4);
+  const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) ThrowLastError(path);
+  std::wstring full(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) ThrowLastError(path);
+  full.resize(length);
+  if (full.starts_with(L"\\\\?\\")) return std::wstring(prefix) + full.substr(4);
+  if (full.starts_with(L"\\\\")) return std::wstring(prefix) + L"UNC\\" + full.substr(2);
+  return std::wstring(prefix) + full;
+}
+
 // The same for a path that Rowlink made up beside a user's file: it may be
 // a few characters longer than the user's, so a long one takes the "\\?\"
 // form, which has no such limit.
@@ -55,30 +72,14 @@ std::wstring OwnPath(const std::string& path) {
   std::wstring wide;
   if (!Utf8ToUtf16(path, wide)) throw FileError(path, ERROR_INVALID_NAME);
   if (wide.size() <= kMaxNameLength) return wide;
-  const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) ThrowLastError(path);
-  std::wstring full(needed, L'\0');
-  const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
-  if (length == 0 || length >= needed) ThrowLastError(path);
-  full.resize(length);
-  if (full.starts_with(L"\\\\?\\")) return full;
-  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
-  return L"\\\\?\\" + full;
+  return FullPath(path, wide, L"\\\\?\\");
 }
 
-// The path in the system's own form ("\??\C:\..."), which renaming
-// through a handle takes.
+// The path in the system's own form ("\??\C:\...").
 std::wstring NtPath(const std::string& path) {
-  const std::wstring wide = OwnPath(path);
-  if (wide.starts_with(L"\\\\?\\")) return L"\\??\\" + wide.substr(4);
-  const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) ThrowLastError(path);
-  std::wstring full(needed, L'\0');
-  const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
-  if (length == 0 || length >= needed) ThrowLastError(path);
-  full.resize(length);
-  if (full.starts_with(L"\\\\")) return L"\\??\\UNC\\" + full.substr(2);
-  return L"\\??\\" + full;
+  std::wstring wide;
+  if (!Utf8ToUtf16(path, wide)) throw FileError(path, ERROR_INVALID_NAME);
+  return FullPath(path, wide, L"\\??\\");
 }
 
 // Marks the file for deletion when its last handle closes, or takes the
