@@ -1,7 +1,9 @@
 // A run ended from outside at any moment, without a chance to clean up (the
 // out-of-memory killer, kill -9, a task manager): the folder must hold the
 // input and either the old network, unchanged, or the whole new one, and
-// nothing else.
+// nothing else but, after a kill in the instant of the final move, the
+// whole new network under its temporary name (on Windows, after a kill in
+// the instant of its creation, also an empty one).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -70,6 +72,7 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
     ASSERT_GT(network.size(), 1000u);
 
     int old_kept = 0;
+    int left_behind = 0;
     for (int kill = 0; kill < kKills; ++kill) {
       // Spread over the whole run, from its start to the moment the network
       // is moved into place, and a little beyond.
@@ -83,7 +86,18 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
         std::this_thread::sleep_for(moment);
         program.Kill();
       }
-      EXPECT_EQ(FileNames(dir.Path()), (Names{"in.csv", "out.net"}));
+      // The one moment a kill can leave a file is that of the new network's
+      // naming right before its move (on Windows also that of its creation,
+      // before the system is told to delete it): the file is then the whole
+      // network (or still empty). A half-written one is never left.
+      for (const std::string& name : FileNames(dir.Path())) {
+        if (name == "in.csv" || name == "out.net") continue;
+        const std::string left = ReadBytes(dir.File(name));
+        EXPECT_TRUE(name.starts_with(".rowlink-network-") && (left.empty() || left == network))
+            << name << " left behind, " << left.size() << " bytes of " << network.size();
+        std::filesystem::remove(dir.Path() / name);
+        ++left_behind;
+      }
       const std::string found = ReadBytes(dir.File("out.net"));
       if (found == kOldNetwork) {
         ++old_kept;
@@ -92,8 +106,10 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
                                       << found.size() << " bytes";
       }
     }
-    // Most kills came before the move, while the run was still working.
+    // Most kills came before the move, while the run was still working, and
+    // that moment is short.
     EXPECT_GE(old_kept, kKills / 2);
+    EXPECT_LE(left_behind, 2);
   }
 }
 
