@@ -10,4 +10,9 @@ set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# The tests run under the 32-bit Wine that ROWLINK_WINE names (the test
+# script makes one with scripts/wine/setup.sh), else Debian's own.
+if(NOT ROWLINK_WINE)
+  set(ROWLINK_WINE wine)
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${ROWLINK_WINE})

@@ -10,7 +10,8 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# Debian's 64-bit Wine loader runs the tests; ROWLINK_WINE names another.
+# The tests run under the 64-bit Wine that ROWLINK_WINE names (the test
+# script makes one with scripts/wine/setup.sh), else Debian's own loader.
 if(NOT ROWLINK_WINE)
   set(ROWLINK_WINE /usr/lib/wine/wine64)
 endif()

@@ -8,7 +8,9 @@
 #   build-win32/  32-bit Windows (mingw-w64): the same, tests under 32-bit Wine
 # It installs what is missing: g++-multilib, Qt for i386, the mingw-w64
 # compilers, and Wine for both widths (the i386 architecture is added for
-# the 32-bit packages; they install beside the 64-bit ones).
+# the 32-bit packages; they install beside the 64-bit ones). On a machine
+# whose kernel runs no 32-bit code, the 32-bit programs (the Linux ones and
+# 32-bit Wine) run under qemu-i386, which it installs too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,36 +18,46 @@ bash scripts/test.sh
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-packages=(g++-multilib qt6-base-dev:i386 libgl-dev:i386 g++-mingw-w64-x86-64-posix
-          g++-mingw-w64-i686-posix wine wine64 wine32:i386)
-missing=()
-for package in "${packages[@]}"; do installed "$package" || missing+=("$package"); done
-if ((${#missing[@]} > 0)); then
-  echo "Installing ${missing[*]} ..."
-  dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+bash scripts/setup.sh g++-multilib qt6-base-dev:i386 libgl-dev:i386 g++-mingw-w64-x86-64-posix \
+  g++-mingw-w64-i686-posix wine wine64 wine32:i386
+
+# Some machines (virtual ones, mostly) run no 32-bit x86 code at all: their
+# kernel refuses i386 programs. There the kernel is told to start every i386
+# program under qemu-i386 (binfmt_misc; the registration lasts until the
+# machine restarts), so that the 32-bit tests, and the programs they start,
+# run as they would natively, only slower.
+mkdir -p build-32
+printf 'int main(void) { return 0; }\n' >build-32/i386-probe.c
+gcc -m32 build-32/i386-probe.c -o build-32/i386-probe
+if ! build-32/i386-probe 2>/dev/null; then
+  echo "This machine's kernel runs no 32-bit code; the 32-bit programs run under qemu-i386."
+  bash scripts/setup.sh qemu-user
+  binfmt=/proc/sys/fs/binfmt_misc
+  [ -e "$binfmt/register" ] || $sudo mount -t binfmt_misc binfmt_misc "$binfmt"
+  if [ -e "$binfmt/rowlink-i386" ]; then
+    echo 1 | $sudo tee "$binfmt/rowlink-i386" >/dev/null
+  else
+    # The ELF header of an i386 program; F: qemu is opened now, once.
+    magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+    mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+    printf ':rowlink-i386:M::%s:%s:/usr/bin/qemu-i386:F' "$magic" "$mask" | $sudo tee "$binfmt/register" >/dev/null
+  fi
+  build-32/i386-probe || { echo "32-bit programs cannot be run on this machine"; exit 1; }
 fi
 
-# Wine keeps its own Windows in a folder of ours, made once and quietly.
-export WINEPREFIX="$PWD/build-wine/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p build-wine
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  if ! timeout 600 wineboot --init >build-wine/wineboot.log 2>&1; then
-    cat build-wine/wineboot.log
-    echo "Wine could not set up its folder $WINEPREFIX"
-    exit 1
-  fi
-fi
-# One Wine server for the whole script, so that no start of a test waits for one.
-wineserver --persistent >/dev/null 2>&1 || true
-trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
+# A Wine of our own for both widths (scripts/wine/setup.sh), made once.
+wine_dir="$PWD/build-wine/wine"
+bash scripts/wine/setup.sh "$wine_dir"
+# One Wine server for the whole script, so that no start of a test waits for
+# one; its output goes nowhere, or a reader of this script's output would
+# wait for the server to end.
+"$wine_dir/wineserver" -p >/dev/null 2>&1 </dev/null || true
+trap '"$wine_dir/wineserver" -k >/dev/null 2>&1 || true' EXIT
 # When two programs are the first that a fresh Wine server starts (two test
 # listings in the build, two tests at once), one of them can hang in Wine's
 # own start-up; a program of each width started alone first avoids that.
-timeout 300 wine cmd /c exit
-timeout 300 wine 'C:\windows\syswow64\cmd.exe' /c exit
+timeout 300 "$wine_dir/wine64" cmd /c exit >/dev/null 2>&1 </dev/null
+timeout 300 "$wine_dir/wine32" 'C:\windows\syswow64\cmd.exe' /c exit >/dev/null 2>&1 </dev/null
 
 # GoogleTest is built from Debian's sources, as its installed library is
 # 64-bit Linux only.
@@ -60,8 +72,10 @@ configure() {
 configure build-32 -DCMAKE_CXX_FLAGS=-m32 -DCMAKE_C_FLAGS=-m32 \
   -DCMAKE_LIBRARY_ARCHITECTURE=i386-linux-gnu -DCMAKE_PREFIX_PATH=/usr/lib/i386-linux-gnu/cmake
 # The Windows builds are batch only.
-configure build-win64 -DROWLINK_BUILD_GUI=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
-configure build-win32 -DROWLINK_BUILD_GUI=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
+configure build-win64 -DROWLINK_BUILD_GUI=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DROWLINK_WINE="$wine_dir/wine64"
+configure build-win32 -DROWLINK_BUILD_GUI=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
+  -DROWLINK_WINE="$wine_dir/wine32"
 for dir in build-32 build-win64 build-win32; do
   echo "== $dir"
   cmake --build "$dir"
@@ -92,8 +106,8 @@ build/bench/rowlink-generate --rows 50000 --names 30000 --length 40 "$work/long.
 programs=(
   "linux-64 $PWD/build/shell/rowlink"
   "linux-32 $PWD/build-32/shell/rowlink"
-  "win64 wine $PWD/build-win64/shell/rowlink.exe"
-  "win32 wine $PWD/build-win32/shell/rowlink.exe"
+  "win64 $wine_dir/wine64 $PWD/build-win64/shell/rowlink.exe"
+  "win32 $wine_dir/wine32 $PWD/build-win32/shell/rowlink.exe"
 )
 cases=(
   "clubs.csv semicolon 1 2 3 1 2 1"

@@ -1,0 +1,136 @@
+// What the window logic asks of a window toolkit. Each toolkit's view (ui/qt/,
+// ui/win32/) implements these interfaces: it creates the controls at their
+// designed places, moves texts and states in and out, routes the controls'
+// events to the logic's handlers (TForm1, TForm2), and supplies the dialogs
+// and the repainting during a run. It decides nothing itself.
+//
+// Every text crosses in UTF-8. Every call comes on the user-interface thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rowlink::ui {
+
+// The main window's controls, by their design names.
+enum class Control {
+  Button1, Button2, Button3, Button4, Button5,
+  SourceFileName, DestinationFileName,
+  Seperator, other, preview,
+  ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5,
+  Pre1, Suff1, Pre2, Suff2,
+  Ignore,
+  RadioButton1, RadioButton2, RadioButton3, RadioButton4,
+  empty, loops,
+  StatusBar1, ProgressBar1,
+};
+
+// The control's design name, for instance "ComboBox1".
+const char* ControlName(Control control);
+
+// A rectangle on the screen, in the toolkit's pixels.
+struct ScreenRect {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  int Right() const { return Left + Width; }
+  int Bottom() const { return Top + Height; }
+};
+
+class MainWindowView {
+ public:
+  virtual ~MainWindowView() = default;
+
+  // The text of an edit box, of a list's text field, of the spin box as
+  // typed, or of the status bar.
+  virtual std::string Text(Control control) const = 0;
+  virtual void SetText(Control control, std::string_view text) = 0;
+
+  // A list's selected entry; -1 when none is (typing into its text field
+  // deselects the entry and keeps what was typed).
+  virtual int SelectedIndex(Control list) const = 0;
+  // Empties the list, entries and text, and adds `entries` in their order
+  // (no sorting); nothing is selected afterwards.
+  virtual void SetEntries(Control list, const std::vector<std::string>& entries) = 0;
+  // Selects entry `index`, its text shown from its start; -1 selects none
+  // and empties the text.
+  virtual void Select(Control list, int index) = 0;
+
+  virtual bool IsChecked(Control button) const = 0;
+  virtual bool IsEnabled(Control control) const = 0;
+  virtual void SetEnabled(Control control, bool enabled) = 0;
+  virtual void SetVisible(Control control, bool visible) = 0;
+  virtual void SetProgress(int position) = 0;
+  // Gives `control` the keyboard focus.
+  virtual void Focus(Control control) = 0;
+
+  // The window's outer frame (title bar and borders included), and the work
+  // area of the screen it is on.
+  virtual ScreenRect Frame() const = 0;
+  virtual ScreenRect WorkArea() const = 0;
+
+  // The open-file dialog, starting at `start` and listing the files that
+  // the one `filter` entry names (for instance "Textdateien (*.txt)"); a
+  // typed name need not exist. The chosen path, or nothing when cancelled.
+  virtual std::optional<std::string> OpenFileName(const std::string& start,
+                                                  std::string_view filter) = 0;
+  // The save-file dialog, starting at `start`, without filter and without a
+  // question before an existing file is chosen.
+  virtual std::optional<std::string> SaveFileName(const std::string& start) = 0;
+  // A modal message box with `text` and one OK button, captioned "Rowlink".
+  // The user can answer it during a run too.
+  virtual void ShowMessage(std::string_view text) = 0;
+
+  // Ends the program: the event loop returns.
+  virtual void Quit() = 0;
+
+  // Between RunStarts and RunEnds a run holds the user-interface thread:
+  // the program's windows take no input, but Paint brings every change
+  // onto the screen. Input that arrived meanwhile is dropped.
+  virtual void RunStarts() = 0;
+  virtual void Paint() = 0;
+  virtual void RunEnds() = 0;
+};
+
+class ReportWindowView {
+ public:
+  virtual ~ReportWindowView() = default;
+  // Appends `line` as the log's new last line and scrolls to it; never
+  // shows, moves, raises or focuses the window.
+  virtual void AppendLine(std::string_view line) = 0;
+  // Shows the window and brings it to the front; its frame is then known.
+  virtual void Show() = 0;
+  // The window's outer frame.
+  virtual ScreenRect Frame() const = 0;
+  // Moves the window's outer frame so that its top left corner is there.
+  virtual void MoveFrameTo(int left, int top) = 0;
+};
+
+class InfoWindowView {
+ public:
+  virtual ~InfoWindowView() = default;
+  // Shows the window, not modal, and brings it to the front; with `centred`
+  // it first goes to the middle of its screen's work area.
+  virtual void Show(bool centred) = 0;
+  // Hands `address` to the desktop's program for it (the Windows shell's
+  // "open"). A failure stays silent.
+  virtual void OpenAddress(const std::string& address) = 0;
+};
+
+// The system's side of the texts the windows show and take.
+class TextSystem {
+ public:
+  virtual ~TextSystem() = default;
+  // Bytes in the system's 8-bit code page (Windows's ANSI code page;
+  // Windows-1252 elsewhere), as UTF-8.
+  virtual std::string FromCodePage(std::string_view bytes) const = 0;
+  // UTF-8 text in the 8-bit code page; what it lacks becomes "?".
+  virtual std::string ToCodePage(std::string_view text) const = 0;
+  // A path shown in a window (UTF-8) as the file layer takes it.
+  virtual std::string PathBytes(const std::string& text) const = 0;
+};
+
+}  // namespace rowlink::ui
