@@ -111,6 +111,7 @@ class Conversion {
   const std::string output_path_;
   const int32_t highest_column_ = HighestColumn();
   int progress_ = -1;  // the position last handed to the observer
+  bool network_in_place_ = false;  // an error came after the move
 
   int64_t line_total_ = 0;  // interactive runs: every line of the input
   int64_t row_ = 0;         // first pass: lines read; second pass: lines copied
@@ -149,6 +150,16 @@ RunOutcome Conversion::Execute() {
     observer_.ShowMessage(refusal.what());
     Status("Ready");
     return RunOutcome::Refused;
+  } catch (...) {
+    // An error of the file layer ends the run, and the caller shows it. The
+    // run closes first as a stopped run closes, so that the window does not
+    // look as if it were still working.
+    first_mode_.reset();
+    second_mode_.reset();
+    if (!network_in_place_) Report("-> No .net file created!");
+    Progress(100);
+    Status("Ready");
+    throw;
   }
   if (stop) {
     first_mode_.reset();
@@ -211,7 +222,12 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   Status("Save file ...");
   OutputFile out(target);
   SecondPass(nodes2_file, nodes1, edges, out);
-  out.Commit();
+  try {
+    out.Commit();
+  } catch (...) {
+    network_in_place_ = out.HasReplacedTarget();
+    throw;
+  }
   return std::nullopt;
 }
 

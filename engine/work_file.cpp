@@ -45,6 +45,7 @@ void OutputFile::Commit() {
   }
   ReplaceWithPendingFile(file_, target_.Path);
   pending_ = false;
+  replaced_ = true;
   interrupt_guard_.reset();
   SyncReplacement(file_, target_.Path);
   file_.Handle = FileHandle();

@@ -58,11 +58,15 @@ class OutputFile {
   // that last flush fails, the error is thrown with the new network in place.
   void Commit();
 
+  // True once Commit has moved the new network over the target.
+  bool HasReplacedTarget() const { return replaced_; }
+
  private:
   OutputTarget target_;
   PendingFile file_;  // for a device or a pipe, the target itself
   std::optional<RemovedOnInterrupt> interrupt_guard_;
   bool pending_ = false;  // a new file that has not replaced the target
+  bool replaced_ = false;
 };
 
 // Collects small writes into large ones. Nothing reaches the file before

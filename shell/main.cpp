@@ -5,7 +5,7 @@
 #include "engine/interrupt_cleanup.h"
 #include "shell/program.h"
 #ifdef ROWLINK_WITH_GUI
-#include "ui/application.h"
+#include "ui/qt/application.h"
 #endif
 #ifdef _WIN32
 #include "shell/windows_arguments.h"
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
 #ifdef ROWLINK_WITH_GUI
   // Without parameters the program opens its window; no window and no
   // display are touched in a batch run.
-  if (argc <= 1) return rowlink::ui::RunWindows(argc, argv);
+  if (argc <= 1) return rowlink::ui::qt::RunWindows(argc, argv);
 #endif
   const std::vector<std::string> arguments(argv, argv + argc);
   return rowlink::RunProgram(arguments, std::cout, std::cerr);

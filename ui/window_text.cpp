@@ -60,7 +60,9 @@ std::string ToWindows1252(std::string_view text) {
     }
     char found = '?';
     for (int i = 0; i < 32; ++i) {
-      if (kHighControls[i] == unit) found = static_cast<char>(0x80 + i);
+      // The five unassigned bytes came in as the controls of their numbers.
+      const char16_t shown = kHighControls[i] != 0 ? kHighControls[i] : static_cast<char16_t>(0x80 + i);
+      if (shown == unit) found = static_cast<char>(0x80 + i);
     }
     bytes += found;
   }

@@ -1,0 +1,77 @@
+// The main window's logic: where the user sets up a conversion and starts
+// it. It holds no settings of its own: a run's settings are read from the
+// view's controls when "Create Kelvo File" is pressed. Handlers bear the
+// names of their control and event; a view calls them through Handle, so
+// that an error that escapes one is shown in a message box and the program
+// goes on.
+#pragma once
+
+#include <string>
+
+#include "engine/conversion_settings.h"
+#include "ui/views.h"
+
+namespace rowlink::ui {
+
+class TForm2;
+class TForm3;
+
+// The open dialog's one filter entry.
+inline constexpr std::string_view kInputFilter = "Textdateien (*.txt)";
+// The caption of the main window.
+inline constexpr std::string_view kMainCaption = "Rowlink: Create Kelvo Files from Text Files";
+
+class TForm1 {
+ public:
+  // `view`, `text`, `info` and `report` must outlive the object.
+  TForm1(MainWindowView& view, const TextSystem& text, TForm2& info, TForm3& report);
+
+  // Puts every control into its designed state at start; the view calls it
+  // once, after creating its controls.
+  void FormCreate();
+
+  // Runs `handler`; an error that escapes it is shown in a message box.
+  void Handle(void (TForm1::*handler)());
+
+  // The settings that the controls choose at this moment.
+  ConversionSettings SettingsFromControls() const;
+
+  // The separator that the separator controls choose (UTF-8): tab, comma,
+  // semicolon, blank, or the trimmed text of `other` (which may be empty);
+  // a text typed into the list means a tab.
+  std::string CurrentSeparator() const;
+
+  // Fills the preview and the five column lists from the input's first line.
+  void LoadColumns();
+
+  void Button1Click();  // runs the conversion
+  void Button2Click();  // picks the input file
+  void Button3Click();  // picks the output file
+  void Button4Click();  // ends the program
+  void Button5Click();  // shows the Info window
+  void SeperatorChange();
+  void otherChange();
+  void RadioButton1Click();
+  void RadioButton2Click();
+  // The lines-to-ignore box lost the focus: a value outside 0 to 10 becomes
+  // the nearer bound.
+  void IgnoreExit();
+
+ private:
+  // The encoding of the input's first line: true for UTF-8 (and when the
+  // line cannot be read). A separator and the prefixes and suffixes typed
+  // in the window are written in it.
+  bool InputIsUtf8() const;
+  // The typed input path as the file layer takes it, trimmed.
+  std::string InputPath() const;
+  void ShowModePair();
+
+  MainWindowView& view_;
+  const TextSystem& text_;
+  TForm2& info_;
+  TForm3& report_;
+  std::string last_input_choice_;  // where each file dialog opens next
+  std::string last_output_choice_;
+};
+
+}  // namespace rowlink::ui

@@ -1,0 +1,47 @@
+// The Info window's logic: the program's name, version, a short description
+// and the link to the user guide. There is only ever one Info window.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/views.h"
+
+namespace rowlink::ui {
+
+inline constexpr std::string_view kInfoCaption = "Info";
+inline constexpr std::string_view kInfoVersion = "Version: June 2012";
+// The description's three lines (the first ends in a blank).
+inline constexpr std::string_view kInfoDescription =
+    "Converting text file data sets into Kelvo format. \n"
+    "Written by the Rowlink developers.\n"
+    "User guide:";
+
+class TForm2 {
+ public:
+  // `view` must outlive the object. `user_guide_address` is what the link
+  // shows and opens.
+  TForm2(InfoWindowView& view, std::string user_guide_address);
+
+  // Shows the window, not modal, and brings it to the front; the first time
+  // in the middle of the screen, later where the user left it.
+  void ShowInfo();
+
+  // Opens the user guide: hands the caption of the link that was clicked
+  // (`sender_caption`) to the desktop. A failure stays silent.
+  void Label3Click(const std::string& sender_caption);
+
+  const std::string& UserGuideAddress() const { return address_; }
+
+  // Where the link leads: `configured` when the build sets one, otherwise
+  // the user guide that ships in `program_folder` (UTF-8).
+  static std::string UserGuideAddressFor(std::string_view configured,
+                                         const std::string& program_folder);
+
+ private:
+  InfoWindowView& view_;
+  std::string address_;
+  bool shown_before_ = false;
+};
+
+}  // namespace rowlink::ui

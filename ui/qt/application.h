@@ -1,0 +1,14 @@
+// The program's interactive mode: its three windows and their event loop.
+#pragma once
+
+namespace rowlink::ui::qt {
+
+// The title of the application, which captions its message boxes.
+inline constexpr const char* kApplicationTitle = "Rowlink";
+
+// Creates the main window, the Info window and the Report window, in that
+// order (the last two hidden), shows the main window and runs the event
+// loop until the main window closes. Returns the exit code, 0.
+int RunWindows(int& argc, char** argv);
+
+}  // namespace rowlink::ui::qt

@@ -1,0 +1,72 @@
+// The main window in Qt Widgets: the controls of main_window.ui, scaled to
+// the screen, with their events routed to TForm1.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "ui/views.h"
+
+namespace Ui {
+class TForm1;
+}
+
+namespace rowlink::ui {
+class TForm1;
+}
+
+namespace rowlink::ui::qt {
+
+class RunGuard;
+
+class MainWindow : public QWidget, public MainWindowView {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Routes the controls' events to `logic` from now on; it must outlive
+  // the window.
+  void Connect(TForm1* logic);
+
+  // The control of that design name.
+  QWidget* ControlWidget(Control control) const;
+
+  std::string Text(Control control) const override;
+  void SetText(Control control, std::string_view text) override;
+  int SelectedIndex(Control list) const override;
+  void SetEntries(Control list, const std::vector<std::string>& entries) override;
+  void Select(Control list, int index) override;
+  bool IsChecked(Control button) const override;
+  bool IsEnabled(Control control) const override;
+  void SetEnabled(Control control, bool enabled) override;
+  void SetVisible(Control control, bool visible) override;
+  void SetProgress(int position) override;
+  void Focus(Control control) override;
+  ScreenRect Frame() const override;
+  ScreenRect WorkArea() const override;
+  std::optional<std::string> OpenFileName(const std::string& start,
+                                          std::string_view filter) override;
+  std::optional<std::string> SaveFileName(const std::string& start) override;
+  void ShowMessage(std::string_view text) override;
+  void Quit() override;
+  void RunStarts() override;
+  void Paint() override;
+  void RunEnds() override;
+
+  // The Info and Report windows, which a run makes deaf too.
+  void SetCompanions(QWidget* info, QWidget* report);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  std::unique_ptr<Ui::TForm1> ui_;
+  TForm1* logic_ = nullptr;
+  QWidget* info_ = nullptr;
+  QWidget* report_ = nullptr;
+  std::unique_ptr<RunGuard> run_;
+};
+
+}  // namespace rowlink::ui::qt

@@ -1,0 +1,65 @@
+// rowlink-screenshots: opens Rowlink's windows as a user would see them,
+// picks an input file, and saves a picture of each window and of the whole
+// screen, so that anyone can look at the windows without clicking through.
+//   rowlink-screenshots INPUT FOLDER
+#include <QApplication>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QDir>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <iostream>
+
+#include "ui/qt/application.h"
+#include "ui/qt/dialogs.h"
+#include "ui/qt/windows.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "Usage: rowlink-screenshots INPUT FOLDER\n";
+    return 1;
+  }
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(rowlink::ui::qt::kApplicationTitle);
+  const QString input = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
+  const QDir folder(QString::fromLocal8Bit(argv[2]));
+  QDir().mkpath(folder.path());
+
+  using rowlink::ui::TForm1;
+  using rowlink::ui::qt::Dialogs;
+  rowlink::ui::qt::ProgramWindows program;
+  rowlink::ui::qt::MainWindow& form1 = program.form1_view;
+  rowlink::ui::qt::InfoWindow& form2 = program.form2_view;
+  rowlink::ui::qt::ReportWindow& form3 = program.form3_view;
+  form1.show();
+  // The file dialog answers with the input; messages are recorded, not shown.
+  Dialogs::StartRecording();
+  Dialogs::QueueFileAnswer(input);
+  program.form1.Handle(&TForm1::Button2Click);
+  // The sample is separated by semicolons and has a header line.
+  form1.findChild<QComboBox*>("Seperator")->setCurrentIndex(2);
+  program.form1.Handle(&TForm1::SeperatorChange);
+  form1.findChild<QSpinBox*>("Ignore")->setValue(1);
+  program.form1.Handle(&TForm1::Button1Click);
+  program.form1.Handle(&TForm1::Button5Click);
+
+  int status = 0;
+  QTimer::singleShot(500, [&] {
+    const std::pair<QWidget*, const char*> windows[] = {
+        {&form1, "main-window.png"}, {&form2, "info-window.png"}, {&form3, "report-window.png"}};
+    for (const auto& [window, name] : windows) {
+      if (!window->grab().save(folder.filePath(name))) status = 1;
+    }
+    if (QScreen* screen = QApplication::primaryScreen()) {
+      if (!screen->grabWindow(0).save(folder.filePath("screen.png"))) status = 1;
+    }
+    for (const QString& message : Dialogs::TakeMessages()) {
+      std::cout << "message: " << message.toStdString() << '\n';
+    }
+    QApplication::quit();
+  });
+  QApplication::exec();
+  return status;
+}

@@ -1,0 +1,34 @@
+#include "ui/qt/windows.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include "ui/window_text.h"
+
+namespace rowlink::ui::qt {
+
+const char* const ProgramWindows::kUserGuideAddress = ROWLINK_USER_GUIDE_ADDRESS;
+
+std::string QtTextSystem::FromCodePage(std::string_view bytes) const {
+  return FromWindows1252(bytes);
+}
+
+std::string QtTextSystem::ToCodePage(std::string_view text) const { return ToWindows1252(text); }
+
+std::string QtTextSystem::PathBytes(const std::string& text) const {
+  const QByteArray bytes = QFile::encodeName(QString::fromStdString(text));
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+std::string ProgramWindows::ProgramFolder() {
+  return QCoreApplication::applicationDirPath().toStdString();
+}
+
+ProgramWindows::ProgramWindows() {
+  form1_view.SetCompanions(&form2_view, &form3_view);
+  form1_view.Connect(&form1);
+  form2_view.Connect(&form2, form2.UserGuideAddress());
+  form1.FormCreate();
+}
+
+}  // namespace rowlink::ui::qt

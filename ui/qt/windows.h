@@ -1,0 +1,41 @@
+// The program's three windows in Qt Widgets, each view joined to its logic,
+// created in the designed order: the main window, the Info window, the
+// Report window (the last two hidden).
+#pragma once
+
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "ui/form3.h"
+#include "ui/qt/info_window.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/report_window.h"
+
+namespace rowlink::ui::qt {
+
+// Texts as Linux keeps them: paths in the locale's encoding (UTF-8 as a
+// rule), and Windows-1252 for 8-bit files.
+class QtTextSystem : public TextSystem {
+ public:
+  std::string FromCodePage(std::string_view bytes) const override;
+  std::string ToCodePage(std::string_view text) const override;
+  std::string PathBytes(const std::string& text) const override;
+};
+
+struct ProgramWindows {
+  ProgramWindows();
+
+  QtTextSystem text;
+  MainWindow form1_view;
+  InfoWindow form2_view;
+  ReportWindow form3_view;
+  TForm2 form2{form2_view, TForm2::UserGuideAddressFor(kUserGuideAddress, ProgramFolder())};
+  TForm3 form3{form3_view};
+  TForm1 form1{form1_view, text, form2, form3};
+
+  // The build's setting for the link, or empty.
+  static const char* const kUserGuideAddress;
+  // The folder of the running program (UTF-8).
+  static std::string ProgramFolder();
+};
+
+}  // namespace rowlink::ui::qt

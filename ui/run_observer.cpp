@@ -1,0 +1,34 @@
+#include "ui/run_observer.h"
+
+#include "ui/form3.h"
+#include "ui/window_text.h"
+
+namespace rowlink::ui {
+
+RunObserver::RunObserver(MainWindowView& view, const TextSystem& text, TForm3& report)
+    : view_(view), text_(text), report_(report) {
+  view_.RunStarts();
+}
+
+RunObserver::~RunObserver() { view_.RunEnds(); }
+
+void RunObserver::AppendReport(std::string_view line) {
+  report_.AppendReport(DisplayText(line, text_));
+  view_.Paint();
+}
+
+void RunObserver::SetStatus(std::string_view text) {
+  view_.SetText(Control::StatusBar1, DisplayText(text, text_));
+  view_.Paint();
+}
+
+void RunObserver::SetProgress(int position) {
+  view_.SetProgress(position);
+  view_.Paint();
+}
+
+void RunObserver::ShowMessage(std::string_view text) {
+  view_.ShowMessage(DisplayText(text, text_));
+}
+
+}  // namespace rowlink::ui

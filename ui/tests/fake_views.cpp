@@ -1,0 +1,87 @@
+#include "ui/tests/fake_views.h"
+
+#include "ui/window_text.h"
+
+namespace rowlink::ui::testing {
+
+FakeMainWindow::FakeMainWindow() {
+  for (int c = 0; c <= static_cast<int>(Control::ProgressBar1); ++c) {
+    controls_[static_cast<Control>(c)] = FakeControl();
+  }
+  // As the form holds them before the window's creation handler runs.
+  At(Control::RadioButton2).checked = true;
+  At(Control::RadioButton4).checked = true;
+  At(Control::loops).checked = true;
+}
+
+void FakeMainWindow::SetEntries(Control list, const std::vector<std::string>& entries) {
+  FakeControl& c = At(list);
+  c.entries = entries;
+  c.selected = -1;
+  c.text.clear();
+}
+
+void FakeMainWindow::Select(Control list, int index) {
+  FakeControl& c = At(list);
+  c.selected = index;
+  c.text = index >= 0 ? c.entries.at(static_cast<size_t>(index)) : std::string();
+}
+
+std::optional<std::string> FakeMainWindow::OpenFileName(const std::string& start,
+                                                        std::string_view) {
+  dialog_starts.push_back(start);
+  if (file_answers.empty()) return std::nullopt;
+  std::optional<std::string> answer = file_answers.front();
+  file_answers.pop_front();
+  return answer;
+}
+
+std::optional<std::string> FakeMainWindow::SaveFileName(const std::string& start) {
+  return OpenFileName(start, "");
+}
+
+void FakeMainWindow::Type(Control control, std::string_view text) {
+  FakeControl& c = At(control);
+  c.text = text;
+  // Typing into a list's field deselects its entry.
+  if (!c.entries.empty()) c.selected = -1;
+}
+
+void FakeMainWindow::Choose(Control list, int index) { Select(list, index); }
+
+void FakeMainWindow::Check(Control button) {
+  const std::pair<Control, Control> pairs[] = {{Control::RadioButton1, Control::RadioButton2},
+                                               {Control::RadioButton3, Control::RadioButton4}};
+  for (const auto& [a, b] : pairs) {
+    if (button == a) At(b).checked = false;
+    if (button == b) At(a).checked = false;
+  }
+  At(button).checked = true;
+}
+
+void FakeMainWindow::Toggle(Control box) { At(box).checked = !At(box).checked; }
+
+std::string FakeTextSystem::FromCodePage(std::string_view bytes) const {
+  return FromWindows1252(bytes);
+}
+
+std::string FakeTextSystem::ToCodePage(std::string_view text) const { return ToWindows1252(text); }
+
+FakeWindows::FakeWindows() { form1.FormCreate(); }
+
+std::string FakeWindows::File(const std::string& name, std::string_view bytes) const {
+  rowlink::testing::WriteBytes(dir.File(name), bytes);
+  return PathOf(name);
+}
+
+void FakeWindows::PickInput(const std::string& path) {
+  main.file_answers.push_back(path);
+  form1.Handle(&TForm1::Button2Click);
+}
+
+void FakeWindows::ChooseSeparator(int index) {
+  main.Choose(Control::Seperator, index);
+  form1.Handle(&TForm1::SeperatorChange);
+}
+
+}  // namespace rowlink::ui::testing

@@ -1,0 +1,412 @@
+// The window logic's handlers, on fake views: what each control gives a
+// run, what picking files does, the column chooser, and whole runs.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/file_faults.h"
+#include "ui/tests/fake_views.h"
+
+namespace rowlink::ui {
+namespace {
+
+using testing::FakeWindows;
+using Lines = std::vector<std::string>;
+
+// The settings in one line, so that a table row can state all of them.
+std::string Describe(const ConversionSettings& s) {
+  const std::string value = s.ValueKind == ValueKind::NoValue       ? "none"
+                            : s.ValueKind == ValueKind::ConstantOne ? "one"
+                                                                    : "column " + std::to_string(s.ValueColumn);
+  return "sep=[" + s.Separator + "] columns=" + std::to_string(s.FirstColumn) + "," +
+         std::to_string(s.SecondColumn) + " value=" + value + " info=" +
+         std::to_string(s.Info1Column) + "[" + s.Info1Prefix + "|" + s.Info1Suffix + "]," +
+         std::to_string(s.Info2Column) + "[" + s.Info2Prefix + "|" + s.Info2Suffix + "] skip=" +
+         std::to_string(s.SkipLines) + (s.TwoMode ? " 2-mode" : " 1-mode") +
+         (s.Undirected ? " edges" : " arcs") + " empty=" + std::to_string(s.AllowEmptyCells) +
+         " loops=" + std::to_string(s.AllowLoops);
+}
+
+std::vector<std::string> Prefixed(std::vector<std::string> head, const Lines& fields) {
+  head.insert(head.end(), fields.begin(), fields.end());
+  return head;
+}
+
+TEST(TForm1Test, StartsWithTheDesignedStates) {
+  FakeWindows w;
+  EXPECT_EQ(w.main.At(Control::Seperator).entries,
+            (Lines{"tab", "comma", "semicolon", "blank", "other"}));
+  EXPECT_EQ(w.main.At(Control::Seperator).selected, 0);
+  EXPECT_EQ(w.main.Text(Control::other), ":");
+  EXPECT_FALSE(w.main.IsEnabled(Control::other));
+  EXPECT_EQ(w.main.At(Control::ComboBox3).entries, Lines{"1"});
+  EXPECT_EQ(w.main.Text(Control::ComboBox3), "1");
+  EXPECT_FALSE(w.main.At(Control::RadioButton3).visible);
+  EXPECT_FALSE(w.main.At(Control::RadioButton4).visible);
+  EXPECT_EQ(w.main.Text(Control::StatusBar1), "Ready");
+  EXPECT_EQ(w.main.progress, 0);
+  EXPECT_EQ(w.main.focus, Control::Button1);
+  EXPECT_EQ(Describe(w.form1.SettingsFromControls()),
+            "sep=[\t] columns=0,0 value=none info=0[|],0[|] skip=0 2-mode edges empty=0 loops=1");
+  EXPECT_TRUE(w.form1.SettingsFromControls().Interactive);
+}
+
+TEST(TForm1Test, PickingTheInputDerivesTheOutputAndShowsTheReport) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ties.txt", "ties.net"}, {"ties.text", "ties..net"}, {"ties", ".net"}};
+  for (const auto& [name, output] : cases) {
+    SCOPED_TRACE(name);
+    FakeWindows w;
+    const std::string input = w.File(name, "from\tto\tweight\nann\tbob\t3\n");
+    w.form1.Handle(&TForm1::Button3Click);  // cancelled: changes nothing
+    EXPECT_EQ(w.main.Text(Control::DestinationFileName), "");
+    w.main.file_answers.push_back(w.PathOf("chosen.net"));
+    w.form1.Handle(&TForm1::Button3Click);
+    EXPECT_EQ(w.report.shown, 0);
+    w.PickInput(input);
+
+    const std::string derived = input.substr(0, input.size() - std::string(name).size()) + output;
+    EXPECT_EQ(w.main.Text(Control::SourceFileName), input);
+    EXPECT_EQ(w.main.Text(Control::DestinationFileName), derived);
+    EXPECT_EQ(w.main.Text(Control::preview), "from___to___weight");
+    EXPECT_EQ(w.report.shown, 1);
+    EXPECT_EQ(w.report.lines, (Lines{"Output file selected: " + w.PathOf("chosen.net"),
+                                     "Input file selected: " + input,
+                                     "Output file selected: " + derived}));
+    // Each dialog opens where it was last left: the save dialog was not
+    // given the derived name.
+    EXPECT_EQ(w.main.dialog_starts, (Lines{"", "", ""}));
+    w.main.file_answers.push_back(std::nullopt);
+    w.form1.Handle(&TForm1::Button2Click);
+    w.form1.Handle(&TForm1::Button3Click);
+    EXPECT_EQ(w.main.dialog_starts.back(), w.PathOf("chosen.net"));
+    EXPECT_EQ(w.main.dialog_starts[3], input);
+  }
+}
+
+TEST(TForm1Test, TheReportWindowSitsBelowTheMainWindowAndOnTheScreen) {
+  struct Case {
+    const char* name;
+    ScreenRect main;
+    int left, top;
+  };
+  // The report's frame is 800 x 230, the work area 1920 x 1040.
+  const Case cases[] = {
+      {"room below", {100, 50, 1000, 340}, 100, 390},
+      {"main window low on the screen", {100, 700, 1000, 340}, 100, 810},
+      {"main window off to the right", {1500, 50, 1000, 340}, 1120, 390},
+      {"main window off the top left", {-50, -30, 1000, 340}, 0, 310},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindows w;
+    w.main.frame = c.main;
+    w.PickInput(w.File("in.txt", "a\tb\n"));
+    EXPECT_EQ(w.report.frame.Left, c.left);
+    EXPECT_EQ(w.report.frame.Top, c.top);
+  }
+}
+
+TEST(TForm1Test, ColumnListsFollowTheFirstLine) {
+  struct Case {
+    const char* name;
+    std::string first_line;
+    int separator;
+    std::string other;
+    std::string preview;
+    Lines fields;
+    int second;  // the selected entry of ComboBox2
+  };
+  const Case cases[] = {
+      {"tab", "from\tto\tweight", 0, "", "from___to___weight", {"from", "to", "weight"}, 1},
+      {"empty field", "a,,b", 1, "", "a______b", {"a", "", "b"}, 1},
+      {"separator at the end", "a,b,", 1, "", "a___b", {"a", "b"}, 1},
+      {"quotes go first", "\"x,y\",z", 1, "", "x___y___z", {"x", "y", "z"}, 1},
+      {"own separator", "a::b", 4, "::", "a___b", {"a", "b"}, 1},
+      {"blank own separator", "a;b", 4, " \t", "a;b", {"a;b"}, -1},
+      {"one field", "alone", 2, "", "alone", {"alone"}, -1},
+      {"empty first line", "", 1, "", "", {}, -1},
+      {"UTF-8", "M\xc3\xbcller;\xc5\x81\xc3\xb3" "d\xc5\xba;\xe6\x9d\xb1\xe4\xba\xac", 2, "",
+       "M\xc3\xbcller___\xc5\x81\xc3\xb3" "d\xc5\xba___\xe6\x9d\xb1\xe4\xba\xac",
+       {"M\xc3\xbcller", "\xc5\x81\xc3\xb3" "d\xc5\xba", "\xe6\x9d\xb1\xe4\xba\xac"}, 1},
+      {"Windows-1252", "M\xfcller;\x80", 2, "", "M\xc3\xbcller___\xe2\x82\xac",
+       {"M\xc3\xbcller", "\xe2\x82\xac"}, 1},
+      {"own separator in Windows-1252", "a\xa7" "b\xfc", 4, "\xc2\xa7", "a___b\xc3\xbc",
+       {"a", "b\xc3\xbc"}, 1},
+      {"own separator in UTF-8", "a\xc2\xa7" "b", 4, "\xc2\xa7", "a___b", {"a", "b"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindows w;
+    w.main.Type(Control::SourceFileName, w.File("in.txt", c.first_line + "\nmore;lines\n"));
+    w.ChooseSeparator(c.separator);
+    if (c.separator == 4) {
+      w.main.Type(Control::other, c.other);
+      w.form1.Handle(&TForm1::otherChange);
+    }
+    EXPECT_EQ(w.main.messages, Lines{});
+    EXPECT_EQ(w.main.Text(Control::preview), c.preview);
+    EXPECT_EQ(w.main.At(Control::ComboBox1).entries, c.fields);
+    EXPECT_EQ(w.main.At(Control::ComboBox2).entries, c.fields);
+    EXPECT_EQ(w.main.At(Control::ComboBox3).entries, Prefixed({"<ignore>", "1"}, c.fields));
+    EXPECT_EQ(w.main.At(Control::ComboBox4).entries, Prefixed({"<ignore>"}, c.fields));
+    EXPECT_EQ(w.main.At(Control::ComboBox5).entries, Prefixed({"<ignore>"}, c.fields));
+    EXPECT_EQ(w.main.SelectedIndex(Control::ComboBox1), c.fields.empty() ? -1 : 0);
+    EXPECT_EQ(w.main.SelectedIndex(Control::ComboBox2), c.second);
+    if (c.second < 0) {
+      EXPECT_EQ(w.main.Text(Control::ComboBox2), "");
+    }
+    for (Control list : {Control::ComboBox3, Control::ComboBox4, Control::ComboBox5}) {
+      EXPECT_EQ(w.main.Text(list), "<ignore>");
+    }
+  }
+}
+
+TEST(TForm1Test, ColumnListErrorsKeepTheLists) {
+  FakeWindows w;
+  w.PickInput(w.File("in.txt", "a;b\n"));
+  w.ChooseSeparator(2);
+  EXPECT_EQ(w.main.At(Control::ComboBox1).entries, (Lines{"a", "b"}));
+  EXPECT_EQ(w.report.lines.size(), 2u);
+
+  w.PickInput(w.File("empty.txt", ""));  // the handler goes on after the message
+  EXPECT_EQ(w.main.messages, Lines{"Error: The input file is empty!"});
+  EXPECT_EQ(w.main.At(Control::ComboBox1).entries, (Lines{"a", "b"}));
+  EXPECT_EQ(w.report.lines.size(), 4u);
+
+  for (const std::string& path : {std::string(), w.PathOf("missing.txt"), w.PathOf("")}) {
+    SCOPED_TRACE(path);
+    w.main.messages.clear();
+    w.main.Type(Control::SourceFileName, path);
+    w.ChooseSeparator(1);
+    EXPECT_EQ(w.main.messages, Lines{"Error: The input file does not exist!"});
+  }
+  // Every change of the own separator tries again, while it is enabled.
+  w.ChooseSeparator(4);
+  w.main.messages.clear();
+  for (const char* typed : {"a", "ab"}) {
+    w.main.Type(Control::other, typed);
+    w.form1.Handle(&TForm1::otherChange);
+  }
+  EXPECT_EQ(w.main.messages.size(), 2u);
+  w.ChooseSeparator(1);
+  w.main.messages.clear();
+  w.form1.Handle(&TForm1::otherChange);
+  EXPECT_EQ(w.main.messages, Lines{});
+  EXPECT_EQ(w.main.At(Control::ComboBox1).entries, (Lines{"a", "b"}));
+  EXPECT_EQ(w.main.Text(Control::preview), "a___b");
+
+  // Blanks around a typed path are trimmed.
+  w.main.Type(Control::SourceFileName, "  " + w.PathOf("in.txt") + " ");
+  w.ChooseSeparator(2);
+  EXPECT_EQ(w.main.messages, Lines{});
+}
+
+TEST(TForm1Test, AnErrorInAHandlerIsShownAndStopsIt) {
+  FakeWindows w;
+  const std::string input = w.File("ties.txt", "a;b\n");
+  InjectFileFault(FileOperation::Open, 1, 5);  // the first line cannot be read
+  w.PickInput(input);
+  ClearFileFaults();
+  EXPECT_EQ(w.main.messages, Lines{FileError("", 5).what()});
+  EXPECT_EQ(w.main.Text(Control::SourceFileName), input);
+  EXPECT_EQ(w.main.Text(Control::DestinationFileName), w.PathOf("ties.net"));
+  EXPECT_EQ(w.report.shown, 0);
+  EXPECT_EQ(w.report.lines, Lines{});
+}
+
+TEST(TForm1Test, SeparatorAndModeHandlers) {
+  FakeWindows w;
+  w.main.Type(Control::SourceFileName, w.File("in.txt", "a;b\n"));
+  w.ChooseSeparator(4);
+  EXPECT_TRUE(w.main.IsEnabled(Control::other));
+  w.ChooseSeparator(1);
+  EXPECT_FALSE(w.main.IsEnabled(Control::other));
+  EXPECT_EQ(w.main.Text(Control::other), ":");
+  EXPECT_EQ(w.form1.CurrentSeparator(), ",");
+  // Typing into the list deselects its entry: the separator is a tab.
+  w.ChooseSeparator(4);
+  w.main.Type(Control::Seperator, "x");
+  w.form1.Handle(&TForm1::SeperatorChange);
+  EXPECT_FALSE(w.main.IsEnabled(Control::other));
+  EXPECT_EQ(w.form1.CurrentSeparator(), "\t");
+
+  w.main.Check(Control::RadioButton1);
+  w.form1.Handle(&TForm1::RadioButton1Click);
+  EXPECT_TRUE(w.main.At(Control::RadioButton3).visible);
+  EXPECT_TRUE(w.main.At(Control::RadioButton4).visible);
+  w.main.Check(Control::RadioButton3);
+  w.main.Check(Control::RadioButton2);
+  w.form1.Handle(&TForm1::RadioButton2Click);
+  EXPECT_FALSE(w.main.At(Control::RadioButton3).visible);
+  // Hidden, the pair still decides.
+  EXPECT_FALSE(w.form1.SettingsFromControls().Undirected);
+}
+
+TEST(TForm1Test, SettingsFromTheControls) {
+  const std::string loaded =
+      "sep=[;] columns=1,2 value=none info=0[|],0[|] skip=0 2-mode edges empty=0 loops=1";
+  auto replaced = [&](std::string_view from, std::string_view to) {
+    std::string s = loaded;
+    s.replace(s.find(from), from.size(), to);
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(FakeWindows&)> change;
+    std::string settings;
+  };
+  const Case cases[] = {
+      {"after loading", [](FakeWindows&) {}, loaded},
+      {"constant value", [](FakeWindows& w) { w.main.Choose(Control::ComboBox3, 1); },
+       replaced("value=none", "value=one")},
+      {"value column", [](FakeWindows& w) { w.main.Choose(Control::ComboBox3, 3); },
+       replaced("value=none", "value=column 2")},
+      {"info columns",
+       [](FakeWindows& w) {
+         w.main.Choose(Control::ComboBox4, 2);
+         w.main.Type(Control::Pre1, " <");
+         w.main.Type(Control::Suff1, "> ");
+         w.main.Choose(Control::ComboBox5, 1);
+         w.main.Type(Control::Suff2, ";");
+       },
+       replaced("info=0[|],0[|]", "info=2[ <|> ],1[|;]")},
+      {"typed column", [](FakeWindows& w) { w.main.Type(Control::ComboBox1, "z"); },
+       replaced("columns=1,2", "columns=0,2")},
+      {"options",
+       [](FakeWindows& w) {
+         w.main.Type(Control::Ignore, "3");
+         w.main.Check(Control::RadioButton1);
+         w.main.Check(Control::RadioButton3);
+         w.main.Toggle(Control::empty);
+         w.main.Toggle(Control::loops);
+       },
+       "sep=[;] columns=1,2 value=none info=0[|],0[|] skip=3 1-mode arcs empty=1 loops=0"},
+      // The whole line is then one field, so the second column has no entry.
+      {"blank own separator",
+       [](FakeWindows& w) {
+         w.ChooseSeparator(4);
+         w.main.Type(Control::other, "  ");
+         w.form1.Handle(&TForm1::otherChange);
+       },
+       replaced("sep=[;] columns=1,2", "sep=[] columns=1,0")},
+      // Typed in an 8-bit file, prefixes are written in its code page.
+      {"prefix for a Windows-1252 file",
+       [](FakeWindows& w) {
+         w.main.Type(Control::SourceFileName, w.File("in.txt", "\xfc;b;c\n"));
+         w.ChooseSeparator(2);
+         w.main.Type(Control::Pre1, "\xc3\xa4");
+       },
+       replaced("[|]", "[\xe4|]")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindows w;
+    w.main.Type(Control::SourceFileName, w.File("in.txt", "a;b;c\n"));
+    w.ChooseSeparator(2);
+    c.change(w);
+    EXPECT_EQ(Describe(w.form1.SettingsFromControls()), c.settings);
+  }
+}
+
+TEST(TForm1Test, TheLinesToIgnoreAreTheTypedNumberBroughtIntoRange) {
+  const std::pair<std::string, std::pair<std::string, int>> cases[] = {
+      {"3", {"3", 3}},   {"25", {"10", 10}}, {"-3", {"0", 0}}, {"-", {"-", 0}},
+      {"", {"", 0}},     {"2.5", {"2.5", 0}}, {"+7", {"+7", 7}},
+      {"99999999999", {"99999999999", 0}},  // beyond the 32-bit range: no number
+  };
+  for (const auto& [typed, expected] : cases) {
+    SCOPED_TRACE(typed);
+    FakeWindows w;
+    w.main.Type(Control::Ignore, typed);
+    w.form1.Handle(&TForm1::IgnoreExit);
+    EXPECT_EQ(w.main.Text(Control::Ignore), expected.first);
+    EXPECT_EQ(w.form1.SettingsFromControls().SkipLines, expected.second);
+  }
+  // Pressing the create button brings a typed 25 to 10 before the run reads it.
+  FakeWindows w;
+  w.main.Type(Control::Ignore, "25");
+  w.form1.Handle(&TForm1::Button1Click);
+  EXPECT_EQ(w.main.Text(Control::Ignore), "10");
+  EXPECT_EQ(w.main.focus, Control::Button1);
+}
+
+TEST(TForm1Test, ExitEndsTheProgramAndInfoShowsOneWindow) {
+  FakeWindows w;
+  w.form1.Handle(&TForm1::Button5Click);
+  w.form1.Handle(&TForm1::Button5Click);
+  EXPECT_EQ(w.info.shows, (std::vector<bool>{true, false}));  // centred the first time only
+  w.form2.Label3Click(w.form2.UserGuideAddress());
+  EXPECT_EQ(w.info.opened, Lines{"file:///guide.html"});
+  EXPECT_FALSE(w.main.quit);
+  w.form1.Handle(&TForm1::Button4Click);
+  EXPECT_TRUE(w.main.quit);
+}
+
+TEST(TForm2Test, TheLinkLeadsToTheGuideBesideTheProgram) {
+  const std::pair<std::pair<std::string_view, std::string>, std::string> cases[] = {
+      {{"", "/opt/rowlink/bin"}, "file:///opt/rowlink/bin/user-guide.html"},
+      {{"", "C:\\Program Files\\Rowlink"}, "file:///C:/Program Files/Rowlink/user-guide.html"},
+      {{"https://example.org/guide", "/opt"}, "https://example.org/guide"},
+  };
+  for (const auto& [given, address] : cases) {
+    EXPECT_EQ(TForm2::UserGuideAddressFor(given.first, given.second), address);
+  }
+}
+
+// The clubs example as a user sets it up: picked, semicolon, one line to
+// skip, 2-mode, the hours as values.
+void SetUpClubs(FakeWindows& w) {
+  w.PickInput(w.File("clubs.txt", "person;club;hours\nann;chess;3\nbob;chess;5\nAnn;golf;2\n"));
+  w.ChooseSeparator(2);
+  w.main.Type(Control::Ignore, "1");
+  w.main.Choose(Control::ComboBox3, 4);
+}
+
+TEST(TForm1Test, ARunThroughTheWindowWritesTheNetwork) {
+  FakeWindows w;
+  SetUpClubs(w);
+  w.form1.Handle(&TForm1::Button1Click);
+  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")),
+            "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
+            "*Edges\r\n1 3 3\r\n2 3 5\r\n1 4 2\r\n");
+  const Lines tail(w.report.lines.end() - 5, w.report.lines.end());
+  EXPECT_EQ(tail, (Lines{" ", "Creating 2-mode network...", "4 lines in the text file",
+                         "4 vertices created. 1st mode: 2, 2nd mode: 2", "Finished."}));
+  EXPECT_EQ(w.main.messages, Lines{"Finished!"});
+  EXPECT_EQ(w.main.Text(Control::StatusBar1), "Ready");
+  EXPECT_EQ(w.main.progress, 0);
+  EXPECT_EQ(w.main.runs_started, 1);
+  EXPECT_EQ(w.main.runs_ended, 1);
+}
+
+// A run that a file error ends closes as a stopped run closes, then shows
+// the error; only when the network is already in place is there no
+// "No .net file" line.
+TEST(TForm1Test, ARunEndedByAFileErrorLooksEnded) {
+  struct Case {
+    const char* name;
+    FileOperation operation;
+    bool network_written;
+  };
+  const Case cases[] = {{"the output cannot be written", FileOperation::Write, false},
+                        {"the move's flush fails", FileOperation::SyncFolder, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindows w;
+    SetUpClubs(w);
+    InjectFileFault(c.operation, 1, 5);
+    w.form1.Handle(&TForm1::Button1Click);
+    ClearFileFaults();
+    EXPECT_EQ(w.main.messages, Lines{FileError("", 5).what()});
+    EXPECT_EQ(w.main.Text(Control::StatusBar1), "Ready");
+    EXPECT_EQ(w.report.lines.back() == "-> No .net file created!", !c.network_written);
+    EXPECT_EQ(w.main.runs_ended, 1);
+  }
+}
+
+}  // namespace
+}  // namespace rowlink::ui
