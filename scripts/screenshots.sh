@@ -9,5 +9,5 @@ bash scripts/build.sh --target rowlink-screenshots build
 mkdir -p build/screenshots
 cp samples/clubs.csv build/screenshots/clubs.txt
 xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" \
-  build/ui/rowlink-screenshots build/screenshots/clubs.txt build/screenshots
+  build/ui/qt/rowlink-screenshots build/screenshots/clubs.txt build/screenshots
 ls build/screenshots/*.png
