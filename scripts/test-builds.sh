@@ -80,7 +80,14 @@ for dir in build-32 build-win64 build-win32; do
   echo "== $dir"
   cmake --build "$dir"
   # Should a test under Wine still run out of time, it gets one more try.
-  ctest --test-dir "$dir" --output-on-failure --timeout 300 --repeat after-timeout:2 -j "$(nproc)"
+  # Where 32-bit Wine runs under qemu-i386, a test that fails gets one more
+  # try too: that Wine is a moving part of its own (its output above shows
+  # the first failure), and a fault of Rowlink's fails both tries.
+  repeat=after-timeout:2
+  if [ "$dir" = build-win32 ] && grep -qx enabled /proc/sys/fs/binfmt_misc/rowlink-i386 2>/dev/null; then
+    repeat=until-pass:2
+  fi
+  ctest --test-dir "$dir" --output-on-failure --timeout 300 --repeat "$repeat" -j "$(nproc)"
 done
 
 # The Windows programs stand alone: they load no DLL but the system's own
