@@ -4,11 +4,14 @@
 
 #include "engine/interrupt_cleanup.h"
 #include "shell/program.h"
-#ifdef ROWLINK_WITH_GUI
+#if defined(ROWLINK_WITH_GUI) && !defined(_WIN32)
 #include "ui/qt/application.h"
 #endif
 #ifdef _WIN32
 #include "shell/windows_arguments.h"
+#ifdef ROWLINK_WIN32_VIEW
+#include "ui/win32/application.h"
+#endif
 #endif
 
 #ifdef _WIN32
@@ -17,7 +20,14 @@
 // file layer expects paths in.
 int main() {
   rowlink::InstallInterruptCleanup();
-  return rowlink::RunProgram(rowlink::ProcessArguments(), std::cout, std::cerr);
+  const std::vector<std::string> arguments = rowlink::ProcessArguments();
+#ifdef ROWLINK_WIN32_VIEW
+  // A window program: without parameters it opens its windows; with them it
+  // writes to the console it was started from.
+  if (arguments.size() <= 1) return rowlink::ui::win32::RunWindows();
+  rowlink::ui::win32::UseParentConsole();
+#endif
+  return rowlink::RunProgram(arguments, std::cout, std::cerr);
 }
 #else
 int main(int argc, char** argv) {

@@ -1,0 +1,103 @@
+// The main window on the Win32 API: the designed controls at their places
+// (120 pixels per inch), scaled to the monitor, with their events routed
+// to TForm1.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/views.h"
+#include "ui/win32/window_base.h"
+
+namespace rowlink::ui {
+class TForm1;
+}
+
+namespace rowlink::ui::win32 {
+
+class RunGuard;
+
+class MainWindow : public WindowBase, public MainWindowView {
+ public:
+  MainWindow();
+  ~MainWindow() override;
+
+  // Routes the controls' events to `logic` from now on; it must outlive
+  // the window.
+  void Connect(TForm1* logic) { logic_ = logic; }
+  // The Info and Report windows, which a run makes deaf too.
+  void SetCompanions(HWND info, HWND report);
+
+  // The control of that design name, and its control ID.
+  HWND ControlWindow(Control control) const;
+  static int ControlId(Control control);
+  // The design name of the control `id` ("" for a label or a frame).
+  static std::string ControlNameOfId(int id);
+  // The up-down arrows of the lines-to-ignore box.
+  HWND IgnoreArrows() const { return arrows_; }
+  // The density the window is laid out for.
+  int Dpi() const { return dpi_; }
+
+  std::string Text(Control control) const override;
+  void SetText(Control control, std::string_view text) override;
+  int SelectedIndex(Control list) const override;
+  void SetEntries(Control list, const std::vector<std::string>& entries) override;
+  void Select(Control list, int index) override;
+  bool IsChecked(Control button) const override;
+  bool IsEnabled(Control control) const override;
+  void SetEnabled(Control control, bool enabled) override;
+  void SetVisible(Control control, bool visible) override;
+  void SetProgress(int position) override;
+  void Focus(Control control) override;
+  ScreenRect Frame() const override;
+  ScreenRect WorkArea() const override;
+  std::optional<std::string> OpenFileName(const std::string& start,
+                                          std::string_view filter) override;
+  std::optional<std::string> SaveFileName(const std::string& start) override;
+  void ShowMessage(std::string_view text) override;
+  void Quit() override;
+  void RunStarts() override;
+  void Paint() override;
+  void RunEnds() override;
+
+ private:
+  struct Placed {
+    HWND window;
+    RECT design;  // left, top, width, height at 120 pixels per inch
+    enum Fit { Keep, ToText, ToChoice } fit;
+  };
+
+  void OnCreate() override;
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void Layout(int dpi);
+  void OnCommand(int id, int code);
+  // Typing into a list's text field deselects its entry, keeping the text.
+  void DeselectOnTyping(HWND list);
+  // Of each radio pair only the checked button is a tab stop.
+  void UpdateTabStops();
+  void IgnoreTextChanged();
+  void Step(int delta);
+  void Route(void (TForm1::*handler)());
+  bool IsTooltipColoured(HWND control) const;
+
+  TForm1* logic_ = nullptr;
+  HWND info_ = nullptr;
+  HWND report_ = nullptr;
+  std::array<HWND, static_cast<int>(Control::ProgressBar1) + 1> controls_{};
+  HWND arrows_ = nullptr;
+  std::vector<Placed> placed_;
+  HFONT font_ = nullptr;
+  HBRUSH tooltip_brush_ = nullptr;
+  int dpi_ = 120;
+  // Set while the view itself changes a control, whose notifications then
+  // reach no handler.
+  int quiet_ = 0;
+  std::wstring ignore_valid_ = L"0";
+  std::unique_ptr<RunGuard> run_;
+};
+
+}  // namespace rowlink::ui::win32

@@ -1,0 +1,115 @@
+#include "ui/win32/report_window.h"
+
+#include "ui/form3.h"
+#include "ui/win32/wide_text.h"
+#include "ui/win32/window_scale.h"
+
+namespace rowlink::ui::win32 {
+namespace {
+
+constexpr int kDesignDpi = 96;
+
+}  // namespace
+
+ReportWindow::ReportWindow() {
+  CreateTopWindow(L"RowlinkReportWindow", Wide(kReportCaption).c_str(),
+                  WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN);
+}
+
+ReportWindow::~ReportWindow() {
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+void ReportWindow::OnCreate() {
+  // Read-only, the log can still be selected and copied; long lines wrap.
+  log_ = AddControl(1, L"Edit", L"",
+                    WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY |
+                        ES_AUTOVSCROLL,
+                    WS_EX_CLIENTEDGE);
+  SendMessageW(log_, EM_SETLIMITTEXT, 0, 0);
+  Layout(WindowDpi(window_));
+  // Where the window first appears, until the main window puts it below itself.
+  SetWindowPos(window_, nullptr, Scaled(238, kDesignDpi, WindowDpi(window_)),
+               Scaled(537, kDesignDpi, WindowDpi(window_)), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ReportWindow::Layout(int dpi) {
+  HFONT font = CreateDialogFont(11, kDesignDpi, dpi);
+  SendMessageW(log_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SetClientSize(window_, Scaled(784, kDesignDpi, dpi), Scaled(201, kDesignDpi, dpi), dpi);
+  RECT client{};
+  GetClientRect(window_, &client);
+  SetWindowPos(log_, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (font_ != nullptr) DeleteObject(font_);
+  font_ = font;
+}
+
+LRESULT ReportWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lparam) == log_) {
+        HDC dc = reinterpret_cast<HDC>(wparam);
+        SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_INFOBK));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INFOBK));
+      }
+      break;
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout(HIWORD(wparam));
+      return 0;
+    }
+    case WM_CLOSE:
+      ShowWindow(window_, SW_HIDE);
+      return 0;
+    default:
+      break;
+  }
+  return WindowBase::OnMessage(message, wparam, lparam);
+}
+
+void ReportWindow::AppendLine(std::string_view line) {
+  std::wstring text = Wide(line);
+  if (lines_ > 0) text.insert(0, L"\r\n");
+  ++lines_;
+  const WPARAM end = static_cast<WPARAM>(GetWindowTextLengthW(log_));
+  SendMessageW(log_, EM_SETSEL, end, static_cast<LPARAM>(end));
+  SendMessageW(log_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(log_, EM_SCROLLCARET, 0, 0);
+}
+
+void ReportWindow::Show() {
+  // In front, but the focus stays where the user works.
+  ShowWindow(window_, SW_SHOWNOACTIVATE);
+  SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+ScreenRect ReportWindow::Frame() const {
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  return ToScreenRect(frame);
+}
+
+void ReportWindow::MoveFrameTo(int left, int top) {
+  SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::vector<std::string> ReportWindow::Lines() const {
+  std::vector<std::string> lines;
+  // An empty log and a log of one empty line hold the same text.
+  if (lines_ == 0) return lines;
+  const std::string text = Utf8(WindowText(log_));
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  return lines;
+}
+
+}  // namespace rowlink::ui::win32

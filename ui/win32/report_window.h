@@ -1,0 +1,37 @@
+// The Report window on the Win32 API: one read-only log filling the window
+// (places at 96 pixels per inch). Closing it hides it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/views.h"
+#include "ui/win32/window_base.h"
+
+namespace rowlink::ui::win32 {
+
+class ReportWindow : public WindowBase, public ReportWindowView {
+ public:
+  ReportWindow();
+  ~ReportWindow() override;
+
+  void AppendLine(std::string_view line) override;
+  void Show() override;
+  ScreenRect Frame() const override;
+  void MoveFrameTo(int left, int top) override;
+
+  // The log's lines, as the control holds them.
+  std::vector<std::string> Lines() const;
+  HWND Log() const { return log_; }
+
+ private:
+  void OnCreate() override;
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void Layout(int dpi);
+
+  HWND log_ = nullptr;
+  HFONT font_ = nullptr;
+  size_t lines_ = 0;
+};
+
+}  // namespace rowlink::ui::win32

@@ -1,0 +1,40 @@
+// What the program's three windows share: a window class of their own, the
+// window procedure that hands each message to its object, and their
+// standing among the program's own windows.
+#pragma once
+
+#include <windows.h>
+
+namespace rowlink::ui::win32 {
+
+class WindowBase {
+ public:
+  WindowBase() = default;
+  virtual ~WindowBase();
+  WindowBase(const WindowBase&) = delete;
+  WindowBase& operator=(const WindowBase&) = delete;
+
+  HWND Handle() const { return window_; }
+
+ protected:
+  // Creates the hidden top-level window of class `class_name` (registered
+  // on first use) with `caption` and `style`. Controls are made in OnCreate.
+  void CreateTopWindow(const wchar_t* class_name, const wchar_t* caption, DWORD style);
+  // Creates the child control `id` of `window_class` at a place set later.
+  HWND AddControl(int id, const wchar_t* window_class, const wchar_t* text, DWORD style,
+                  DWORD ex_style = 0);
+
+  virtual void OnCreate() {}
+  virtual LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
+
+  HWND window_ = nullptr;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+};
+
+// The application's icon, from the program's resources (none in a program
+// built without them).
+HICON ApplicationIcon(bool small);
+
+}  // namespace rowlink::ui::win32

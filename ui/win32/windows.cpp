@@ -1,0 +1,50 @@
+#include "ui/win32/windows.h"
+
+#include <windows.h>
+
+#include "ui/win32/wide_text.h"
+
+namespace rowlink::ui::win32 {
+
+const char* const ProgramWindows::kUserGuideAddress = ROWLINK_USER_GUIDE_ADDRESS;
+
+std::string Win32TextSystem::FromCodePage(std::string_view bytes) const {
+  if (bytes.empty()) return std::string();
+  const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                       nullptr, 0);
+  std::wstring wide(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), size);
+  return Utf8(wide);
+}
+
+std::string Win32TextSystem::ToCodePage(std::string_view text) const {
+  const std::wstring wide = Wide(text);
+  if (wide.empty()) return std::string();
+  const int length = static_cast<int>(wide.size());
+  const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), length, nullptr, 0, "?", nullptr);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), length, bytes.data(), size, "?", nullptr);
+  return bytes;
+}
+
+std::string ProgramWindows::ProgramFolder() {
+  std::wstring path(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  path.resize(length);
+  const size_t slash = path.find_last_of(L"\\/");
+  return Utf8(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash));
+}
+
+ProgramWindows::ProgramWindows() {
+  form1_view.SetCompanions(form2_view.Handle(), form3_view.Handle());
+  form1_view.Connect(&form1);
+  form2_view.Connect(&form2, form2.UserGuideAddress());
+  if (Created()) form1.FormCreate();
+}
+
+bool ProgramWindows::Created() const {
+  return form1_view.Handle() != nullptr && form2_view.Handle() != nullptr &&
+         form3_view.Handle() != nullptr;
+}
+
+}  // namespace rowlink::ui::win32

@@ -1,0 +1,46 @@
+// The program's three windows on the Win32 API, each view joined to its
+// logic, created in the designed order: the main window, the Info window,
+// the Report window (the last two hidden).
+#pragma once
+
+#include <string>
+
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "ui/form3.h"
+#include "ui/win32/info_window.h"
+#include "ui/win32/main_window.h"
+#include "ui/win32/report_window.h"
+
+namespace rowlink::ui::win32 {
+
+// Texts as Windows keeps them: 8-bit files in the system's ANSI code page;
+// paths stay UTF-8, which the file layer takes.
+class Win32TextSystem : public TextSystem {
+ public:
+  std::string FromCodePage(std::string_view bytes) const override;
+  std::string ToCodePage(std::string_view text) const override;
+  std::string PathBytes(const std::string& text) const override { return text; }
+};
+
+struct ProgramWindows {
+  ProgramWindows();
+
+  // Whether the windows could be made (a desktop is there).
+  bool Created() const;
+
+  Win32TextSystem text;
+  MainWindow form1_view;
+  InfoWindow form2_view;
+  ReportWindow form3_view;
+  TForm2 form2{form2_view, TForm2::UserGuideAddressFor(kUserGuideAddress, ProgramFolder())};
+  TForm3 form3{form3_view};
+  TForm1 form1{form1_view, text, form2, form3};
+
+  // The build's setting for the link, or empty.
+  static const char* const kUserGuideAddress;
+  // The folder of the running program (UTF-8).
+  static std::string ProgramFolder();
+};
+
+}  // namespace rowlink::ui::win32
