@@ -108,6 +108,8 @@ void InfoWindow::Layout(int dpi) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   SetClientSize(window_, scaled(296), scaled(116), dpi);
+  // The link's shortened text depends on the window's width.
+  if (logic_ != nullptr) ShowLink();
 }
 
 void InfoWindow::Connect(TForm2* logic, const std::string& address) {
@@ -161,17 +163,6 @@ LRESULT InfoWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
-    case WM_DPICHANGED: {
-      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-      Layout(HIWORD(wparam));
-      ShowLink();
-      return 0;
-    }
-    case WM_CLOSE:
-      ShowWindow(window_, SW_HIDE);
-      return 0;
     default:
       break;
   }

@@ -34,7 +34,7 @@ class InfoWindow : public WindowBase, public InfoWindowView {
  private:
   void OnCreate() override;
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-  void Layout(int dpi);
+  void Layout(int dpi) override;
   void ShowLink();
 
   TForm2* logic_ = nullptr;

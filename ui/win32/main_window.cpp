@@ -362,17 +362,6 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       break;
     }
-    case WM_DPICHANGED: {
-      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-      Layout(HIWORD(wparam));
-      return 0;
-    }
-    case WM_CLOSE:
-      // The main window's close ends the program.
-      PostQuitMessage(0);
-      return 0;
     default:
       break;
   }
@@ -462,11 +451,7 @@ void MainWindow::SetProgress(int position) {
 
 void MainWindow::Focus(Control control) { SetFocus(ControlWindow(control)); }
 
-ScreenRect MainWindow::Frame() const {
-  RECT frame{};
-  GetWindowRect(window_, &frame);
-  return ToScreenRect(frame);
-}
+ScreenRect MainWindow::Frame() const { return VisibleFrame(window_); }
 
 ScreenRect MainWindow::WorkArea() const { return WorkAreaOf(window_); }
 
@@ -480,6 +465,8 @@ std::optional<std::string> MainWindow::SaveFileName(const std::string& start) {
 }
 
 void MainWindow::ShowMessage(std::string_view text) { Dialogs::ShowMessage(window_, text); }
+
+void MainWindow::OnClose() { PostQuitMessage(0); }
 
 void MainWindow::Quit() { PostQuitMessage(0); }
 

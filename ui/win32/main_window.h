@@ -73,7 +73,9 @@ class MainWindow : public WindowBase, public MainWindowView {
 
   void OnCreate() override;
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-  void Layout(int dpi);
+  void Layout(int dpi) override;
+  // The main window's close ends the program.
+  void OnClose() override;
   void OnCommand(int id, int code);
   // Typing into a list's text field deselects its entry, keeping the text.
   void DeselectOnTyping(HWND list);

@@ -55,16 +55,6 @@ LRESULT ReportWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INFOBK));
       }
       break;
-    case WM_DPICHANGED: {
-      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-      Layout(HIWORD(wparam));
-      return 0;
-    }
-    case WM_CLOSE:
-      ShowWindow(window_, SW_HIDE);
-      return 0;
     default:
       break;
   }
@@ -87,15 +77,9 @@ void ReportWindow::Show() {
   SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-ScreenRect ReportWindow::Frame() const {
-  RECT frame{};
-  GetWindowRect(window_, &frame);
-  return ToScreenRect(frame);
-}
+ScreenRect ReportWindow::Frame() const { return VisibleFrame(window_); }
 
-void ReportWindow::MoveFrameTo(int left, int top) {
-  SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void ReportWindow::MoveFrameTo(int left, int top) { MoveVisibleFrameTo(window_, left, top); }
 
 std::vector<std::string> ReportWindow::Lines() const {
   std::vector<std::string> lines;

@@ -27,7 +27,7 @@ class ReportWindow : public WindowBase, public ReportWindowView {
  private:
   void OnCreate() override;
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-  void Layout(int dpi);
+  void Layout(int dpi) override;
 
   HWND log_ = nullptr;
   HFONT font_ = nullptr;

@@ -52,8 +52,23 @@ HWND WindowBase::AddControl(int id, const wchar_t* window_class, const wchar_t* 
                          GetModuleHandleW(nullptr), nullptr);
 }
 
+void WindowBase::OnClose() { ShowWindow(window_, SW_HIDE); }
+
 LRESULT WindowBase::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  return DefWindowProcW(window_, message, wparam, lparam);
+  switch (message) {
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout(HIWORD(wparam));
+      return 0;
+    }
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    default:
+      return DefWindowProcW(window_, message, wparam, lparam);
+  }
 }
 
 LRESULT CALLBACK WindowBase::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

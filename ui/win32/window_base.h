@@ -25,6 +25,14 @@ class WindowBase {
                   DWORD ex_style = 0);
 
   virtual void OnCreate() {}
+  // Places the controls and fonts for `dpi`; called again when the window
+  // moves to a monitor of another density, after it took the place that
+  // Windows suggests there.
+  virtual void Layout(int dpi) = 0;
+  // The window's close button: the window hides, unless a window overrides it.
+  virtual void OnClose();
+  // Messages the window handles itself; the rest goes to the defaults here
+  // (WM_DPICHANGED, WM_CLOSE) and then to Windows.
   virtual LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
   HWND window_ = nullptr;

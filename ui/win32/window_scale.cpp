@@ -120,15 +120,49 @@ ScreenRect WorkAreaOf(HWND window) {
   return ToScreenRect(work);
 }
 
-void CentreOnWorkArea(HWND window) {
-  const ScreenRect area = WorkAreaOf(window);
+namespace {
+
+// The visible frame from the desktop window manager (dwmapi.dll, loaded
+// from the system folder when first asked; DWMWA_EXTENDED_FRAME_BOUNDS).
+bool ExtendedFrameBounds(HWND window, RECT& bounds) {
+  using Query = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
+  static const Query query = [] {
+    HMODULE dwm = LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (dwm == nullptr) return Query{nullptr};
+    return reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(dwm, "DwmGetWindowAttribute")));
+  }();
+  constexpr DWORD kExtendedFrameBounds = 9;
+  if (query == nullptr || query(window, kExtendedFrameBounds, &bounds, sizeof bounds) != S_OK) {
+    return false;
+  }
+  return bounds.right > bounds.left && bounds.bottom > bounds.top;
+}
+
+}  // namespace
+
+ScreenRect VisibleFrame(HWND window) {
   RECT frame{};
   GetWindowRect(window, &frame);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  SetWindowPos(window, nullptr, area.Left + (area.Width - width) / 2,
-               area.Top + (area.Height - height) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT visible{};
+  // A hidden window has no visible frame yet; its rectangle is its frame.
+  if (IsWindowVisible(window) && ExtendedFrameBounds(window, visible)) return ToScreenRect(visible);
+  return ToScreenRect(frame);
+}
+
+void MoveVisibleFrameTo(HWND window, int left, int top) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  const ScreenRect visible = VisibleFrame(window);
+  SetWindowPos(window, nullptr, left - (visible.Left - frame.left), top - (visible.Top - frame.top),
+               0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CentreOnWorkArea(HWND window) {
+  const ScreenRect area = WorkAreaOf(window);
+  const ScreenRect frame = VisibleFrame(window);
+  MoveVisibleFrameTo(window, area.Left + (area.Width - frame.Width) / 2,
+                     area.Top + (area.Height - frame.Height) / 2);
 }
 
 }  // namespace rowlink::ui::win32

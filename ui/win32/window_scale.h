@@ -33,6 +33,14 @@ SIZE TextSize(HWND window, HFONT font, const wchar_t* text);
 ScreenRect ToScreenRect(const RECT& rect);
 // The work area of the monitor `window` is on.
 ScreenRect WorkAreaOf(HWND window);
+// The frame of `window` as the user sees it. Windows draws a top-level
+// window's frame inside a larger rectangle with invisible borders for the
+// mouse; this is the visible part (the window's rectangle where the system
+// tells nothing else).
+ScreenRect VisibleFrame(HWND window);
+// Moves `window` so that its visible frame's top left corner is at `left`,
+// `top`.
+void MoveVisibleFrameTo(HWND window, int left, int top);
 // Moves `window` to the middle of its monitor's work area.
 void CentreOnWorkArea(HWND window);
 
