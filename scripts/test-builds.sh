@@ -4,8 +4,9 @@
 #   build/        the normal 64-bit Linux build (scripts/test.sh)
 #   build-32/     32-bit Linux (-m32): the engine, the batch program, the window,
 #                 all their tests, against Debian's i386 Qt
-#   build-win64/  64-bit Windows (mingw-w64): the same, tests under Wine
-#   build-win32/  32-bit Windows (mingw-w64): the same, tests under 32-bit Wine
+#   build-win64/  64-bit Windows (mingw-w64): the same with the Win32 window,
+#                 tests under Wine on a virtual X display
+#   build-win32/  32-bit Windows (mingw-w64): the same, under 32-bit Wine
 # It installs what is missing: g++-multilib, Qt for i386, the mingw-w64
 # compilers, and Wine for both widths (the i386 architecture is added for
 # the 32-bit packages; they install beside the 64-bit ones). On a machine
@@ -71,10 +72,11 @@ configure() {
 # Qt's code generators (moc, uic) are the machine's own.
 configure build-32 -DCMAKE_CXX_FLAGS=-m32 -DCMAKE_C_FLAGS=-m32 \
   -DCMAKE_LIBRARY_ARCHITECTURE=i386-linux-gnu -DCMAKE_PREFIX_PATH=/usr/lib/i386-linux-gnu/cmake
-# The Windows builds are batch only.
-configure build-win64 -DROWLINK_BUILD_GUI=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+# The Windows builds hold the window too (its Win32 view), as the programs
+# users get do.
+configure build-win64 -DROWLINK_BUILD_GUI=ON -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DROWLINK_WINE="$wine_dir/wine64"
-configure build-win32 -DROWLINK_BUILD_GUI=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
+configure build-win32 -DROWLINK_BUILD_GUI=ON -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
   -DROWLINK_WINE="$wine_dir/wine32"
 for dir in build-32 build-win64 build-win32; do
   echo "== $dir"
@@ -87,14 +89,22 @@ for dir in build-32 build-win64 build-win32; do
   if [ "$dir" = build-win32 ] && grep -qx enabled /proc/sys/fs/binfmt_misc/rowlink-i386 2>/dev/null; then
     repeat=until-pass:2
   fi
-  ctest --test-dir "$dir" --output-on-failure --timeout 300 --repeat "$repeat" -j "$(nproc)"
+  # The Windows windows' tests, and the program tests that open the window,
+  # need a desktop: Wine draws on an X display of its own. (The 32-bit Linux
+  # window's tests draw offscreen.)
+  display=()
+  case $dir in build-win*) display=(xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96") ;; esac
+  "${display[@]}" ctest --test-dir "$dir" --output-on-failure --timeout 300 --repeat "$repeat" \
+    -j "$(nproc)"
 done
 
 # The Windows programs stand alone: they load no DLL but the system's own
-# (this list of system DLLs is what is allowed; today they load two of them).
+# (this list of system DLLs is what is allowed: the kernel, the C run-time,
+# the windows and their drawing, the common controls and dialogs, and the
+# shell for the user guide's address).
 for exe in build-win64/shell/rowlink.exe build-win32/shell/rowlink.exe; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
-  extra=$(grep -vxE 'kernel32.dll|msvcrt.dll|user32.dll|advapi32.dll|shell32.dll|ws2_32.dll|api-ms-win-.*' <<<"$dlls" || true)
+  extra=$(grep -vxE 'kernel32.dll|msvcrt.dll|user32.dll|gdi32.dll|comctl32.dll|comdlg32.dll|shell32.dll|advapi32.dll|api-ms-win-.*' <<<"$dlls" || true)
   if [ -n "$extra" ]; then
     echo "$exe needs DLLs beside it: $extra"
     exit 1
