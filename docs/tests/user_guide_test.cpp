@@ -116,6 +116,28 @@ TEST(UserGuideTest, ItsTableOfMessagesHoldsEveryTextOfTheProgramAndNoOther) {
   EXPECT_EQ(unknown, std::vector<std::string>{}) << "texts in the guide that the program lacks";
 }
 
+// A text written out where it is shown would escape the tables, and so the
+// guide: the program's own sources (not its tests and tools) hold none.
+TEST(UserGuideTest, TheProgramShowsNoTextThatIsNotInItsTables) {
+  const std::filesystem::path source = ROWLINK_SOURCE;
+  for (const char* layer : {"engine", "shell", "ui"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(source / layer)) {
+      const std::filesystem::path& path = entry.path();
+      const std::string relative = path.lexically_relative(source).generic_string();
+      if (!entry.is_regular_file() || path.filename() == "messages.h" ||
+          relative.find("/tests/") != std::string::npos ||
+          relative.find("/tools/") != std::string::npos ||
+          (path.extension() != ".cpp" && path.extension() != ".h")) {
+        continue;
+      }
+      const std::string code = ReadBytes(testing::PathText(path));
+      for (std::string_view shown : {"\"Error: ", "\"Info: ", "\"Exception ", "ShowMessage(\""}) {
+        EXPECT_EQ(code.find(shown), std::string::npos) << relative << ": " << shown;
+      }
+    }
+  }
+}
+
 TEST(UserGuideTest, EveryMessageSaysWhatCausesItAndWhatToDo) {
   int rows = 0;
   for (std::string_view row : Elements(kGuide, "<tr", "</tr>")) {
