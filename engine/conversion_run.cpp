@@ -12,6 +12,7 @@
 #include "engine/file_io.h"
 #include "engine/line_reader.h"
 #include "engine/line_splitter.h"
+#include "engine/messages.h"
 #include "engine/text.h"
 #include "engine/vertex_hash_table.h"
 #include "engine/work_file.h"
@@ -87,7 +88,8 @@ class Conversion {
   void SecondPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges, const OutputFile& out);
   void CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile& out, Renumber renumber);
   void WriteTieLine(BufferedWriter& to, int32_t first, int32_t second, const ParsedLine& line);
-  std::string CellMessage(std::string_view head, std::string_view first,
+  // `text` (one of the cell messages) for the line at hand and its two cells.
+  std::string CellMessage(std::string_view text, std::string_view first,
                           std::string_view second) const;
   int32_t HighestColumn() const;
 
@@ -123,9 +125,9 @@ class Conversion {
 };
 
 RunOutcome Conversion::Execute() {
-  Report(" ");
-  Status("Analyse file ...");
-  Report(s_.TwoMode ? "Creating 2-mode network..." : "Creating 1-mode network...");
+  Report(messages::kRunStart);
+  Status(messages::kStatusAnalyse);
+  Report(s_.TwoMode ? messages::kCreatingTwoMode : messages::kCreatingOneMode);
 
   if (std::optional<std::string> refusal = Check()) {
     Report(*refusal);
@@ -138,8 +140,8 @@ RunOutcome Conversion::Execute() {
     if (s_.Interactive) {
       InputFileSource input(input_path_);
       line_total_ = LineReader(input).CountLines([this] { observer_.KeepAlive(); });
-      Report(DecimalText(line_total_) + " lines in the text file");
-      Status("Create network ...");
+      Report(messages::Fill(messages::kLineTotal, {DecimalText(line_total_)}));
+      Status(messages::kStatusCreate);
     }
     // The work files are gone by the time the user reads the closing message.
     stop = WriteNetwork();
@@ -148,7 +150,7 @@ RunOutcome Conversion::Execute() {
     second_mode_.reset();
     Report(refusal.what());
     observer_.ShowMessage(refusal.what());
-    Status("Ready");
+    Status(messages::kStatusReady);
     return RunOutcome::Refused;
   } catch (...) {
     // An error of the file layer ends the run, and the caller shows it. The
@@ -156,39 +158,39 @@ RunOutcome Conversion::Execute() {
     // look as if it were still working.
     first_mode_.reset();
     second_mode_.reset();
-    if (!network_in_place_) Report("-> No .net file created!");
+    if (!network_in_place_) Report(messages::kNoNetwork);
     Progress(100);
-    Status("Ready");
+    Status(messages::kStatusReady);
     throw;
   }
   if (stop) {
     first_mode_.reset();
     second_mode_.reset();
-    Report("-> No .net file created!");
+    Report(messages::kNoNetwork);
     Progress(100);
     observer_.ShowMessage(stop->message);
-    Status("Ready");
+    Status(messages::kStatusReady);
     return RunOutcome::Stopped;
   }
-  Status("Ready");
+  Status(messages::kStatusReady);
   Progress(100);
-  Report("Finished.");
-  if (s_.Interactive) observer_.ShowMessage("Finished!");
+  Report(messages::kFinishedReport);
+  if (s_.Interactive) observer_.ShowMessage(messages::kFinished);
   Progress(0);
   return RunOutcome::Written;
 }
 
 std::optional<std::string> Conversion::Check() const {
-  if (!FileExists(input_path_)) return "Error: Input file does not exist!";
+  if (!FileExists(input_path_)) return std::string(messages::kInputMissing);
   // A batch run is refused a blank output path too: there is nowhere to write.
-  if (output_path_.empty()) return "Error: No output file selected!";
-  if (s_.Interactive && s_.Separator.empty()) return "Error: No seperator selected!";
+  if (output_path_.empty()) return std::string(messages::kNoOutput);
+  if (s_.Interactive && s_.Separator.empty()) return std::string(messages::kNoSeparator);
   // Writing the network over its own input would destroy the input. The
   // window derives "ties.net" from an input named "ties.net", for one.
-  if (SameFile(input_path_, output_path_)) return "Error: The output file is the input file!";
+  if (SameFile(input_path_, output_path_)) return std::string(messages::kOutputIsInput);
   // An interactive run reads the input twice, and a pipe gives its lines once.
   if (s_.Interactive && !IsRegularFile(input_path_)) {
-    return "Error: The input file is not an ordinary file!";
+    return std::string(messages::kNotOrdinaryFile);
   }
   return std::nullopt;
 }
@@ -219,7 +221,7 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   first_mode_.reset();
   second_mode_.reset();
 
-  Status("Save file ...");
+  Status(messages::kStatusSave);
   OutputFile out(target);
   SecondPass(nodes2_file, nodes1, edges, out);
   try {
@@ -291,18 +293,18 @@ std::optional<Conversion::Stop> Conversion::FirstPass(WorkFile* nodes2, WorkFile
           if (s_.Interactive) {
             const std::string_view first = p.first_empty ? std::string_view() : p.first;
             const std::string_view second = p.second_empty ? std::string_view() : p.second;
-            Report(CellMessage("Info: Dataset contains an empty cell!", first, second));
+            Report(CellMessage(messages::kEmptyCellInfo, first, second));
             if (!s_.AllowEmptyCells) {
-              return Stop{CellMessage("Error: Dataset contains an empty cell!", first, second)};
+              return Stop{CellMessage(messages::kEmptyCellError, first, second)};
             }
           }
         }
         // Equal texts are a loop even in a 2-mode network, where they name
         // two vertices: users rely on the check to find misaligned columns.
         if (s_.Interactive && p.first == p.second) {
-          Report(CellMessage("Info: Dataset contains a loop!", p.first, p.second));
+          Report(CellMessage(messages::kLoopInfo, p.first, p.second));
           if (!s_.AllowLoops) {
-            return Stop{CellMessage("Error: Dataset contains a loop!", p.first, p.second)};
+            return Stop{CellMessage(messages::kLoopError, p.first, p.second)};
           }
         }
         const VertexHashTable::Entry from = first_mode_->FindOrAdd(p.first_key);
@@ -386,10 +388,10 @@ void Conversion::SecondPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges,
   }
   writer.EndLine();
   if (s_.TwoMode) {
-    Report(DecimalText(all) + " vertices created. 1st mode: " + DecimalText(first_count_) +
-           ", 2nd mode: " + DecimalText(second_count_));
+    Report(messages::Fill(messages::kVerticesTwoMode, {DecimalText(all), DecimalText(first_count_),
+                                                       DecimalText(second_count_)}));
   } else {
-    Report(DecimalText(first_count_) + " vertices created.");
+    Report(messages::Fill(messages::kVerticesOneMode, {DecimalText(first_count_)}));
   }
 
   row_ = 0;
@@ -453,17 +455,9 @@ void Conversion::CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile&
   }
 }
 
-std::string Conversion::CellMessage(std::string_view head, std::string_view first,
+std::string Conversion::CellMessage(std::string_view text, std::string_view first,
                                     std::string_view second) const {
-  std::string text(head);
-  text += " (row number ";
-  text += DecimalText(row_);
-  text += ": ";
-  text += first;
-  text += ' ';
-  text += second;
-  text += ')';
-  return text;
+  return messages::Fill(text, {DecimalText(row_), first, second});
 }
 
 int32_t Conversion::HighestColumn() const {

@@ -1,5 +1,7 @@
 #include "engine/errors.h"
 
+#include "engine/messages.h"
+
 namespace rowlink {
 
 EInOutError::EInOutError(int code, std::string message, std::string path,
@@ -19,7 +21,7 @@ std::string InOutErrorMessage(int code) {
     case 100: return "Read beyond end of file";
     case 101: return "Disk full";
     case 106: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(code);
+    default: return messages::Fill(messages::kInOutError, {std::to_string(code)});
   }
 }
 
@@ -29,7 +31,8 @@ EInOutError FileError(std::string_view path, int system_error) {
   const int classic = ClassicInOutCode(system_error);
   const int code = classic != 0 ? classic : system_error;
   std::string message = classic != 0 ? InOutErrorMessage(classic)
-                                     : "I/O error " + std::to_string(system_error);
+                                     : messages::Fill(messages::kInOutError,
+                                                      {std::to_string(system_error)});
   return EInOutError(code, std::move(message), std::string(path), system_error);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/messages.h"
+
 namespace rowlink {
 
 // Base of every error of the program. what() is the user-facing message.
@@ -46,7 +48,7 @@ class EConvertError : public RowlinkError {
 // line_reader.h).
 class ELineTooLong : public RowlinkError {
  public:
-  ELineTooLong() : RowlinkError("Error: The input file holds a line longer than 64 MB!") {}
+  ELineTooLong() : RowlinkError(std::string(messages::kLineTooLong)) {}
   const char* ClassName() const override { return "ELineTooLong"; }
 };
 

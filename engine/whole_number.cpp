@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/errors.h"
+#include "engine/messages.h"
 
 namespace rowlink {
 namespace {
@@ -58,7 +59,7 @@ std::optional<int32_t> ParseWholeNumber(std::string_view text) {
 
 int32_t StrToInt(std::string_view text) {
   if (auto value = ParseWholeNumber(text)) return *value;
-  throw EConvertError("''" + std::string(text) + "'' is not a valid integer value");
+  throw EConvertError(messages::Fill(messages::kNotAWholeNumber, {text}));
 }
 
 }  // namespace rowlink

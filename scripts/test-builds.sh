@@ -116,7 +116,7 @@ done
 work=build-wine/compare
 rm -rf "$work"
 mkdir -p "$work"
-cp samples/clubs.csv samples/compare/* "$work"/
+cp samples/clubs.txt samples/compare/* "$work"/
 build/bench/rowlink-generate --rows 200000 --names 20000 "$work/many.csv" 2>/dev/null
 build/bench/rowlink-generate --rows 100000 --names 5000 --tab --two-mode --info "$work/tabs.csv" 2>/dev/null
 build/bench/rowlink-generate --rows 50000 --names 30000 --length 40 "$work/long.csv" 2>/dev/null
@@ -127,8 +127,8 @@ programs=(
   "win32 $wine_dir/wine32 $PWD/build-win32/shell/rowlink.exe"
 )
 cases=(
-  "clubs.csv semicolon 1 2 3 1 2 1"
-  "clubs.csv semicolon 2 1 0 0 1 0"
+  "clubs.txt semicolon 1 2 3 1 2 1"
+  "clubs.txt semicolon 2 1 0 0 1 0"
   "many.csv comma 1 2 3 1 1 1"
   "many.csv comma 2 1 -1 5 2 2"
   "tabs.csv tab 1 2 3 1 2 1"

@@ -7,14 +7,14 @@
 #include "shell/batch_observer.h"
 #include "shell/command_line.h"
 #include "shell/exit_codes.h"
+#include "shell/messages.h"
 
 namespace rowlink {
 namespace {
 
 void ReportError(std::ostream& errors, std::string_view program_name, std::string_view class_name,
                  std::string_view message) {
-  errors << "Exception " << class_name << " in module " << program_name << ": " << message
-         << ".\n";
+  errors << messages::Fill(messages::kException, {class_name, program_name, message}) << '\n';
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ int RunBatch(std::span<const std::string> parameters, std::string_view program_n
   } catch (const RowlinkError& error) {
     ReportError(errors, program_name, error.ClassName(), error.what());
   } catch (const std::bad_alloc&) {
-    ReportError(errors, program_name, "EOutOfMemory", "Out of memory");
+    ReportError(errors, program_name, "EOutOfMemory", messages::kOutOfMemory);
   } catch (const std::exception& error) {
     ReportError(errors, program_name, "Exception", error.what());
   }

@@ -3,6 +3,7 @@
 #include "engine/line_splitter.h"
 #include "engine/text.h"
 #include "engine/whole_number.h"
+#include "shell/messages.h"
 
 namespace rowlink {
 namespace {
@@ -18,11 +19,13 @@ std::string SeparatorFor(const std::string& keyword) {
   return "\t";
 }
 
+// The message names the highest column number.
+static_assert(MaxFields == 10000);
+
 void RequireColumn(int position, int32_t column) {
   if (column < 0 || column > MaxFields) {
-    throw ParameterRefusal("Error: Parameter " + std::to_string(position) + " (" +
-                           DecimalText(column) + ") is not a column number from 0 to " +
-                           DecimalText(MaxFields) + "!");
+    throw ParameterRefusal(
+        messages::Fill(messages::kNotAColumn, {std::to_string(position), DecimalText(column)}));
   }
 }
 

@@ -3,11 +3,12 @@
 #include "engine/program_name.h"
 #include "shell/batch_entry.h"
 #include "shell/exit_codes.h"
+#include "shell/messages.h"
 
 namespace rowlink {
 
 std::string UsageText() {
-  return R"(Usage: rowlink INPUT OUTPUT SEPARATOR FIRST SECOND VALUE SKIP MODE DIRECTION
+  return std::string(messages::kUsage) + R"(
 
 Converts the delimited text file INPUT, one tie per line, into the network
 file OUTPUT. All nine parameters are needed, in this order:
@@ -54,7 +55,7 @@ int RunProgram(std::span<const std::string> arguments, std::ostream& out, std::o
     return kExitSuccess;
   }
   if (parameters.size() == 1 && parameters[0] == "--version") {
-    out << "rowlink " << ROWLINK_VERSION << '\n';
+    out << messages::Fill(messages::kVersion, {ROWLINK_VERSION}) << '\n';
     return kExitSuccess;
   }
   if (parameters.empty()) {

@@ -5,6 +5,7 @@
 #include "engine/first_line.h"
 #include "engine/line_splitter.h"
 #include "ui/form1.h"
+#include "ui/messages.h"
 #include "ui/window_text.h"
 
 namespace rowlink::ui {
@@ -13,14 +14,14 @@ void TForm1::LoadColumns() {
   const FirstLine first = ReadFirstLine(InputPath());
   switch (first.Status) {
     case FirstLine::Missing:
-      view_.ShowMessage("Error: The input file does not exist!");
+      view_.ShowMessage(messages::kChooserInputMissing);
       return;
     case FirstLine::Special:
       // Its data could be read only once, and the run needs them.
-      view_.ShowMessage("Error: The input file is not an ordinary file!");
+      view_.ShowMessage(messages::kNotOrdinaryFile);
       return;
     case FirstLine::Empty:
-      view_.ShowMessage("Error: The input file is empty!");
+      view_.ShowMessage(messages::kChooserInputEmpty);
       return;
     case FirstLine::Read:
       break;

@@ -9,6 +9,7 @@
 #include "engine/whole_number.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
+#include "ui/messages.h"
 #include "ui/run_observer.h"
 #include "ui/window_text.h"
 
@@ -64,8 +65,9 @@ void TForm1::Button2Click() {
   view_.SetText(Control::DestinationFileName, DefaultOutputPath(*chosen));
   LoadColumns();
   report_.ShowBelow(view_.Frame(), view_.WorkArea());
-  report_.AppendReport("Input file selected: " + view_.Text(Control::SourceFileName));
-  report_.AppendReport("Output file selected: " + view_.Text(Control::DestinationFileName));
+  report_.AppendReport(messages::Fill(messages::kInputSelected, {view_.Text(Control::SourceFileName)}));
+  report_.AppendReport(
+      messages::Fill(messages::kOutputSelected, {view_.Text(Control::DestinationFileName)}));
 }
 
 void TForm1::Button3Click() {
@@ -73,7 +75,7 @@ void TForm1::Button3Click() {
   if (!chosen || chosen->empty()) return;
   last_output_choice_ = *chosen;
   view_.SetText(Control::DestinationFileName, *chosen);
-  report_.AppendReport("Output file selected: " + *chosen);
+  report_.AppendReport(messages::Fill(messages::kOutputSelected, {*chosen}));
 }
 
 void TForm1::Button4Click() { view_.Quit(); }

@@ -82,7 +82,7 @@ TEST(ProgramTest, ConvertsTheShippedSampleAndPausesASecond) {
   for (const char* name : {"nodes1", "nodes2", "edges"}) WriteBytes(dir.File(name), name);
   std::filesystem::create_directory(dir.File("nets"));
   const std::vector<std::string> parameters = {
-      kSamples + "/clubs.csv", "nets/clubs.net", "semicolon", "1", "2", "3", "1", "2", "1"};
+      kSamples + "/clubs.txt", "nets/clubs.net", "semicolon", "1", "2", "3", "1", "2", "1"};
   // A batch run creates no window: with no display, and a window system
   // that does not exist, it must still work.
   SetVariable("QT_QPA_PLATFORM", "no-such-window-system");

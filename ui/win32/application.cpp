@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <iostream>
 
+#include "ui/messages.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/message_loop.h"
+#include "ui/win32/wide_text.h"
 #include "ui/win32/window_scale.h"
 #include "ui/win32/windows.h"
 
@@ -30,7 +32,7 @@ int RunWindows() {
 
   ProgramWindows windows;
   if (!windows.Created()) {
-    MessageBoxW(nullptr, L"The windows could not be opened.", kApplicationTitle, MB_OK);
+    MessageBoxW(nullptr, Wide(messages::kWindowsNotOpened).c_str(), kApplicationTitle, MB_OK);
     return 1;
   }
   HWND main = windows.form1_view.Handle();

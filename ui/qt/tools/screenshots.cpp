@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
   form1.findChild<QComboBox*>("Seperator")->setCurrentIndex(2);
   program.form1.Handle(&TForm1::SeperatorChange);
   form1.findChild<QSpinBox*>("Ignore")->setValue(1);
+  // The hours as the ties' values, as the user guide's example has them.
+  form1.findChild<QComboBox*>("ComboBox3")->setCurrentIndex(4);
   program.form1.Handle(&TForm1::Button1Click);
   program.form1.Handle(&TForm1::Button5Click);
 

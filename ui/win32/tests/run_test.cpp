@@ -24,8 +24,8 @@ constexpr std::string_view kClubsNetwork =
 // The clubs sample as a user sets it up: picked, semicolon, one line to
 // skip, 2-mode, the hours as values.
 std::string SetUpClubs(Windows& w) {
-  const std::string input = w.PathOf("clubs.csv");
-  std::filesystem::copy_file(std::filesystem::u8path(ROWLINK_SAMPLES "/clubs.csv"),
+  const std::string input = w.PathOf("clubs.txt");
+  std::filesystem::copy_file(std::filesystem::u8path(ROWLINK_SAMPLES "/clubs.txt"),
                              std::filesystem::u8path(input));
   w.PickInput(input);
   w.Choose(Control::Seperator, 2);

@@ -1,0 +1,75 @@
+// The texts that a run shows, reports and writes, word for word as users
+// know them (and as scripts may look for them): the message boxes and lines
+// on standard error, the Report window's lines and the status bar's texts.
+//
+// A text with variable parts writes each one {like_this}; Fill puts the
+// values in. The user guide's table of messages lists every text of this
+// file, of ui/messages.h and of shell/messages.h, and docs/tests/ holds the
+// guide to them: a text added or changed here must be added or changed there.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace rowlink::messages {
+
+// Refusals, before anything is read or written.
+inline constexpr std::string_view kInputMissing = "Error: Input file does not exist!";
+inline constexpr std::string_view kNoOutput = "Error: No output file selected!";
+inline constexpr std::string_view kNoSeparator = "Error: No seperator selected!";
+inline constexpr std::string_view kOutputIsInput = "Error: The output file is the input file!";
+inline constexpr std::string_view kNotOrdinaryFile = "Error: The input file is not an ordinary file!";
+inline constexpr std::string_view kLineTooLong =
+    "Error: The input file holds a line longer than 64 MB!";
+
+// A line of the input whose name cells are empty or equal. The "Info:" line
+// goes to the Report window; the "Error:" text stops the run.
+inline constexpr std::string_view kEmptyCellInfo =
+    "Info: Dataset contains an empty cell! (row number {row}: {first} {second})";
+inline constexpr std::string_view kEmptyCellError =
+    "Error: Dataset contains an empty cell! (row number {row}: {first} {second})";
+inline constexpr std::string_view kLoopInfo =
+    "Info: Dataset contains a loop! (row number {row}: {first} {second})";
+inline constexpr std::string_view kLoopError =
+    "Error: Dataset contains a loop! (row number {row}: {first} {second})";
+inline constexpr std::string_view kNoNetwork = "-> No .net file created!";
+
+// The Report window's account of a run.
+inline constexpr std::string_view kRunStart = " ";
+inline constexpr std::string_view kCreatingTwoMode = "Creating 2-mode network...";
+inline constexpr std::string_view kCreatingOneMode = "Creating 1-mode network...";
+inline constexpr std::string_view kLineTotal = "{lines} lines in the text file";
+inline constexpr std::string_view kVerticesTwoMode =
+    "{vertices} vertices created. 1st mode: {first}, 2nd mode: {second}";
+inline constexpr std::string_view kVerticesOneMode = "{vertices} vertices created.";
+inline constexpr std::string_view kFinishedReport = "Finished.";
+inline constexpr std::string_view kFinished = "Finished!";
+
+// The status bar.
+inline constexpr std::string_view kStatusAnalyse = "Analyse file ...";
+inline constexpr std::string_view kStatusCreate = "Create network ...";
+inline constexpr std::string_view kStatusSave = "Save file ...";
+inline constexpr std::string_view kStatusReady = "Ready";
+
+// Errors of the number conversion and of the file layer (engine/errors.h).
+inline constexpr std::string_view kNotAWholeNumber = "''{text}'' is not a valid integer value";
+// A file error without a text of its own.
+inline constexpr std::string_view kInOutError = "I/O error {number}";
+
+// Every text above. The texts of the file errors that have one of their own
+// come from InOutErrorMessage (engine/errors.h).
+inline constexpr std::string_view kRunMessages[] = {
+    kInputMissing,   kNoOutput,        kNoSeparator,      kOutputIsInput,   kNotOrdinaryFile,
+    kLineTooLong,    kEmptyCellInfo,   kEmptyCellError,   kLoopInfo,        kLoopError,
+    kNoNetwork,      kRunStart,        kCreatingTwoMode,  kCreatingOneMode, kLineTotal,
+    kVerticesTwoMode, kVerticesOneMode, kFinishedReport,  kFinished,        kStatusAnalyse,
+    kStatusCreate,   kStatusSave,      kStatusReady,      kNotAWholeNumber, kInOutError,
+};
+
+// `text` with its variable parts replaced by `values`, in their order: the
+// first {name} by the first value, and so on. Values are put in as they are;
+// a part without a value becomes empty, a value without a part is dropped.
+std::string Fill(std::string_view text, std::initializer_list<std::string_view> values);
+
+}  // namespace rowlink::messages

@@ -1,0 +1,29 @@
+// The texts that the windows show and log themselves, word for word as users
+// know them; a run's own texts are in engine/messages.h, whose rules hold
+// here too: variable parts are written {like_this}, and the user guide's
+// table of messages lists every text (docs/tests/ holds it to them).
+#pragma once
+
+#include <string_view>
+
+#include "engine/messages.h"
+
+namespace rowlink::messages {
+
+// The column chooser, when it cannot read the input's first line.
+inline constexpr std::string_view kChooserInputMissing = "Error: The input file does not exist!";
+inline constexpr std::string_view kChooserInputEmpty = "Error: The input file is empty!";
+// (An input that is no ordinary file gives kNotOrdinaryFile, as a run does.)
+
+// The Report window's lines for the files chosen.
+inline constexpr std::string_view kInputSelected = "Input file selected: {path}";
+inline constexpr std::string_view kOutputSelected = "Output file selected: {path}";
+
+// The Windows view, when the system gives it no windows.
+inline constexpr std::string_view kWindowsNotOpened = "The windows could not be opened.";
+
+inline constexpr std::string_view kWindowMessages[] = {
+    kChooserInputMissing, kChooserInputEmpty, kInputSelected, kOutputSelected, kWindowsNotOpened,
+};
+
+}  // namespace rowlink::messages
