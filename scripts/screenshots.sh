@@ -1,13 +1,50 @@
 #!/usr/bin/env bash
 # Opens Rowlink's windows under a virtual X display, picks samples/clubs.txt
 # as the input, runs the conversion, and saves a PNG of each window and of
-# the whole screen in build/screenshots/.
+# the whole screen:
+#   scripts/screenshots.sh            the Linux (Qt) windows, in build/screenshots/
+#   scripts/screenshots.sh --windows  the Windows windows of both widths, under
+#                                     the project's Wine, in build-win64/screenshots/
+#                                     and build-win32/screenshots/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/build.sh --target rowlink-screenshots build
-mkdir -p build/screenshots
-cp samples/clubs.txt build/screenshots/
-xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" \
-  build/ui/qt/rowlink-screenshots build/screenshots/clubs.txt build/screenshots
-ls build/screenshots/*.png
+display=(xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96")
+
+if [ "${1:-}" != "--windows" ]; then
+  bash scripts/build.sh --target rowlink-screenshots build
+  mkdir -p build/screenshots
+  cp samples/clubs.txt build/screenshots/clubs.txt
+  "${display[@]}" build/ui/qt/rowlink-screenshots build/screenshots/clubs.txt build/screenshots
+  ls build/screenshots/*.png
+  exit 0
+fi
+
+# The Windows builds as scripts/test-builds.sh configures them, with the
+# same Wine; only the screenshot tool is built.
+bash scripts/setup.sh g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386 \
+  python3
+wine_dir="$PWD/build-wine/wine"
+bash scripts/wine/setup.sh "$wine_dir"
+"$wine_dir/wineserver" -p >/dev/null 2>&1 </dev/null || true
+trap '"$wine_dir/wineserver" -k >/dev/null 2>&1 || true' EXIT
+for width in 64 32; do
+  dir=build-win$width
+  toolchain=cmake/mingw-w64-x86_64.cmake
+  [ $width = 64 ] || toolchain=cmake/mingw-w64-i686.cmake
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DROWLINK_GTEST_SOURCE=/usr/src/googletest \
+    -DROWLINK_BUILD_GUI=ON -DCMAKE_TOOLCHAIN_FILE=$toolchain -DROWLINK_WINE="$wine_dir/wine$width" \
+    >/dev/null
+  cmake --build "$dir" --target rowlink-screenshots
+  # The input goes where a Windows user keeps documents, so the pictures
+  # show a Windows path.
+  documents="$wine_dir/prefix/drive_c/users/Public/Documents/Rowlink"
+  rm -rf "$dir/screenshots" "$documents"
+  mkdir -p "$dir/screenshots"
+  "${display[@]}" timeout 300 "$wine_dir/wine$width" "$dir/ui/win32/rowlink-screenshots.exe" \
+    samples/clubs.txt 'C:\users\Public\Documents\Rowlink' </dev/null
+  python3 ui/win32/tools/bmp_to_png.py "$documents"/*.bmp
+  mv "$documents"/*.png "$dir/screenshots/"
+  rm -rf "$documents"
+  ls "$dir"/screenshots/*.png
+done

@@ -15,6 +15,7 @@
 #include "ui/win32/dialogs.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/wide_text.h"
+#include "ui/win32/window_scale.h"
 #include "ui/win32/windows.h"
 
 namespace {
@@ -33,10 +34,10 @@ void Pump() {
 
 // The window with its frame, as the screen shows it.
 bool SaveBitmap(HWND window, const std::wstring& path) {
-  RECT frame{};
-  GetWindowRect(window, &frame);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
+  const rowlink::ui::ScreenRect visible = VisibleFrame(window);
+  const RECT frame{visible.Left, visible.Top, visible.Right(), visible.Bottom()};
+  const int width = visible.Width;
+  const int height = visible.Height;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   BITMAPINFO info{};
@@ -106,6 +107,8 @@ int main() {
   program.form1_view.Select(Control::Seperator, 2);
   program.form1.Handle(&TForm1::SeperatorChange);
   program.form1_view.SetText(Control::Ignore, "1");
+  // The hours as the ties' values, as the user guide's example has them.
+  program.form1_view.Select(Control::ComboBox3, 4);
   program.form1.Handle(&TForm1::Button1Click);
   program.form1.Handle(&TForm1::Button5Click);
   // Wait until everything has been painted.
