@@ -56,6 +56,9 @@ inline constexpr std::string_view kStatusReady = "Ready";
 inline constexpr std::string_view kNotAWholeNumber = "''{text}'' is not a valid integer value";
 // A file error without a text of its own.
 inline constexpr std::string_view kInOutError = "I/O error {number}";
+// A run that the system gave too little memory (std::bad_alloc); the
+// command line reports it as the error "EOutOfMemory".
+inline constexpr std::string_view kOutOfMemory = "Out of memory";
 
 // Every text above. The texts of the file errors that have one of their own
 // come from InOutErrorMessage (engine/errors.h).
@@ -65,6 +68,7 @@ inline constexpr std::string_view kRunMessages[] = {
     kNoNetwork,      kRunStart,        kCreatingTwoMode,  kCreatingOneMode, kLineTotal,
     kVerticesTwoMode, kVerticesOneMode, kFinishedReport,  kFinished,        kStatusAnalyse,
     kStatusCreate,   kStatusSave,      kStatusReady,      kNotAWholeNumber, kInOutError,
+    kOutOfMemory,
 };
 
 // `text` with its variable parts replaced by `values`, in their order: the

@@ -17,8 +17,6 @@ inline constexpr std::string_view kNotAColumn =
 // the program's name and the error's text.
 inline constexpr std::string_view kException =
     "Exception {class} in module {program}: {message}.";
-// The text of the error "EOutOfMemory".
-inline constexpr std::string_view kOutOfMemory = "Out of memory";
 // The first line of the usage that --help prints.
 inline constexpr std::string_view kUsage =
     "Usage: rowlink INPUT OUTPUT SEPARATOR FIRST SECOND VALUE SKIP MODE DIRECTION";
@@ -26,7 +24,7 @@ inline constexpr std::string_view kUsage =
 inline constexpr std::string_view kVersion = "rowlink {version}";
 
 inline constexpr std::string_view kShellMessages[] = {
-    kNotAColumn, kException, kOutOfMemory, kUsage, kVersion,
+    kNotAColumn, kException, kUsage, kVersion,
 };
 
 }  // namespace rowlink::messages

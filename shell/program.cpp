@@ -33,11 +33,11 @@ characters are removed from every line before it is split.
 The exit code is 0 when the network file was written and 1 otherwise;
 messages go to standard error.
 
-Example: the file clubs.csv holds a header line "person;club;hours" and lines
+Example: the file clubs.txt holds a header line "person;club;hours" and lines
 such as "ann;chess;3". This writes clubs.net, a 2-mode network of people and
 clubs with the hours as tie values:
 
-  rowlink clubs.csv clubs.net semicolon 1 2 3 1 2 1
+  rowlink clubs.txt clubs.net semicolon 1 2 3 1 2 1
 
 Other options: rowlink --help, rowlink --version
 )"

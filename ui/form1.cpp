@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 #include "engine/conversion_run.h"
 #include "engine/first_line.h"
@@ -42,6 +43,9 @@ void TForm1::FormCreate() {
 void TForm1::Handle(void (TForm1::*handler)()) {
   try {
     (this->*handler)();
+  } catch (const std::bad_alloc&) {
+    // The system's own name for it means nothing to a user.
+    view_.ShowMessage(std::string(messages::kOutOfMemory));
   } catch (const std::exception& error) {
     view_.ShowMessage(DisplayText(error.what(), text_));
   }

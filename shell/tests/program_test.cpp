@@ -213,7 +213,7 @@ TEST(ProgramTest, HelpVersionAndNoParameters) {
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_TRUE(help.out.starts_with(
         Lines("Usage: rowlink INPUT OUTPUT SEPARATOR FIRST SECOND VALUE SKIP MODE DIRECTION\n")));
-    EXPECT_NE(help.out.find("rowlink clubs.csv clubs.net semicolon 1 2 3 1 2 1"),
+    EXPECT_NE(help.out.find("rowlink clubs.txt clubs.net semicolon 1 2 3 1 2 1"),
               std::string::npos);
     EXPECT_EQ(help.errors, "");
   }

@@ -1,5 +1,7 @@
 #include "ui/tests/fake_views.h"
 
+#include <new>
+
 #include "ui/window_text.h"
 
 namespace rowlink::ui::testing {
@@ -30,6 +32,7 @@ void FakeMainWindow::Select(Control list, int index) {
 std::optional<std::string> FakeMainWindow::OpenFileName(const std::string& start,
                                                         std::string_view) {
   dialog_starts.push_back(start);
+  if (dialogs_run_out_of_memory) throw std::bad_alloc();
   if (file_answers.empty()) return std::nullopt;
   std::optional<std::string> answer = file_answers.front();
   file_answers.pop_front();

@@ -62,6 +62,7 @@ class FakeMainWindow : public MainWindowView {
   const FakeControl& At(Control control) const { return controls_.at(control); }
 
   std::deque<std::optional<std::string>> file_answers;  // nothing: cancelled
+  bool dialogs_run_out_of_memory = false;  // a dialog throws std::bad_alloc
   std::vector<std::string> dialog_starts;
   std::vector<std::string> messages;
   int progress = -1;

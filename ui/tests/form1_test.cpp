@@ -216,6 +216,13 @@ TEST(TForm1Test, AnErrorInAHandlerIsShownAndStopsIt) {
   EXPECT_EQ(w.main.Text(Control::DestinationFileName), w.PathOf("ties.net"));
   EXPECT_EQ(w.report.shown, 0);
   EXPECT_EQ(w.report.lines, Lines{});
+
+  // Running out of memory is said in words, not by the library's name for it.
+  w.main.messages.clear();
+  w.main.dialogs_run_out_of_memory = true;
+  w.form1.Handle(&TForm1::Button2Click);
+  EXPECT_EQ(w.main.messages, Lines{"Out of memory"});
+  EXPECT_EQ(w.main.Text(Control::SourceFileName), input);
 }
 
 TEST(TForm1Test, SeparatorAndModeHandlers) {
