@@ -146,9 +146,12 @@ RunOutcome Conversion::Execute() {
     // The work files are gone by the time the user reads the closing message.
     stop = WriteNetwork();
   } catch (const ELineTooLong& refusal) {
+    // Found wherever the line is, so the run closes as a stopped run does.
     first_mode_.reset();
     second_mode_.reset();
     Report(refusal.what());
+    Report(messages::kNoNetwork);
+    Progress(100);
     observer_.ShowMessage(refusal.what());
     Status(messages::kStatusReady);
     return RunOutcome::Refused;

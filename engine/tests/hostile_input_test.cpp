@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "engine/conversion_run.h"
@@ -58,7 +59,8 @@ void WriteGenerated(const std::string& path, size_t size,
 
 struct ChildRun {
   int outcome = -1;  // RunOutcome, or -1 when the run threw or crashed
-  std::string messages;
+  std::string messages;              // the message boxes, one per line
+  std::vector<std::string> events;  // everything the observer was told
   double peak_mb = 0;
 };
 
@@ -72,9 +74,9 @@ ChildRun RunInChild(const ConversionSettings& settings, const std::string& messa
       outcome = static_cast<int>(RunConversion(settings, observer));
     } catch (...) {
     }
-    std::string messages;
-    for (const std::string& m : observer.EventsOf("message: ")) messages += m + "\n";
-    testing::WriteBytes(messages_path, messages);
+    std::string events;
+    for (const std::string& event : observer.Events()) events += event + "\n";
+    testing::WriteBytes(messages_path, events);
     ::_exit(outcome < 0 ? 100 : outcome);
   }
   int status = 0;
@@ -82,7 +84,11 @@ ChildRun RunInChild(const ConversionSettings& settings, const std::string& messa
   ::wait4(child, &status, 0, &usage);
   ChildRun run;
   if (WIFEXITED(status) && WEXITSTATUS(status) != 100) run.outcome = WEXITSTATUS(status);
-  run.messages = ReadBytes(messages_path);
+  std::istringstream events(ReadBytes(messages_path));
+  for (std::string event; std::getline(events, event);) {
+    if (event.starts_with("message: ")) run.messages += event + "\n";
+    run.events.push_back(event);
+  }
   run.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   return run;
 }
@@ -95,6 +101,7 @@ struct HostileCase {
   RunOutcome outcome;
   std::string messages;
   std::string network_start;  // what the network file begins with, when written
+  std::vector<std::string> closing = {};  // the observer's last events, when given
 };
 
 TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
@@ -108,9 +115,13 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
       {"one line of 200 MB", 200u << 20,
        [](std::string& block, size_t) { std::fill(block.begin(), block.end(), 'x'); }, false,
        RunOutcome::Refused, "message: Error: The input file holds a line longer than 64 MB!\n", ""},
+      // The run closes as a stopped one: the window must not look busy.
       {"one line of 200 MB, interactive", 200u << 20,
        [](std::string& block, size_t) { std::fill(block.begin(), block.end(), 'x'); }, true,
-       RunOutcome::Refused, "message: Error: The input file holds a line longer than 64 MB!\n", ""},
+       RunOutcome::Refused, "message: Error: The input file holds a line longer than 64 MB!\n", "",
+       {"report: Error: The input file holds a line longer than 64 MB!",
+        "report: -> No .net file created!", "progress: 100",
+        "message: Error: The input file holds a line longer than 64 MB!", "status: Ready"}},
       {"a line of a million fields", 1000000 * 2,
        [](std::string& block, size_t offset) {
          for (size_t i = 0; i < block.size(); ++i) block[i] = (offset + i) % 2 ? ';' : 'f';
@@ -133,6 +144,11 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
     const ChildRun run = RunInChild(settings, dir.File("messages"));
     EXPECT_EQ(run.outcome, static_cast<int>(c.outcome));
     EXPECT_EQ(run.messages, c.messages);
+    if (!c.closing.empty()) {
+      ASSERT_GE(run.events.size(), c.closing.size());
+      EXPECT_EQ(std::vector<std::string>(run.events.end() - c.closing.size(), run.events.end()),
+                c.closing);
+    }
     if (kMemoryIsMeaningful) {
       EXPECT_LE(run.peak_mb, kMemoryLimitMb);
     }
