@@ -1,0 +1,345 @@
+#include "engine/first_pass.h"
+
+#include <exception>
+#include <span>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "engine/batch_ring.h"
+#include "engine/file_io.h"
+#include "engine/line_reader.h"
+#include "engine/line_splitter.h"
+#include "engine/processors.h"
+#include "engine/text.h"
+
+namespace rowlink {
+namespace {
+
+std::string_view View(std::span<const char> bytes) { return {bytes.data(), bytes.size()}; }
+
+// Lines per batch on one thread: enough for the lookups of a batch to wait
+// for memory together, few enough for the batch to stay in the caches.
+constexpr size_t kOneThreadBatchLines = 32;
+
+// On two threads a batch is what one read block holds, so that a block
+// passes between the threads whole and unmoved. Small blocks keep the lines
+// of the batches in flight within the caches that both processors share.
+constexpr size_t kTwoThreadBlockSize = 64 << 10;
+constexpr size_t kTwoThreadBatchLines = 4096;
+constexpr size_t kRingSlots = 4;
+
+// How many names ahead of its lookup a name's slot is fetched.
+constexpr size_t kPrefetchAhead = 16;
+
+// One line between its split and its registration.
+struct ParsedLine {
+  std::string_view first, second;  // the names, empty cells replaced
+  std::string_view value, info1, info2;
+  uint32_t first_name, second_name;  // the names' places in the batch
+  bool blank;
+  bool first_empty, second_empty;  // the cells as read were empty
+};
+
+int32_t HighestColumn(const ConversionSettings& s) {
+  int32_t highest = std::max(s.FirstColumn, s.SecondColumn);
+  if (s.ValueKind == ValueKind::FromColumn) highest = std::max(highest, s.ValueColumn);
+  return std::max({highest, s.Info1Column, s.Info2Column});
+}
+
+}  // namespace
+
+// Lines of the input taken apart, in input order, with their names folded
+// and hashed. The lines view the reader's buffer on one thread, and `bytes`
+// on two.
+struct FirstPass::Batch {
+  std::vector<ParsedLine> lines;
+  VertexHashTable::NameBatch names;
+  LineReader::Buffer bytes;
+
+  void Clear() {
+    lines.clear();
+    names.Clear();
+  }
+};
+
+namespace {
+
+// Takes lines apart as the settings say. Changes nothing but its own field
+// table and the batch it fills, so that it can run on a thread of its own.
+class LineParser {
+ public:
+  explicit LineParser(const ConversionSettings& settings)
+      : s_(settings), highest_column_(HighestColumn(settings)) {}
+
+  template <class Batch>
+  void Parse(std::span<char> line, bool may_hold_quotes, Batch& batch) {
+    ParsedLine& out = batch.lines.emplace_back();
+    // A blank line writes nothing, but its row number stays counted. The
+    // test comes before the quotes go: a line of quotes is not blank.
+    out.blank = IsBlank(View(line));
+    if (out.blank) return;
+    if (may_hold_quotes) line = StripQuotes(line);
+    SplitLine(View(line), s_.Separator, fields_, highest_column_);
+    out.first = fields_.Field(s_.FirstColumn);
+    out.second = fields_.Field(s_.SecondColumn);
+    out.first_empty = out.first.empty();
+    out.second_empty = out.second.empty();
+    if (out.first_empty) out.first = s_.TwoMode ? "***UNKNOWN1***" : "***UNKNOWN***";
+    if (out.second_empty) out.second = s_.TwoMode ? "***UNKNOWN2***" : "***UNKNOWN***";
+    out.value = s_.ValueKind == ValueKind::FromColumn ? fields_.Field(s_.ValueColumn)
+                                                      : std::string_view();
+    out.info1 = fields_.Field(s_.Info1Column);
+    out.info2 = fields_.Field(s_.Info2Column);
+    out.first_name = batch.names.Add(out.first);
+    out.second_name = batch.names.Add(out.second);
+  }
+
+ private:
+  const ConversionSettings& s_;
+  const int32_t highest_column_;
+  FieldTable fields_;
+};
+
+void SkipLines(LineReader& reader, int32_t count) {
+  std::span<char> line;
+  for (int32_t skipped = 0; skipped < count; ++skipped) {
+    if (!reader.ReadLine(line)) break;
+  }
+}
+
+}  // namespace
+
+// The buffered writers of the three work files, for the calling thread.
+class FirstPass::Writers {
+ public:
+  Writers(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges)
+      : nodes1_(nodes1), edges_(edges) {
+    if (nodes2) nodes2_.emplace(*nodes2);
+  }
+
+  BufferedWriter& Nodes1() { return nodes1_; }
+  // The second mode's vertex lines: "nodes2" in a 2-mode network.
+  BufferedWriter& Nodes2() { return nodes2_ ? *nodes2_ : nodes1_; }
+  BufferedWriter& Edges() { return edges_; }
+
+  void Flush() {
+    nodes1_.Flush();
+    if (nodes2_) nodes2_->Flush();
+    edges_.Flush();
+  }
+
+ private:
+  BufferedWriter nodes1_;
+  std::optional<BufferedWriter> nodes2_;
+  BufferedWriter edges_;
+};
+
+FirstPass::FirstPass(const ConversionSettings& settings, RunFeedback& feedback,
+                     int64_t line_total)
+    : settings_(settings),
+      feedback_(feedback),
+      input_path_(Trimmed(settings.InputPath)),
+      line_total_(line_total) {}
+
+std::optional<std::string> FirstPass::Run(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges) {
+  Writers out(nodes2, nodes1, edges);
+  InputFileSource input(input_path_);
+  std::optional<std::string> stop =
+      UsesSecondThread() ? RunOnTwoThreads(input, out) : RunOnOneThread(input, out);
+  if (!stop) out.Flush();
+  return stop;
+}
+
+bool FirstPass::UsesSecondThread() const {
+  switch (settings_.Threading) {
+    case Threading::OneThread:
+      return false;
+    case Threading::TwoThreads:
+      return true;
+    case Threading::Automatic:
+      break;
+  }
+  // A pipe could keep the reading thread waiting after the run has ended
+  // for other reasons; an ordinary file always answers.
+  return AvailableProcessors() >= 2 && IsRegularFile(input_path_);
+}
+
+std::optional<std::string> FirstPass::RunOnOneThread(ByteSource& input, Writers& out) {
+  LineReader reader(input);
+  SkipLines(reader, settings_.SkipLines);
+  LineParser parser(settings_);
+  Batch batch;
+  std::span<char> lines[kOneThreadBatchLines];
+  while (const size_t count = reader.ReadLines(lines)) {
+    batch.Clear();
+    for (size_t i = 0; i < count; ++i) parser.Parse(lines[i], reader.MayHoldQuotes(), batch);
+    if (std::optional<std::string> stop = Register(batch, out)) return stop;
+  }
+  return std::nullopt;
+}
+
+// The second thread of a two-thread first pass: reads the input, finds its
+// lines, takes them apart and folds and hashes their names, a read block at
+// a time, into the ring, until the input ends, the calling thread cancels or
+// an error ends the reading; the error then goes to the calling thread
+// through the ring. Joined when the object goes, after a cancel.
+class FirstPass::ReadingThread {
+ public:
+  using Ring = BatchRing<Batch, kRingSlots>;
+
+  ReadingThread(const ConversionSettings& settings, ByteSource& input, Ring& ring)
+      : settings_(settings), input_(input), ring_(ring), thread_([this] { Work(); }) {}
+  ~ReadingThread() {
+    ring_.Cancel();
+    thread_.join();
+  }
+
+ private:
+  void Work() {
+    try {
+      LineReader reader(input_, LineRules{}, kTwoThreadBlockSize);
+      SkipLines(reader, settings_.SkipLines);
+      LineParser parser(settings_);
+      std::vector<std::span<char>> lines(kTwoThreadBatchLines);
+      while (Batch* batch = ring_.NextFree()) {
+        const size_t count = reader.ReadLines(lines);
+        if (count == 0) break;
+        batch->Clear();
+        for (size_t i = 0; i < count; ++i) parser.Parse(lines[i], reader.MayHoldQuotes(), *batch);
+        const bool long_lines = reader.Capacity() > kTwoThreadBlockSize;
+        reader.TradeBuffer(batch->bytes);
+        ring_.Publish();
+        if (long_lines) {
+          // A buffer that a long line made large is freed once the calling
+          // thread is done with it, so that only one such buffer is ever
+          // held: what a run on one thread holds.
+          if (!ring_.WaitUntilDrained()) return;
+          batch->bytes = {};
+        }
+      }
+      ring_.Finish();
+    } catch (...) {
+      ring_.Finish(std::current_exception());
+    }
+  }
+
+  const ConversionSettings& settings_;
+  ByteSource& input_;
+  Ring& ring_;
+  std::thread thread_;  // last: it starts working at once
+};
+
+std::optional<std::string> FirstPass::RunOnTwoThreads(ByteSource& input, Writers& out) {
+  ReadingThread::Ring ring;
+  std::optional<ReadingThread> reading;
+  try {
+    reading.emplace(settings_, input, ring);
+  } catch (const std::system_error&) {
+    // The system would not start a thread: the run works on one, as it
+    // does on a machine of one processor. Nothing has been read yet.
+    return RunOnOneThread(input, out);
+  }
+  while (const Batch* batch = ring.NextFilled()) {
+    if (std::optional<std::string> stop = Register(*batch, out)) return stop;
+    ring.Release();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> FirstPass::Register(const Batch& batch, Writers& out) {
+  const bool interactive = settings_.Interactive;
+  VertexHashTable& second_mode = settings_.TwoMode ? second_mode_ : first_mode_;
+  const size_t count = batch.lines.size();
+  // The registry's slots of a few lines ahead are fetched while this line's
+  // are looked up, so that a registry larger than the caches waits for
+  // memory once for many names rather than once per name.
+  auto prefetch = [&](size_t i) {
+    if (i >= count || batch.lines[i].blank) return;
+    first_mode_.Prefetch(batch.names, batch.lines[i].first_name);
+    second_mode.Prefetch(batch.names, batch.lines[i].second_name);
+  };
+  for (size_t i = 0; i < kPrefetchAhead; ++i) prefetch(i);
+  auto write_vertex = [](BufferedWriter& to, int32_t number, std::string_view name) {
+    to.AppendDecimal(number);
+    to.Append(" \"");
+    to.Append(name);
+    to.Append('"');
+    to.EndLine();
+  };
+
+  for (size_t i = 0; i < count; ++i) {
+    prefetch(i + kPrefetchAhead);
+    const ParsedLine& p = batch.lines[i];
+    ++rows_read_;
+    if (!p.blank) {
+      if (interactive && (p.first_empty || p.second_empty)) {
+        const std::string_view first = p.first_empty ? std::string_view() : p.first;
+        const std::string_view second = p.second_empty ? std::string_view() : p.second;
+        feedback_.Report(CellMessage("Info: Dataset contains an empty cell!", first, second));
+        if (!settings_.AllowEmptyCells) {
+          return CellMessage("Error: Dataset contains an empty cell!", first, second);
+        }
+      }
+      // Equal texts are a loop even in a 2-mode network, where they name
+      // two vertices: users rely on the check to find misaligned columns.
+      if (interactive && p.first == p.second) {
+        feedback_.Report(CellMessage("Info: Dataset contains a loop!", p.first, p.second));
+        if (!settings_.AllowLoops) {
+          return CellMessage("Error: Dataset contains a loop!", p.first, p.second);
+        }
+      }
+      const VertexHashTable::Entry from = first_mode_.FindOrAdd(batch.names, p.first_name);
+      if (from.IsNew) write_vertex(out.Nodes1(), from.Number, p.first);
+      const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.names, p.second_name);
+      if (to.IsNew) write_vertex(out.Nodes2(), to.Number, p.second);
+      ++ties_;
+      BufferedWriter& edges = out.Edges();
+      edges.AppendDecimal(from.Number);
+      edges.Append(' ');
+      edges.AppendDecimal(to.Number);
+      switch (settings_.ValueKind) {
+        case ValueKind::NoValue:
+          break;
+        case ValueKind::ConstantOne:
+          edges.Append(" 1");
+          break;
+        case ValueKind::FromColumn:
+          edges.Append(' ');
+          edges.Append(p.value.empty() ? std::string_view("0") : p.value);
+          break;
+      }
+      if (settings_.Info1Column > 0) {
+        edges.Append(' ');
+        edges.Append(settings_.Info1Prefix);
+        edges.Append(p.info1);
+        edges.Append(settings_.Info1Suffix);
+      }
+      if (settings_.Info2Column > 0) {
+        edges.Append(' ');
+        edges.Append(settings_.Info2Prefix);
+        edges.Append(p.info2);
+        edges.Append(settings_.Info2Suffix);
+      }
+      edges.EndLine();
+    }
+    if (interactive) feedback_.Progress(ProgressShare(rows_read_, line_total_));
+  }
+  return std::nullopt;
+}
+
+std::string FirstPass::CellMessage(std::string_view head, std::string_view first,
+                                   std::string_view second) const {
+  std::string text(head);
+  text += " (row number ";
+  text += DecimalText(rows_read_);
+  text += ": ";
+  text += first;
+  text += ' ';
+  text += second;
+  text += ')';
+  return text;
+}
+
+}  // namespace rowlink
