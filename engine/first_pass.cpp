@@ -26,8 +26,8 @@ constexpr size_t kOneThreadBatchLines = 32;
 // On two threads a batch is what one read block holds, so that a block
 // passes between the threads whole and unmoved. Small blocks keep the lines
 // of the batches in flight within the caches that both processors share.
-constexpr size_t kTwoThreadBlockSize = 64 << 10;
-constexpr size_t kTwoThreadBatchLines = 4096;
+constexpr size_t kTwoThreadBlockSize = 256 << 10;
+constexpr size_t kTwoThreadBatchLines = 16384;
 constexpr size_t kRingSlots = 4;
 
 // How many names ahead of its lookup a name's slot is fetched.
