@@ -24,8 +24,9 @@ std::string_view View(std::span<const char> bytes) { return {bytes.data(), bytes
 constexpr size_t kOneThreadBatchLines = 32;
 
 // On two threads a batch is what one read block holds, so that a block
-// passes between the threads whole and unmoved. Small blocks keep the lines
-// of the batches in flight within the caches that both processors share.
+// passes between the threads whole and unmoved. A quarter of the usual
+// block: the threads meet once per 10,000 lines or so, and the batches in
+// flight stay within the processors' caches.
 constexpr size_t kTwoThreadBlockSize = 256 << 10;
 constexpr size_t kTwoThreadBatchLines = 16384;
 constexpr size_t kRingSlots = 4;
@@ -254,13 +255,14 @@ std::optional<std::string> FirstPass::Register(const Batch& batch, Writers& out)
   const size_t count = batch.lines.size();
   // The registry's slots of a few lines ahead are fetched while this line's
   // are looked up, so that a registry larger than the caches waits for
-  // memory once for many names rather than once per name.
-  auto prefetch = [&](size_t i) {
-    if (i >= count || batch.lines[i].blank) return;
+  // memory once for many names rather than once per name. (Written out in
+  // the loops: GCC takes a helper that only prefetches for one without
+  // effect and drops its calls.)
+  for (size_t i = 0; i < kPrefetchAhead && i < count; ++i) {
+    if (batch.lines[i].blank) continue;
     first_mode_.Prefetch(batch.names, batch.lines[i].first_name);
     second_mode.Prefetch(batch.names, batch.lines[i].second_name);
-  };
-  for (size_t i = 0; i < kPrefetchAhead; ++i) prefetch(i);
+  }
   auto write_vertex = [](BufferedWriter& to, int32_t number, std::string_view name) {
     to.AppendDecimal(number);
     to.Append(" \"");
@@ -270,7 +272,10 @@ std::optional<std::string> FirstPass::Register(const Batch& batch, Writers& out)
   };
 
   for (size_t i = 0; i < count; ++i) {
-    prefetch(i + kPrefetchAhead);
+    if (const size_t ahead = i + kPrefetchAhead; ahead < count && !batch.lines[ahead].blank) {
+      first_mode_.Prefetch(batch.names, batch.lines[ahead].first_name);
+      second_mode.Prefetch(batch.names, batch.lines[ahead].second_name);
+    }
     const ParsedLine& p = batch.lines[i];
     ++rows_read_;
     if (!p.blank) {
