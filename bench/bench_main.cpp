@@ -143,6 +143,57 @@ std::vector<Workload> Workloads(bool smoke) {
   return list;
 }
 
+// The same conversion by what a user would otherwise write: an awk one-liner
+// (mawk) and a Python script with the csv module, each checked to write the
+// very network file that Rowlink writes, timed in turn with the program.
+bool CompareWithScripts(const std::string& folder, bool smoke, int runs) {
+  WorkloadShape shape;
+  shape.Rows = smoke ? 1000 : 1'000'000;
+  shape.Names = smoke ? 100 : 100'000;
+  shape.NameLength = 10;
+  const std::string input = folder + "/users.csv";
+  rowlink::bench::WriteWorkload(shape, input);
+  const std::string ours = folder + "/rowlink.net";
+  const std::string theirs = folder + "/script.net";
+  const std::string scripts = ROWLINK_BENCH_SCRIPTS;
+
+  struct Way {
+    std::string name;
+    std::vector<std::string> command;
+    std::string stdout_path;  // where the command writes its network, when to stdout
+    double pause = 0;         // subtracted from its time
+    std::vector<Measurement> measured;
+  };
+  std::vector<Way> ways = {
+      {"Rowlink", {ROWLINK_BINARY, input, ours, "comma", "1", "2", "3", "1", "1", "1"}, "", 1.0},
+      {"awk one-liner (mawk)", {"mawk", "-F,", "-f", scripts + "/network.awk", input}, theirs},
+      {"Python csv script", {"python3", scripts + "/network.py", input, theirs}, ""},
+  };
+  ::setenv("LC_ALL", "C", 1);  // awk's toupper folds a to z only, as Rowlink does
+  for (int run = 0; run < runs; ++run) {
+    for (Way& way : ways) {
+      way.measured.push_back(InChild([&] { return Exec(way.command, way.stdout_path); }));
+      way.measured.back().seconds -= way.pause;
+      if (&way != &ways.front() && !SameContent(ours, theirs)) {
+        std::cerr << "rowlink-bench: " << way.name << " wrote another network than Rowlink\n";
+        return false;
+      }
+    }
+  }
+  std::printf("\nWhat users would otherwise run: %lld rows, %lld names, %.1f MB, the same "
+              "network file\n",
+              static_cast<long long>(shape.Rows), static_cast<long long>(shape.Names),
+              static_cast<double>(std::filesystem::file_size(input)) / 1e6);
+  std::printf("%-22s %8s %8s %10s\n", "way", "time s", "peak MB", "Rowlink x");
+  const Measurement rowlink = Median(ways.front().measured);
+  for (const Way& way : ways) {
+    const Measurement m = Median(way.measured);
+    std::printf("%-22s %8.3f %8.1f %10.1f\n", way.name.c_str(), m.seconds, m.peak_mb,
+                m.seconds / rowlink.seconds);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -225,6 +276,9 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     std::fflush(stdout);
+  }
+  if (only.empty() || only == "users") {
+    if (!CompareWithScripts(folder, smoke, runs)) return 1;
   }
   std::filesystem::remove_all(folder);
   return 0;

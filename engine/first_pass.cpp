@@ -30,6 +30,8 @@ constexpr size_t kOneThreadBatchLines = 32;
 constexpr size_t kTwoThreadBlockSize = 256 << 10;
 constexpr size_t kTwoThreadBatchLines = 16384;
 constexpr size_t kRingSlots = 4;
+// Below this input size a second thread costs more than it saves.
+constexpr size_t kTwoThreadMinimumInput = 4 * kTwoThreadBlockSize;
 
 // How many names ahead of its lookup a name's slot is fetched.
 constexpr size_t kPrefetchAhead = 16;
@@ -163,8 +165,10 @@ bool FirstPass::UsesSecondThread() const {
       break;
   }
   // A pipe could keep the reading thread waiting after the run has ended
-  // for other reasons; an ordinary file always answers.
-  return AvailableProcessors() >= 2 && IsRegularFile(input_path_);
+  // for other reasons; an ordinary file always answers. A small file is
+  // read before a second thread would have got going.
+  return AvailableProcessors() >= 2 &&
+         RegularFileSize(input_path_) >= static_cast<int64_t>(kTwoThreadMinimumInput);
 }
 
 std::optional<std::string> FirstPass::RunOnOneThread(ByteSource& input, Writers& out) {
