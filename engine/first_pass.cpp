@@ -36,14 +36,29 @@ constexpr size_t kTwoThreadMinimumInput = 4 * kTwoThreadBlockSize;
 // How many names ahead of its lookup a name's slot is fetched.
 constexpr size_t kPrefetchAhead = 16;
 
-// One line between its split and its registration.
+// A stretch of the lines of a batch: where it starts behind the batch's
+// first line, and how long it is. Lines are far shorter than 4 GB.
+struct Piece {
+  uint32_t offset, length;
+};
+
+// One line between its split and its registration: 52 bytes, as a batch
+// passes between threads and memory.
 struct ParsedLine {
-  std::string_view first, second;  // the names, empty cells replaced
-  std::string_view value, info1, info2;
+  Piece first, second;  // the name cells as read; empty ones are replaced
+  Piece value, info1, info2;
   uint32_t first_name, second_name;  // the names' places in the batch
   bool blank;
   bool first_empty, second_empty;  // the cells as read were empty
 };
+
+// The names that stand for an empty cell of the first and the second column.
+std::string_view UnknownFirst(const ConversionSettings& s) {
+  return s.TwoMode ? "***UNKNOWN1***" : "***UNKNOWN***";
+}
+std::string_view UnknownSecond(const ConversionSettings& s) {
+  return s.TwoMode ? "***UNKNOWN2***" : "***UNKNOWN***";
+}
 
 int32_t HighestColumn(const ConversionSettings& s) {
   int32_t highest = std::max(s.FirstColumn, s.SecondColumn);
@@ -57,14 +72,17 @@ int32_t HighestColumn(const ConversionSettings& s) {
 // and hashed. The lines view the reader's buffer on one thread, and `bytes`
 // on two.
 struct FirstPass::Batch {
+  const char* base = nullptr;  // the first line's first byte
   std::vector<ParsedLine> lines;
   VertexHashTable::NameBatch names;
   LineReader::Buffer bytes;
 
-  void Clear() {
+  void Clear(const char* first_line) {
+    base = first_line;
     lines.clear();
     names.Clear();
   }
+  std::string_view Text(Piece piece) const { return {base + piece.offset, piece.length}; }
 };
 
 namespace {
@@ -76,6 +94,7 @@ class LineParser {
   explicit LineParser(const ConversionSettings& settings)
       : s_(settings), highest_column_(HighestColumn(settings)) {}
 
+  // Adds `line` to `batch`, whose lines all lie behind its base.
   template <class Batch>
   void Parse(std::span<char> line, bool may_hold_quotes, Batch& batch) {
     ParsedLine& out = batch.lines.emplace_back();
@@ -85,18 +104,23 @@ class LineParser {
     if (out.blank) return;
     if (may_hold_quotes) line = StripQuotes(line);
     SplitLine(View(line), s_.Separator, fields_, highest_column_);
-    out.first = fields_.Field(s_.FirstColumn);
-    out.second = fields_.Field(s_.SecondColumn);
-    out.first_empty = out.first.empty();
-    out.second_empty = out.second.empty();
-    if (out.first_empty) out.first = s_.TwoMode ? "***UNKNOWN1***" : "***UNKNOWN***";
-    if (out.second_empty) out.second = s_.TwoMode ? "***UNKNOWN2***" : "***UNKNOWN***";
-    out.value = s_.ValueKind == ValueKind::FromColumn ? fields_.Field(s_.ValueColumn)
-                                                      : std::string_view();
-    out.info1 = fields_.Field(s_.Info1Column);
-    out.info2 = fields_.Field(s_.Info2Column);
-    out.first_name = batch.names.Add(out.first);
-    out.second_name = batch.names.Add(out.second);
+    auto piece = [&batch](std::string_view field) {
+      // An empty field may view no bytes at all.
+      if (field.empty()) return Piece{0, 0};
+      return Piece{static_cast<uint32_t>(field.data() - batch.base),
+                   static_cast<uint32_t>(field.size())};
+    };
+    const std::string_view first = fields_.Field(s_.FirstColumn);
+    const std::string_view second = fields_.Field(s_.SecondColumn);
+    out.first = piece(first);
+    out.second = piece(second);
+    out.first_empty = first.empty();
+    out.second_empty = second.empty();
+    if (s_.ValueKind == ValueKind::FromColumn) out.value = piece(fields_.Field(s_.ValueColumn));
+    out.info1 = piece(fields_.Field(s_.Info1Column));
+    out.info2 = piece(fields_.Field(s_.Info2Column));
+    out.first_name = batch.names.Add(out.first_empty ? UnknownFirst(s_) : first);
+    out.second_name = batch.names.Add(out.second_empty ? UnknownSecond(s_) : second);
   }
 
  private:
@@ -178,7 +202,7 @@ std::optional<std::string> FirstPass::RunOnOneThread(ByteSource& input, Writers&
   Batch batch;
   std::span<char> lines[kOneThreadBatchLines];
   while (const size_t count = reader.ReadLines(lines)) {
-    batch.Clear();
+    batch.Clear(lines[0].data());
     for (size_t i = 0; i < count; ++i) parser.Parse(lines[i], reader.MayHoldQuotes(), batch);
     if (std::optional<std::string> stop = Register(batch, out)) return stop;
   }
@@ -211,7 +235,7 @@ class FirstPass::ReadingThread {
       while (Batch* batch = ring_.NextFree()) {
         const size_t count = reader.ReadLines(lines);
         if (count == 0) break;
-        batch->Clear();
+        batch->Clear(lines[0].data());
         for (size_t i = 0; i < count; ++i) parser.Parse(lines[i], reader.MayHoldQuotes(), *batch);
         const bool long_lines = reader.Capacity() > kTwoThreadBlockSize;
         reader.TradeBuffer(batch->bytes);
@@ -257,6 +281,8 @@ std::optional<std::string> FirstPass::Register(const Batch& batch, Writers& out)
   const bool interactive = settings_.Interactive;
   VertexHashTable& second_mode = settings_.TwoMode ? second_mode_ : first_mode_;
   const size_t count = batch.lines.size();
+  const std::string_view unknown1 = UnknownFirst(settings_);
+  const std::string_view unknown2 = UnknownSecond(settings_);
   // The registry's slots of a few lines ahead are fetched while this line's
   // are looked up, so that a registry larger than the caches waits for
   // memory once for many names rather than once per name. (Written out in
@@ -283,26 +309,30 @@ std::optional<std::string> FirstPass::Register(const Batch& batch, Writers& out)
     const ParsedLine& p = batch.lines[i];
     ++rows_read_;
     if (!p.blank) {
+      // The names, empty cells replaced.
+      const std::string_view first = p.first_empty ? unknown1 : batch.Text(p.first);
+      const std::string_view second = p.second_empty ? unknown2 : batch.Text(p.second);
       if (interactive && (p.first_empty || p.second_empty)) {
-        const std::string_view first = p.first_empty ? std::string_view() : p.first;
-        const std::string_view second = p.second_empty ? std::string_view() : p.second;
-        feedback_.Report(CellMessage("Info: Dataset contains an empty cell!", first, second));
+        const std::string_view first_cell = p.first_empty ? std::string_view() : first;
+        const std::string_view second_cell = p.second_empty ? std::string_view() : second;
+        feedback_.Report(
+            CellMessage("Info: Dataset contains an empty cell!", first_cell, second_cell));
         if (!settings_.AllowEmptyCells) {
-          return CellMessage("Error: Dataset contains an empty cell!", first, second);
+          return CellMessage("Error: Dataset contains an empty cell!", first_cell, second_cell);
         }
       }
       // Equal texts are a loop even in a 2-mode network, where they name
       // two vertices: users rely on the check to find misaligned columns.
-      if (interactive && p.first == p.second) {
-        feedback_.Report(CellMessage("Info: Dataset contains a loop!", p.first, p.second));
+      if (interactive && first == second) {
+        feedback_.Report(CellMessage("Info: Dataset contains a loop!", first, second));
         if (!settings_.AllowLoops) {
-          return CellMessage("Error: Dataset contains a loop!", p.first, p.second);
+          return CellMessage("Error: Dataset contains a loop!", first, second);
         }
       }
       const VertexHashTable::Entry from = first_mode_.FindOrAdd(batch.names, p.first_name);
-      if (from.IsNew) write_vertex(out.Nodes1(), from.Number, p.first);
+      if (from.IsNew) write_vertex(out.Nodes1(), from.Number, first);
       const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.names, p.second_name);
-      if (to.IsNew) write_vertex(out.Nodes2(), to.Number, p.second);
+      if (to.IsNew) write_vertex(out.Nodes2(), to.Number, second);
       ++ties_;
       BufferedWriter& edges = out.Edges();
       edges.AppendDecimal(from.Number);
@@ -316,19 +346,19 @@ std::optional<std::string> FirstPass::Register(const Batch& batch, Writers& out)
           break;
         case ValueKind::FromColumn:
           edges.Append(' ');
-          edges.Append(p.value.empty() ? std::string_view("0") : p.value);
+          edges.Append(p.value.length == 0 ? std::string_view("0") : batch.Text(p.value));
           break;
       }
       if (settings_.Info1Column > 0) {
         edges.Append(' ');
         edges.Append(settings_.Info1Prefix);
-        edges.Append(p.info1);
+        edges.Append(batch.Text(p.info1));
         edges.Append(settings_.Info1Suffix);
       }
       if (settings_.Info2Column > 0) {
         edges.Append(' ');
         edges.Append(settings_.Info2Prefix);
-        edges.Append(p.info2);
+        edges.Append(batch.Text(p.info2));
         edges.Append(settings_.Info2Suffix);
       }
       edges.EndLine();

@@ -85,9 +85,9 @@ uint32_t VertexHashTable::NameBatch::Add(std::string_view name) {
     key.hash = Finish(h);
     return static_cast<uint32_t>(keys_.size() - 1);
   }
-  key.long_offset = static_cast<uint32_t>(long_names_.size());
+  key.words[0] = long_names_.size();
   long_names_.resize(long_names_.size() + name.size());
-  char* out = long_names_.data() + key.long_offset;
+  char* out = long_names_.data() + key.words[0];
   size_t left = name.size();
   for (; left >= 8; left -= 8, in += 8, out += 8) {
     const uint64_t word = FoldWord(Load64(in));
@@ -106,7 +106,7 @@ uint32_t VertexHashTable::NameBatch::Add(std::string_view name) {
 bool VertexHashTable::MatchesLong(const Slot& slot, const Key& key, const NameBatch& batch) {
   const char* stored = reinterpret_cast<const char*>(slot.words[0]);
   return StoredLength(stored) == key.length &&
-         std::memcmp(stored + sizeof(size_t), batch.long_names_.data() + key.long_offset,
+         std::memcmp(stored + sizeof(size_t), batch.long_names_.data() + key.words[0],
                      key.length) == 0;
 }
 
@@ -155,7 +155,7 @@ void VertexHashTable::Store(Slot& slot, const Key& key, const NameBatch& batch) 
   }
   const size_t length = key.length;
   std::memcpy(place, &length, sizeof length);
-  std::memcpy(place + sizeof length, batch.long_names_.data() + key.long_offset, key.length);
+  std::memcpy(place + sizeof length, batch.long_names_.data() + key.words[0], key.length);
   slot.words[0] = reinterpret_cast<uintptr_t>(place);
   slot.words[1] = static_cast<uint64_t>(kLongName) << 56;
 }

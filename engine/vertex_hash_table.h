@@ -52,10 +52,11 @@ class VertexHashTable {
 
    private:
     friend class VertexHashTable;
+    // 24 bytes, as a batch passes between threads and memory.
     struct Key {
-      uint64_t words[2];  // a short name's folded bytes, zero-padded
+      uint64_t words[2];  // a short name's folded bytes, zero-padded; a long
+                          // name: where its folded bytes start in long_names_
       uint32_t length;    // names are parts of lines, which are far shorter than 4 GB
-      uint32_t long_offset; // a long name: where its folded bytes start in long_names_
       uint32_t hash;
     };
     std::vector<Key> keys_;

@@ -3,6 +3,7 @@
 // outcome and the same error, and nothing left behind.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -93,8 +94,10 @@ TEST(ThreadingTest, TwoThreadsDoWhatOneThreadDoes) {
   std::string long_lines = EdgeList(1000, 100, 16);
   long_lines += std::string(1 << 20, 'w') + ";a;1\n" + std::string(3 << 20, 'x') + ";b;2\n";
   long_lines += EdgeList(20000, 100, 17).substr(15);
-  std::string too_long = EdgeList(20000, 100, 18);
-  too_long += std::string((64 << 20) + 10, 'y') + "\n" + "c;d\n";
+  // The line longer than a run reads is written in pieces (below): held in
+  // memory whole, it would stay in this process's heap and count in the
+  // memory of the child processes that other tests measure.
+  const std::string too_long = EdgeList(20000, 100, 18);
 
   const ThreadingCase cases[] = {
       {"the clubs example, 2-mode, interactive",
@@ -150,6 +153,12 @@ TEST(ThreadingTest, TwoThreadsDoWhatOneThreadDoes) {
     TempDir dir;
     ScopedCurrentDirectory current(dir.Path());
     WriteBytes(dir.File("in.csv"), c.input);
+    if (c.outcome == "refused") {
+      std::ofstream in(dir.File("in.csv"), std::ios::binary | std::ios::app);
+      const std::string piece(1 << 20, 'y');
+      for (int n = 0; n < 65; ++n) in << piece;
+      in << "\nc;d\n";
+    }
     ConversionSettings settings = testing::SemicolonSettings(dir.File("in.csv"), dir.File("out.net"));
     c.adjust(settings);
     const Result one = RunWith(dir, settings, Threading::OneThread);
