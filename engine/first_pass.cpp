@@ -1,5 +1,7 @@
 #include "engine/first_pass.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <span>
 #include <string_view>
@@ -25,8 +27,8 @@ constexpr size_t kOneThreadBatchLines = 32;
 
 // On two threads a batch is what one read block holds, so that a block
 // passes between the threads whole and unmoved. A quarter of the usual
-// block: the threads meet once per 10,000 lines or so, and the batches in
-// flight stay within the processors' caches.
+// block: the threads meet once per 10,000 lines or so. Blocks of 64 KiB
+// made them meet four times as often and took more processor time.
 constexpr size_t kTwoThreadBlockSize = 256 << 10;
 constexpr size_t kTwoThreadBatchLines = 16384;
 constexpr size_t kRingSlots = 4;
@@ -45,7 +47,8 @@ struct Piece {
 // One line between its split and its registration: 52 bytes, as a batch
 // passes between threads and memory.
 struct ParsedLine {
-  Piece first, second;  // the name cells as read; empty ones are replaced
+  Piece first, second;  // the name cells as read; an empty one stands for
+                        // its column's unknown name
   Piece value, info1, info2;
   uint32_t first_name, second_name;  // the names' places in the batch
   bool blank;
