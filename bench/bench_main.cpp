@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -67,9 +68,8 @@ int Exec(std::vector<std::string> arguments, const std::string& stdout_path = ""
   return 127;
 }
 
-Measurement Median(int runs, const std::function<Measurement()>& measure) {
-  std::vector<Measurement> all;
-  for (int run = 0; run < runs; ++run) all.push_back(measure());
+// The measurement of median time, with the highest peak of them all.
+Measurement Median(std::vector<Measurement> all) {
   std::sort(all.begin(), all.end(),
             [](const Measurement& a, const Measurement& b) { return a.seconds < b.seconds; });
   Measurement median = all[all.size() / 2];
@@ -77,9 +77,25 @@ Measurement Median(int runs, const std::function<Measurement()>& measure) {
   return median;
 }
 
+bool SameContent(const std::string& a, const std::string& b) {
+  std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+  std::vector<char> x(1 << 20), y(1 << 20);
+  while (first && second) {
+    first.read(x.data(), static_cast<std::streamsize>(x.size()));
+    second.read(y.data(), static_cast<std::streamsize>(y.size()));
+    if (first.gcount() != second.gcount() ||
+        !std::equal(x.begin(), x.begin() + first.gcount(), y.begin())) {
+      return false;
+    }
+  }
+  return !first && !second;
+}
+
 ConversionSettings SettingsFor(const Workload& w, const std::string& input,
-                               const std::string& output) {
+                               const std::string& output,
+                               rowlink::Threading threading = rowlink::Threading::Automatic) {
   ConversionSettings s;
+  s.Threading = threading;
   s.Interactive = w.interactive;
   s.InputPath = input;
   s.OutputPath = output;
@@ -127,19 +143,72 @@ std::vector<Workload> Workloads(bool smoke) {
   return list;
 }
 
+// The same conversion by what a user would otherwise write: an awk one-liner
+// (mawk) and a Python script with the csv module, each checked to write the
+// very network file that Rowlink writes, timed in turn with the program.
+bool CompareWithScripts(const std::string& folder, bool smoke, int runs) {
+  WorkloadShape shape;
+  shape.Rows = smoke ? 1000 : 1'000'000;
+  shape.Names = smoke ? 100 : 100'000;
+  shape.NameLength = 10;
+  const std::string input = folder + "/users.csv";
+  rowlink::bench::WriteWorkload(shape, input);
+  const std::string ours = folder + "/rowlink.net";
+  const std::string theirs = folder + "/script.net";
+  const std::string scripts = ROWLINK_BENCH_SCRIPTS;
+
+  struct Way {
+    std::string name;
+    std::vector<std::string> command;
+    std::string stdout_path;  // where the command writes its network, when to stdout
+    double pause = 0;         // subtracted from its time
+    std::vector<Measurement> measured;
+  };
+  std::vector<Way> ways = {
+      {"Rowlink", {ROWLINK_BINARY, input, ours, "comma", "1", "2", "3", "1", "1", "1"}, "", 1.0, {}},
+      {"awk one-liner (mawk)", {"mawk", "-F,", "-f", scripts + "/network.awk", input}, theirs, 0, {}},
+      {"Python csv script", {"python3", scripts + "/network.py", input, theirs}, "", 0, {}},
+  };
+  ::setenv("LC_ALL", "C", 1);  // awk's toupper folds a to z only, as Rowlink does
+  for (int run = 0; run < runs; ++run) {
+    for (Way& way : ways) {
+      way.measured.push_back(InChild([&] { return Exec(way.command, way.stdout_path); }));
+      way.measured.back().seconds -= way.pause;
+      if (&way != &ways.front() && !SameContent(ours, theirs)) {
+        std::cerr << "rowlink-bench: " << way.name << " wrote another network than Rowlink\n";
+        return false;
+      }
+    }
+  }
+  std::printf("\nWhat users would otherwise run: %lld rows, %lld names, %.1f MB, the same "
+              "network file\n",
+              static_cast<long long>(shape.Rows), static_cast<long long>(shape.Names),
+              static_cast<double>(std::filesystem::file_size(input)) / 1e6);
+  std::printf("%-22s %8s %8s %10s\n", "way", "time s", "peak MB", "Rowlink x");
+  const Measurement rowlink = Median(ways.front().measured);
+  for (const Way& way : ways) {
+    const Measurement m = Median(way.measured);
+    std::printf("%-22s %8.3f %8.1f %10.1f\n", way.name.c_str(), m.seconds, m.peak_mb,
+                m.seconds / rowlink.seconds);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool smoke = false;
   int runs = 3;
   std::string folder = "bench-data";
+  std::string only;  // the workloads whose names start with it
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--smoke") smoke = true;
     else if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
     else if (arg == "--dir" && i + 1 < argc) folder = argv[++i];
+    else if (arg == "--only" && i + 1 < argc) only = argv[++i];
     else {
-      std::cerr << "Usage: rowlink-bench [--smoke] [--runs N] [--dir FOLDER]\n";
+      std::cerr << "Usage: rowlink-bench [--smoke] [--runs N] [--dir FOLDER] [--only PREFIX]\n";
       return 1;
     }
   }
@@ -147,12 +216,15 @@ int main(int argc, char** argv) {
   const std::string input = folder + "/input.csv";
   const std::string output = folder + "/output.net";
   const std::string copy = folder + "/copy.csv";
+  const std::string engine_output = folder + "/engine.net";
+  const std::string one_thread_output = folder + "/one-thread.net";
 
-  std::printf("%-20s %9s %8s %8s %8s %7s %7s %8s %8s %7s %8s\n", "workload", "rows", "input MB",
-              "floor s", "engine s", "MB/s", "x floor", "peak MB", "binary s", "x floor",
-              "peak MB");
+  std::printf("%-20s %9s %8s %8s %8s %7s %8s %8s %7s %8s %7s %8s\n", "workload", "rows",
+              "input MB", "floor s", "engine s", "x floor", "peak MB", "1 thr s", "x floor",
+              "binary s", "x floor", "peak MB");
   std::string generated;
   for (const Workload& w : Workloads(smoke)) {
+    if (!w.name.starts_with(only)) continue;
     const std::string key = std::to_string(w.shape.Rows) + "/" + std::to_string(w.shape.Names) +
                             "/" + std::to_string(w.shape.NameLength) + w.shape.Separator +
                             std::to_string(w.shape.TwoMode) + std::to_string(w.shape.InfoColumns);
@@ -161,34 +233,52 @@ int main(int argc, char** argv) {
       generated = key;
     }
     const double mb = static_cast<double>(std::filesystem::file_size(input)) / 1e6;
-    const ConversionSettings settings = SettingsFor(w, input, output);
-
-    const Measurement floor = Median(runs, [&] {
-      return InChild([&] { return Exec({"cat", input}, copy); });
-    });
-    std::filesystem::remove(copy);
-    const Measurement engine = Median(runs, [&] {
+    const ConversionSettings settings = SettingsFor(w, input, engine_output);
+    const ConversionSettings one_thread =
+        SettingsFor(w, input, one_thread_output, rowlink::Threading::OneThread);
+    auto convert = [](const ConversionSettings& s) {
       return InChild([&] {
         rowlink::SilentObserver observer;
-        return rowlink::RunConversion(settings, observer) == rowlink::RunOutcome::Written ? 0 : 1;
+        return rowlink::RunConversion(s, observer) == rowlink::RunOutcome::Written ? 0 : 1;
       });
-    });
-    std::printf("%-20s %9lld %8.1f %8.3f %8.3f %7.0f %7.1f %8.1f", w.name.c_str(),
-                static_cast<long long>(w.shape.Rows), mb, floor.seconds, engine.seconds,
-                mb / engine.seconds, engine.seconds / floor.seconds, engine.peak_mb);
+    };
+    const std::vector<std::string> parameters = {
+        ROWLINK_BINARY, input, output, w.shape.Separator == '\t' ? "tab" : "comma", "1", "2",
+        "3", "1", w.shape.TwoMode ? "2" : "1", "1"};
+
+    // The ways take turns, so that a change in the machine's load meets
+    // them all alike.
+    std::vector<Measurement> floor, engine, single, binary;
+    for (int run = 0; run < runs; ++run) {
+      floor.push_back(InChild([&] { return Exec({"cat", input}, copy); }));
+      std::filesystem::remove(copy);
+      engine.push_back(convert(settings));
+      single.push_back(convert(one_thread));
+      if (!w.interactive) {
+        binary.push_back(InChild([&] { return Exec(parameters); }));
+        binary.back().seconds -= 1.0;  // the program's closing pause
+      }
+    }
+    // One thread or two, the network must be the same.
+    if (!SameContent(engine_output, one_thread_output)) {
+      std::cerr << "rowlink-bench: " << w.name << ": one thread wrote another network\n";
+      return 1;
+    }
+    std::filesystem::remove(engine_output);
+    std::filesystem::remove(one_thread_output);
+    const Measurement f = Median(floor), e = Median(engine), o = Median(single);
+    std::printf("%-20s %9lld %8.1f %8.3f %8.3f %7.1f %8.1f %8.3f %7.1f", w.name.c_str(),
+                static_cast<long long>(w.shape.Rows), mb, f.seconds, e.seconds,
+                e.seconds / f.seconds, e.peak_mb, o.seconds, o.seconds / f.seconds);
     if (!w.interactive) {
-      const std::vector<std::string> parameters = {
-          ROWLINK_BINARY, input, output, w.shape.Separator == '\t' ? "tab" : "comma", "1", "2",
-          "3", "1", w.shape.TwoMode ? "2" : "1", "1"};
-      Measurement binary = Median(runs, [&] {
-        return InChild([&] { return Exec(parameters); });
-      });
-      binary.seconds -= 1.0;  // the program's closing pause
-      std::printf(" %8.3f %7.1f %8.1f", binary.seconds, binary.seconds / floor.seconds,
-                  binary.peak_mb);
+      const Measurement b = Median(binary);
+      std::printf(" %8.3f %7.1f %8.1f", b.seconds, b.seconds / f.seconds, b.peak_mb);
     }
     std::printf("\n");
     std::fflush(stdout);
+  }
+  if (only.empty() || only == "users") {
+    if (!CompareWithScripts(folder, smoke, runs)) return 1;
   }
   std::filesystem::remove_all(folder);
   return 0;

@@ -13,6 +13,15 @@ enum class ValueKind {
   FromColumn,   // a blank and the text of field ValueColumn ("0" when empty)
 };
 
+// How a run may use the machine's processors.
+enum class Threading {
+  // Two threads when the process may run on two processors or more and the
+  // input is an ordinary file; else one.
+  Automatic,
+  OneThread,   // everything on the calling thread
+  TwoThreads,  // a second thread in any case
+};
+
 // The caller fills the record completely before a run; the run only reads
 // it. Texts are bytes, as they stand in the files.
 struct ConversionSettings {
@@ -48,6 +57,10 @@ struct ConversionSettings {
   // with two equal name cells (a loop), instead of stopping there.
   bool AllowEmptyCells = true;
   bool AllowLoops = true;
+
+  // The program leaves it Automatic; tests and the benchmark choose, to
+  // compare the ways. One thread or two, the network is the same.
+  rowlink::Threading Threading = rowlink::Threading::Automatic;
 };
 
 }  // namespace rowlink

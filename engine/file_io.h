@@ -52,6 +52,10 @@ bool FileExists(const std::string& path);
 // True when `path` names an ordinary file (through links).
 bool IsRegularFile(const std::string& path);
 
+// The size in bytes of the ordinary file `path` names (through links), or
+// -1 when it names none.
+int64_t RegularFileSize(const std::string& path);
+
 // True when `a` and `b` both exist and are one file: the same path in
 // another spelling, a link to it, or another hard link.
 bool SameFile(const std::string& a, const std::string& b);

@@ -10,7 +10,7 @@ namespace rowlink {
 
 LineReader::LineReader(ByteSource& source, LineRules rules, size_t block_size)
     : source_(source), rules_(rules), buffer_(static_cast<char*>(std::malloc(block_size))),
-      capacity_(block_size) {
+      capacity_(block_size), block_size_(block_size) {
   if (!buffer_) throw std::bad_alloc();
 }
 
@@ -47,6 +47,24 @@ size_t LineReader::ReadLines(std::span<std::span<char>> lines) {
   // Refilling moves the buffer, so only a batch without any line may do it.
   if (count == 0 && !lines.empty() && ReadLine(lines[0])) count = 1;
   return count;
+}
+
+void LineReader::TradeBuffer(Buffer& buffer) {
+  const size_t unread = end_ - begin_;
+  const size_t needed = std::max(unread, block_size_);
+  if (buffer.Capacity < needed) {
+    // Nothing in the old memory is worth keeping, so no realloc.
+    buffer.Bytes.reset(static_cast<char*>(std::malloc(needed)));
+    if (!buffer.Bytes) throw std::bad_alloc();
+    buffer.Capacity = needed;
+  }
+  if (unread > 0) std::memcpy(buffer.Bytes.get(), buffer_.get() + begin_, unread);
+  std::swap(buffer.Bytes, buffer_);
+  std::swap(buffer.Capacity, capacity_);
+  end_ = unread;
+  begin_ = 0;
+  // scanned_ counts from begin_ and stays; so do the notes on the content,
+  // which held for these bytes where they were.
 }
 
 int64_t LineReader::CountLines(const std::function<void()>& after_each_block) {

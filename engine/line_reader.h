@@ -52,7 +52,18 @@ struct LineRules {
 // without a line end is a line like any other, and a text that ends with a
 // line end has no empty line behind it. The source must outlive the reader.
 class LineReader {
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
+  };
+
  public:
+  // Memory that holds lines: a reader's buffer, or one that a reader gave
+  // away with TradeBuffer. Empty when default-made.
+  struct Buffer {
+    std::unique_ptr<char, Free> Bytes;
+    size_t Capacity = 0;
+  };
+
   explicit LineReader(ByteSource& source, LineRules rules = {},
                       size_t block_size = kDefaultBlockSize);
 
@@ -72,6 +83,19 @@ class LineReader {
   // character: such lines need no StripQuotes.
   bool MayHoldQuotes() const { return may_hold_quotes_; }
 
+  // Gives the buffer that holds every line handed out so far to the caller
+  // and goes on in `buffer`'s memory, into which it moves the bytes it has
+  // not handed out yet. The lines handed out stay valid, wherever `buffer`
+  // goes, until its memory is freed or handed back to a reader, so that
+  // another thread can work on them while this reader reads on. An empty
+  // `buffer` gets memory of the reader's block size; a smaller one than the
+  // unread bytes need is grown.
+  void TradeBuffer(Buffer& buffer);
+
+  // The size of the reader's buffer: its block size, unless a long line
+  // made it grow.
+  size_t Capacity() const { return capacity_; }
+
   // Counts the lines from the current position to the end, reading them
   // all; calls `after_each_block`, when given, after each block read.
   int64_t CountLines(const std::function<void()>& after_each_block = {});
@@ -89,16 +113,13 @@ class LineReader {
   // for lone CRs and quotes where the buffer has none.
   void NoteContent();
 
-  struct Free {
-    void operator()(char* p) const { std::free(p); }
-  };
-
   ByteSource& source_;
   LineRules rules_;
   // Grown with realloc, which moves a large buffer by remapping its pages:
   // a long line then never needs the old and the new buffer at once.
   std::unique_ptr<char, Free> buffer_;
   size_t capacity_;
+  size_t block_size_;
   size_t begin_ = 0;    // first unread byte
   size_t scanned_ = 0;  // bytes from begin_ on already known to hold no LF
   size_t end_ = 0;      // end of the bytes read

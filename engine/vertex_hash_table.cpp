@@ -10,8 +10,6 @@ namespace {
 constexpr size_t kInitialSlots = 1024;
 constexpr size_t kChunkSize = 1 << 20;
 
-static_assert(sizeof(uint64_t) * 2 == VertexHashTable::kInlineLength + 1);
-
 uint64_t Load64(const char* p) {
   uint64_t value;
   std::memcpy(&value, p, sizeof value);
@@ -72,9 +70,10 @@ VertexHashTable::VertexHashTable()
       slot_count_(kInitialSlots),
       mask_(kInitialSlots - 1) {}
 
-VertexHashTable::Key VertexHashTable::Prepare(std::string_view name, char* scratch) {
-  Key key{};
-  key.length = name.size();
+uint32_t VertexHashTable::NameBatch::Add(std::string_view name) {
+  static_assert(sizeof(uint64_t) * 2 == kInlineLength + 1);
+  Key& key = keys_.emplace_back();
+  key.length = static_cast<uint32_t>(name.size());
   uint64_t h = 0x9e3779b97f4a7c15ull ^ name.size();
   const char* in = name.data();
   if (name.size() <= kInlineLength) {
@@ -84,9 +83,11 @@ VertexHashTable::Key VertexHashTable::Prepare(std::string_view name, char* scrat
     h = Round(h, key.words[0]);
     if (name.size() > 8) h = Round(h, key.words[1]);
     key.hash = Finish(h);
-    return key;
+    return static_cast<uint32_t>(keys_.size() - 1);
   }
-  char* out = scratch;
+  key.words[0] = long_names_.size();
+  long_names_.resize(long_names_.size() + name.size());
+  char* out = long_names_.data() + key.words[0];
   size_t left = name.size();
   for (; left >= 8; left -= 8, in += 8, out += 8) {
     const uint64_t word = FoldWord(Load64(in));
@@ -98,36 +99,36 @@ VertexHashTable::Key VertexHashTable::Prepare(std::string_view name, char* scrat
     for (size_t i = 0; i < left; ++i) out[i] = static_cast<char>(word >> (8 * i));
     h = Round(h, word);
   }
-  key.folded = scratch;
   key.hash = Finish(h);
-  return key;
+  return static_cast<uint32_t>(keys_.size() - 1);
 }
 
-bool VertexHashTable::MatchesLong(const Slot& slot, const Key& key) {
+bool VertexHashTable::MatchesLong(const Slot& slot, const Key& key, const NameBatch& batch) {
   const char* stored = reinterpret_cast<const char*>(slot.words[0]);
   return StoredLength(stored) == key.length &&
-         std::memcmp(stored + sizeof(size_t), key.folded, key.length) == 0;
+         std::memcmp(stored + sizeof(size_t), batch.long_names_.data() + key.words[0],
+                     key.length) == 0;
 }
 
-VertexHashTable::Entry VertexHashTable::Probe(const Key& key) {
+VertexHashTable::Entry VertexHashTable::Probe(const Key& key, const NameBatch& batch) {
   for (size_t i = key.hash & mask_;; i = (i + 1) & mask_) {
     Slot& slot = slots_[i];
     if (slot.number == 0) {
-      Store(slot, key);
+      Store(slot, key, batch);
       const int32_t number = slot.number;
       if (static_cast<size_t>(size_) * 10 > slot_count_ * 7) Grow();
       return Entry{number, true};
     }
-    if (Matches(slot, key)) return Entry{slot.number, false};
+    if (Matches(slot, key, batch)) return Entry{slot.number, false};
   }
 }
 
 VertexHashTable::Entry VertexHashTable::FindOrAdd(std::string_view name) {
-  if (scratch_.size() < name.size()) scratch_.resize(name.size());
-  return FindOrAdd(Prepare(name, scratch_.data()));
+  single_.Clear();
+  return FindOrAdd(single_, single_.Add(name));
 }
 
-void VertexHashTable::Store(Slot& slot, const Key& key) {
+void VertexHashTable::Store(Slot& slot, const Key& key, const NameBatch& batch) {
   slot.hash = key.hash;
   slot.number = ++size_;
   if (key.length <= kInlineLength) {
@@ -152,8 +153,9 @@ void VertexHashTable::Store(Slot& slot, const Key& key) {
     chunk_next_ += need;
     chunk_left_ -= need;
   }
-  std::memcpy(place, &key.length, sizeof key.length);
-  std::memcpy(place + sizeof key.length, key.folded, key.length);
+  const size_t length = key.length;
+  std::memcpy(place, &length, sizeof length);
+  std::memcpy(place + sizeof length, batch.long_names_.data() + key.words[0], key.length);
   slot.words[0] = reinterpret_cast<uintptr_t>(place);
   slot.words[1] = static_cast<uint64_t>(kLongName) << 56;
 }

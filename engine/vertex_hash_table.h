@@ -19,48 +19,68 @@ namespace rowlink {
 // An open-addressing hash table (linear probing, at most 70 % full) of
 // 24-byte slots. A folded name of up to 15 bytes lives in its slot, so a
 // lookup usually reads one slot and nothing else; a longer one lives in an
-// arena that the slot points to. Looking up a batch of names first with
-// Prefetch and then with FindOrAdd lets the memory reads of the batch
-// overlap. The cost of a lookup does not grow with the number of vertices.
+// arena that the slot points to. The names of a NameBatch are folded and
+// hashed apart from the table, on any thread; looking them up with Prefetch
+// a few names ahead of FindOrAdd lets the memory reads of the batch overlap.
+// The cost of a lookup does not grow with the number of vertices.
 class VertexHashTable {
  public:
-  // A name made ready for lookup: folded and hashed. A long name's folded
-  // bytes lie in the scratch buffer handed to Prepare, which must stay
-  // unchanged until the key has been looked up.
-  struct Key {
-    uint64_t words[2];  // a short name's folded bytes, zero-padded
-    const char* folded; // a long name's folded bytes
-    size_t length;
-    uint32_t hash;
-  };
-
   struct Entry {
     int32_t Number;  // the vertex number, from 1
     bool IsNew;      // the name was registered by this lookup
   };
 
-  // Names of up to this many bytes live in their slot.
-  static constexpr size_t kInlineLength = 15;
+  // Names made ready for lookup in any VertexHashTable: folded and hashed,
+  // in the order they were added, numbered from 0. A batch needs no table
+  // and touches none, so one thread can fill it while another looks up the
+  // names of an earlier batch. Move-only.
+  class NameBatch {
+   public:
+    NameBatch() = default;
+    NameBatch(NameBatch&&) = default;
+    NameBatch& operator=(NameBatch&&) = default;
+
+    // Forgets every name, keeping the memory for the next batch.
+    void Clear() {
+      keys_.clear();
+      long_names_.clear();
+    }
+    // Folds and hashes `name` and returns its index in the batch. The batch
+    // keeps its own copy of what it needs, so `name` may go afterwards.
+    uint32_t Add(std::string_view name);
+    size_t Size() const { return keys_.size(); }
+
+   private:
+    friend class VertexHashTable;
+    // 24 bytes, as a batch passes between threads and memory.
+    struct Key {
+      uint64_t words[2];  // a short name's folded bytes, zero-padded; a long
+                          // name: where its folded bytes start in long_names_
+      uint32_t length;    // names are parts of lines, which are far shorter than 4 GB
+      uint32_t hash;
+    };
+    std::vector<Key> keys_;
+    std::vector<char> long_names_;  // the folded bytes of the long names
+  };
 
   VertexHashTable();
 
-  // Folds and hashes `name`. A name longer than kInlineLength is folded into
-  // `scratch`, which needs room for name.size() bytes.
-  static Key Prepare(std::string_view name, char* scratch);
-
-  // Asks the processor to fetch the slot where `key`'s lookup starts.
-  void Prefetch(const Key& key) const {
-    __builtin_prefetch(&slots_[key.hash & mask_]);
+  // Asks the processor to fetch the slot where the lookup of name `index`
+  // of `batch` starts.
+  void Prefetch(const NameBatch& batch, uint32_t index) const {
+    __builtin_prefetch(&slots_[batch.keys_[index].hash & mask_]);
   }
 
-  // The number of the key's vertex; registers the name as the next vertex
-  // when no name equal to it after folding is known yet.
-  Entry FindOrAdd(const Key& key) {
+  // The number of the vertex of name `index` of `batch`; registers the name
+  // as the next vertex when no name equal to it after folding is known yet.
+  Entry FindOrAdd(const NameBatch& batch, uint32_t index) {
+    const NameBatch::Key& key = batch.keys_[index];
     // Most lookups of a known name end at the first slot they look at.
     const Slot& home = slots_[key.hash & mask_];
-    if (home.number != 0 && Matches(home, key)) return Entry{home.number, false};
-    return Probe(key);
+    if (home.number != 0 && Matches(home, key, batch)) return Entry{home.number, false};
+    return Probe(key, batch);
   }
+  // The same for one name.
   Entry FindOrAdd(std::string_view name);
 
   // How many vertices are registered.
@@ -76,18 +96,22 @@ class VertexHashTable {
   };
   static constexpr unsigned char kLongName = 0xff;
 
-  static bool Matches(const Slot& slot, const Key& key) {
+  using Key = NameBatch::Key;
+  // Names of up to this many bytes live in their slot.
+  static constexpr size_t kInlineLength = 15;
+
+  static bool Matches(const Slot& slot, const Key& key, const NameBatch& batch) {
     if (slot.hash != key.hash) return false;
     const unsigned char tag = static_cast<unsigned char>(slot.words[1] >> 56);
     if (key.length <= kInlineLength) {
       return tag == key.length && slot.words[0] == key.words[0] &&
              (slot.words[1] & 0x00ffffffffffffffull) == key.words[1];
     }
-    return tag == kLongName && MatchesLong(slot, key);
+    return tag == kLongName && MatchesLong(slot, key, batch);
   }
-  static bool MatchesLong(const Slot& slot, const Key& key);
-  Entry Probe(const Key& key);
-  void Store(Slot& slot, const Key& key);
+  static bool MatchesLong(const Slot& slot, const Key& key, const NameBatch& batch);
+  Entry Probe(const Key& key, const NameBatch& batch);
+  void Store(Slot& slot, const Key& key, const NameBatch& batch);
   void Grow();
 
   Slot* Slots() const { return reinterpret_cast<Slot*>(slot_block_.Data()); }
@@ -97,7 +121,7 @@ class VertexHashTable {
   size_t slot_count_;
   size_t mask_;
   int32_t size_ = 0;
-  std::vector<char> scratch_;  // for FindOrAdd(std::string_view)
+  NameBatch single_;  // for FindOrAdd(std::string_view)
   std::vector<std::unique_ptr<char[]>> chunks_;
   char* chunk_next_ = nullptr;
   size_t chunk_left_ = 0;

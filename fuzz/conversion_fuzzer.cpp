@@ -2,7 +2,8 @@
 // network, the network is read back and checked against what holds for every
 // input: the right number of vertices and ties, numbered vertex lines,
 // distinct folded names that come from the input, and ties whose numbers lie
-// in their modes. Whatever the run does, it leaves nothing behind.
+// in their modes. Whatever the run does, it leaves nothing behind, and it
+// does the same on one thread and on two.
 #include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -174,11 +175,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.InputPath = folder + "/in.txt";
   s.OutputPath = folder + "/out.net";
   Write(s.InputPath, input);
-  Write(s.OutputPath, "OLD");
-  rowlink::SilentObserver quiet;
-  const rowlink::RunOutcome outcome = rowlink::RunConversion(s, quiet);
-  Check(Names(folder) == std::vector<std::string>({"in.txt", "out.net"}));
-  const std::string network = Read(s.OutputPath);
+  // Once on each path: the second thread must change nothing, byte for byte.
+  rowlink::RunOutcome outcome{};
+  std::string network;
+  for (rowlink::Threading threading : {rowlink::Threading::OneThread, rowlink::Threading::TwoThreads}) {
+    s.Threading = threading;
+    Write(s.OutputPath, "OLD");
+    rowlink::SilentObserver quiet;
+    const rowlink::RunOutcome this_outcome = rowlink::RunConversion(s, quiet);
+    Check(Names(folder) == std::vector<std::string>({"in.txt", "out.net"}));
+    if (threading == rowlink::Threading::OneThread) {
+      outcome = this_outcome;
+      network = Read(s.OutputPath);
+    } else {
+      Check(this_outcome == outcome);
+      Check(Read(s.OutputPath) == network);
+    }
+  }
   if (outcome != rowlink::RunOutcome::Written) {
     Check(outcome == rowlink::RunOutcome::Stopped && s.Interactive);
     Check(network == "OLD");

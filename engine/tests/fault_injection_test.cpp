@@ -38,6 +38,7 @@ struct Shape {
   const char* name;
   bool interactive;
   bool two_mode;
+  Threading threading;  // on two threads, the input's reads fail on the reading thread
 };
 
 // More than one read block and more than one write buffer, so that the
@@ -53,10 +54,12 @@ std::string LargeInput() {
 
 TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
   const std::string input = LargeInput();
-  const Shape shapes[] = {{"batch 1-mode", false, false},
-                          {"batch 2-mode", false, true},
-                          {"interactive 1-mode", true, false},
-                          {"interactive 2-mode", true, true}};
+  const Shape shapes[] = {{"batch 1-mode", false, false, Threading::OneThread},
+                          {"batch 2-mode", false, true, Threading::OneThread},
+                          {"interactive 1-mode", true, false, Threading::OneThread},
+                          {"interactive 2-mode", true, true, Threading::OneThread},
+                          {"batch 1-mode, two threads", false, false, Threading::TwoThreads},
+                          {"interactive 2-mode, two threads", true, true, Threading::TwoThreads}};
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);
     TempDir dir;
@@ -68,6 +71,7 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     settings.ValueColumn = 3;
     settings.SkipLines = 1;
     settings.TwoMode = shape.two_mode;
+    settings.Threading = shape.threading;
 
     // A clean run tells how many calls of each kind there are, with an old
     // network in place, as in every run below.

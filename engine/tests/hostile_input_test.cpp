@@ -28,12 +28,12 @@ using testing::TempDir;
 
 constexpr double kMemoryLimitMb = 100;
 
-// AddressSanitizer's shadow memory and its quarantine of freed blocks make
-// resident memory say nothing about the program's own needs.
-#if defined(__SANITIZE_ADDRESS__)
+// The sanitizers' shadow memory, and AddressSanitizer's quarantine of freed
+// blocks, make resident memory say nothing about the program's own needs.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kMemoryIsMeaningful = false;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 constexpr bool kMemoryIsMeaningful = false;
 #else
 constexpr bool kMemoryIsMeaningful = true;
@@ -141,25 +141,30 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
     ConversionSettings settings = testing::SemicolonSettings(dir.File("in.txt"), dir.File("out.net"));
     settings.Interactive = c.interactive;
     settings.SecondColumn = MaxFields;  // so that a line is split as far as a run ever splits
-    const ChildRun run = RunInChild(settings, dir.File("messages"));
-    EXPECT_EQ(run.outcome, static_cast<int>(c.outcome));
-    EXPECT_EQ(run.messages, c.messages);
-    if (!c.closing.empty()) {
-      ASSERT_GE(run.events.size(), c.closing.size());
-      EXPECT_EQ(std::vector<std::string>(run.events.end() - c.closing.size(), run.events.end()),
-                c.closing);
+    for (Threading threading : {Threading::OneThread, Threading::TwoThreads}) {
+      SCOPED_TRACE(threading == Threading::OneThread ? "one thread" : "two threads");
+      settings.Threading = threading;
+      std::filesystem::remove(dir.File("out.net"));
+      const ChildRun run = RunInChild(settings, dir.File("messages"));
+      EXPECT_EQ(run.outcome, static_cast<int>(c.outcome));
+      EXPECT_EQ(run.messages, c.messages);
+      if (!c.closing.empty()) {
+        ASSERT_GE(run.events.size(), c.closing.size());
+        EXPECT_EQ(std::vector<std::string>(run.events.end() - c.closing.size(), run.events.end()),
+                  c.closing);
+      }
+      if (kMemoryIsMeaningful) {
+        EXPECT_LE(run.peak_mb, kMemoryLimitMb);
+      }
+      if (c.outcome == RunOutcome::Written) {
+        EXPECT_TRUE(ReadBytes(dir.File("out.net")).starts_with(c.network_start));
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(dir.File("out.net")));
+      }
+      std::vector<std::string> files = {"in.txt", "messages"};
+      if (c.outcome == RunOutcome::Written) files.push_back("out.net");
+      EXPECT_EQ(testing::FileNames(dir.Path()), files);
     }
-    if (kMemoryIsMeaningful) {
-      EXPECT_LE(run.peak_mb, kMemoryLimitMb);
-    }
-    if (c.outcome == RunOutcome::Written) {
-      EXPECT_TRUE(ReadBytes(dir.File("out.net")).starts_with(c.network_start));
-    } else {
-      EXPECT_FALSE(std::filesystem::exists(dir.File("out.net")));
-    }
-    std::vector<std::string> files = {"in.txt", "messages"};
-    if (c.outcome == RunOutcome::Written) files.push_back("out.net");
-    EXPECT_EQ(testing::FileNames(dir.Path()), files);
   }
 }
 

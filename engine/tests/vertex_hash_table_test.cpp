@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace rowlink {
 namespace {
@@ -76,6 +77,36 @@ TEST(VertexHashTableTest, HoldsVeryLongNames) {
   EXPECT_EQ(table.FindOrAdd("short").Number, 2);
   std::string upper(30 << 20, 'Q');
   EXPECT_EQ(table.FindOrAdd(upper).Number, 1);
+}
+
+TEST(VertexHashTableTest, ABatchOfNamesServesEveryTable) {
+  // Long names whose folded bytes outgrow the batch's first memory, filled
+  // before any lookup, as a reading thread fills a batch.
+  VertexHashTable::NameBatch batch;
+  std::vector<std::string> names;
+  for (int n = 0; n < 3000; ++n) {
+    names.push_back((n % 2 ? "a Long Name " : "A LONG NAME ") + std::string(n % 40, 'q') +
+                    std::to_string(n % 1000));
+  }
+  names.push_back("");
+  names.push_back("short");
+  for (const std::string& name : names) batch.Add(name);
+  ASSERT_EQ(batch.Size(), names.size());
+
+  VertexHashTable from_batch, one_by_one;
+  for (uint32_t i = 0; i < names.size(); ++i) {
+    from_batch.Prefetch(batch, i);
+    const VertexHashTable::Entry expected = one_by_one.FindOrAdd(names[i]);
+    const VertexHashTable::Entry entry = from_batch.FindOrAdd(batch, i);
+    ASSERT_EQ(entry.Number, expected.Number) << names[i];
+    ASSERT_EQ(entry.IsNew, expected.IsNew) << names[i];
+  }
+  EXPECT_EQ(from_batch.Size(), 1002);
+
+  // Cleared, the batch numbers its names from 0 again.
+  batch.Clear();
+  EXPECT_EQ(batch.Add("Short"), 0u);
+  EXPECT_EQ(from_batch.FindOrAdd(batch, 0).Number, from_batch.FindOrAdd("short").Number);
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ struct Identity {
   bool is_folder = false;
   DWORD volume = 0;
   uint64_t index = 0;
+  uint64_t size = 0;
 };
 
 bool LookUp(const std::string& path, Identity& identity) {
@@ -115,6 +116,7 @@ bool LookUp(const std::string& path, Identity& identity) {
       identity.is_folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
       identity.volume = info.dwVolumeSerialNumber;
       identity.index = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+      identity.size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     }
   }
   ::CloseHandle(handle);
@@ -157,6 +159,12 @@ bool FileExists(const std::string& path) {
 bool IsRegularFile(const std::string& path) {
   Identity identity;
   return LookUp(path, identity) && identity.is_disk_file && !identity.is_folder;
+}
+
+int64_t RegularFileSize(const std::string& path) {
+  Identity identity;
+  if (!LookUp(path, identity) || !identity.is_disk_file || identity.is_folder) return -1;
+  return static_cast<int64_t>(identity.size);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
