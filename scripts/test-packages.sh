@@ -34,17 +34,18 @@ mkdir -p "$work"
 passed=0
 failed=0
 # check WHAT COMMAND...: runs the command; its failure is a failed test,
-# shown with what it printed.
+# shown with what it printed. (Its output goes to a file, not a pipe, which
+# Wine's background processes would hold open.)
 check() {
-  local what=$1 output
+  local what=$1
   shift
-  if output=$("$@" 2>&1); then
+  if ("$@") >"$work/check-output.txt" 2>&1 </dev/null; then
     passed=$((passed + 1))
     echo "ok: $what"
   else
     failed=$((failed + 1))
     echo "FAILED: $what"
-    [ -z "$output" ] || sed 's/^/  /' <<<"$output"
+    sed 's/^/  /' "$work/check-output.txt"
   fi
 }
 
@@ -147,6 +148,10 @@ bash scripts/wine/setup.sh "$wine_dir"
 prefix=$wine_dir/prefix
 "$wine_dir/wineserver" -p >/dev/null 2>&1 </dev/null || true
 trap '"$wine_dir/wineserver" -k >/dev/null 2>&1 || true' EXIT
+# Wine's own background programs start with the first program of each
+# width; started here, they hold none of the tests' output open.
+timeout 300 "$wine_dir/wine64" cmd /c exit >/dev/null 2>&1 </dev/null
+timeout 300 "$wine_dir/wine32" 'C:\windows\syswow64\cmd.exe' /c exit >/dev/null 2>&1 </dev/null
 # Everything of the prefix but Wine's own folder and temporary files, and
 # every mention of Rowlink in its registry: what an uninstall must restore.
 prefix_state() {
@@ -166,11 +171,16 @@ for width in 64 32; do
   fi
   folder="$prefix/drive_c/$program_files/Rowlink"
   shortcut="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Rowlink.lnk"
+  # An installation that an interrupted run of these tests left goes first.
+  if [ -f "$folder/uninstall.exe" ]; then
+    timeout 300 "$wine_dir/wine32" "C:\\$program_files\\Rowlink\\uninstall.exe" /S >/dev/null 2>&1 || true
+    for _ in $(seq 300); do [ -e "$folder" ] || break; sleep 1; done
+  fi
   prefix_state >"$work/before-$width.txt"
 
   # The installer itself is a 32-bit program for both widths.
   installs() {
-    timeout 600 "$wine_dir/wine32" "$root/$setup" /S && "$wine_dir/wineserver" -w
+    timeout 600 "$wine_dir/wine32" "$root/$setup" /S
     [ -f "$folder/rowlink.exe" ] && [ -f "$folder/user-guide.html" ] && [ -f "$folder/LICENSE.txt" ]
   }
   check "win$width: the installer, run with /S, installs into C:\\$program_files\\Rowlink" installs
@@ -197,7 +207,12 @@ PY
   }
   check "win$width: the program's version information says $version" product_version
   uninstalls() {
-    timeout 600 "$wine_dir/wine32" "C:\\$program_files\\Rowlink\\uninstall.exe" /S && "$wine_dir/wineserver" -w
+    # The uninstaller runs a copy of itself from the temporary folder and
+    # ends at once; that copy removes the program folder last.
+    timeout 300 "$wine_dir/wine32" "C:\\$program_files\\Rowlink\\uninstall.exe" /S
+    local waited=0
+    while [ -e "$folder" ] && [ $waited -lt 300 ]; do sleep 1; waited=$((waited + 1)); done
+    sleep 2
     prefix_state >"$work/after-$width.txt"
     diff "$work/before-$width.txt" "$work/after-$width.txt"
   }

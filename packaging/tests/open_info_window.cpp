@@ -15,10 +15,12 @@ namespace {
 
 QString opened;
 
+// The control `name` of the window captioned `caption`; both windows have
+// controls of the same names.
 template <class Widget>
-Widget* Find(const char* name) {
-  for (QWidget* widget : QApplication::allWidgets()) {
-    if (widget->objectName() == QLatin1String(name)) return qobject_cast<Widget*>(widget);
+Widget* Find(const char* caption, const char* name) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->windowTitle() == QLatin1String(caption)) return window->findChild<Widget*>(name);
   }
   return nullptr;
 }
@@ -36,13 +38,13 @@ bool QDesktopServices::openUrl(const QUrl& url) {
 }
 
 int QApplication::exec() {
-  QWidget* main_window = Find<QPushButton>("Button5") ? Find<QPushButton>("Button5")->window() : nullptr;
-  if (main_window == nullptr || !main_window->isVisible()) {
+  QPushButton* info = Find<QPushButton>("Rowlink: Create Kelvo Files from Text Files", "Button5");
+  if (info == nullptr || !info->window()->isVisible()) {
     Fail("the main window with its Info button is not open");
     return 1;
   }
-  Find<QPushButton>("Button5")->click();
-  QLabel* link = Find<QLabel>("Label3");
+  info->click();
+  QLabel* link = Find<QLabel>("Info", "Label3");
   if (link == nullptr || !link->window()->isVisible()) {
     Fail("the Info window did not open");
     return 1;
