@@ -23,7 +23,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-bash scripts/setup.sh lintian desktop-file-utils appstream man-db unzip
+bash scripts/setup.sh lintian desktop-file-utils appstream man-db unzip python3
 
 version=$(sed -n 's/^project(rowlink VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 deb=dist/rowlink_${version}_amd64.deb
@@ -57,6 +57,9 @@ done
 printf '*Vertices 4 2\r\n1 "ann"\r\n2 "bob"\r\n3 "chess"\r\n4 "golf"\r\n*Edges\r\n1 3 3\r\n2 3 5\r\n1 4 2\r\n' \
   >"$work/expected.net"
 sample_parameters=(semicolon 1 2 3 1 2 1)
+
+check "the desktop icons are the Windows icon's design, and the same pictures at 16 and 32 pixels" \
+  python3 packaging/icons/make_icons.py --check packaging/icons
 
 # --- The Debian package -----------------------------------------------------
 
