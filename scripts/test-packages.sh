@@ -155,11 +155,19 @@ trap '"$wine_dir/wineserver" -k >/dev/null 2>&1 || true' EXIT
 # width; started here, they hold none of the tests' output open.
 timeout 300 "$wine_dir/wine64" cmd /c exit >/dev/null 2>&1 </dev/null
 timeout 300 "$wine_dir/wine32" 'C:\windows\syswow64\cmd.exe' /c exit >/dev/null 2>&1 </dev/null
-# Everything of the prefix but Wine's own folder and temporary files, and
-# every mention of Rowlink in its registry: what an uninstall must restore.
+# What an uninstall must restore: every file of the prefix but Wine's own
+# folder and temporary files; the keys of programs and their uninstall
+# entries in the registry, in both views; and the user's settings. (The
+# registry is asked through Wine: its files lag behind.)
 prefix_state() {
+  local key
   (cd "$prefix/drive_c" && find . -path ./windows -prune -o -path '*/Temp' -prune -o -print | sort)
-  grep -ic rowlink "$prefix"/*.reg || true
+  for key in 'HKLM\Software' 'HKLM\Software\Wow6432Node' \
+    'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
+    'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall'; do
+    "$wine_dir/wine64" reg query "$key" 2>/dev/null | tr -d '\r' | grep '^HKEY' || true
+  done
+  "$wine_dir/wine64" reg query 'HKCU\Software' /s 2>/dev/null | tr -d '\r' | grep -ic rowlink || true
 }
 
 for width in 64 32; do
@@ -187,7 +195,16 @@ for width in 64 32; do
     [ -f "$folder/rowlink.exe" ] && [ -f "$folder/user-guide.html" ] && [ -f "$folder/LICENSE.txt" ]
   }
   check "win$width: the installer, run with /S, installs into C:\\$program_files\\Rowlink" installs
-  check "win$width: the Start-menu shortcut exists" test -f "$shortcut"
+  shortcut_starts_the_program() {
+    # The program's path, in the shortcut's 8-bit or 16-bit text.
+    python3 - "$shortcut" "C:\\$program_files\\Rowlink\\rowlink.exe" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read().lower()
+target = sys.argv[2].lower()
+sys.exit(0 if target.encode() in data or target.encode('utf-16-le') in data else 'no ' + target)
+PY
+  }
+  check "win$width: the Start-menu shortcut starts the installed program" shortcut_starts_the_program
   check "win$width: the list of installed programs has Rowlink $version with its uninstaller" \
     bash -c "'$wine_dir/wine64' reg query '$key' | tr -d '\r' | grep -q 'DisplayVersion    REG_SZ    $version' &&
              '$wine_dir/wine64' reg query '$key' | tr -d '\r' | grep -q 'UninstallString.*uninstall.exe'"
