@@ -18,8 +18,8 @@ reuse=no
 [ "${1:-}" = "--reuse" ] && reuse=yes
 
 # dpkg-dev: the compiler flags of Debian packages and the library
-# dependencies (dpkg-shlibdeps); nsis: the Windows installers.
-bash scripts/setup.sh dpkg-dev nsis g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+# dependencies (dpkg-shlibdeps, which needs file); nsis: the Windows installers.
+bash scripts/setup.sh dpkg-dev file nsis g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
 
 rm -rf dist
 mkdir -p dist
