@@ -18,10 +18,10 @@ ICO = os.path.join(HERE, '..', '..', 'ui', 'win32', 'rowlink.ico')
 
 
 def windows_icon():
-    spec = importlib.util.spec_from_file_location(
+    found = importlib.util.spec_from_file_location(
         'make_icon', os.path.join(HERE, '..', '..', 'ui', 'win32', 'tools', 'make_icon.py'))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
