@@ -205,9 +205,16 @@ sys.exit(0 if target.encode() in data or target.encode('utf-16-le') in data else
 PY
   }
   check "win$width: the Start-menu shortcut starts the installed program" shortcut_starts_the_program
+  listed_with_version_and_uninstaller() {
+    local entry
+    entry=$("$wine_dir/wine64" reg query "$key" | tr -d '\r')
+    grep -q "DisplayName    REG_SZ    Rowlink ($width-bit)$" <<<"$entry" &&
+      grep -q "DisplayVersion    REG_SZ    $version$" <<<"$entry" &&
+      grep -qF "UninstallString    REG_SZ    \"C:\\$program_files\\Rowlink\\uninstall.exe\"" <<<"$entry" ||
+      { echo "$entry"; return 1; }
+  }
   check "win$width: the list of installed programs has Rowlink $version with its uninstaller" \
-    bash -c "'$wine_dir/wine64' reg query '$key' | tr -d '\r' | grep -q 'DisplayVersion    REG_SZ    $version' &&
-             '$wine_dir/wine64' reg query '$key' | tr -d '\r' | grep -q 'UninstallString.*uninstall.exe'"
+    listed_with_version_and_uninstaller
   installed_converts() {
     mkdir -p "$work/win$width" && cd "$work/win$width"
     cp "$root/samples/clubs.txt" .
