@@ -80,7 +80,7 @@ install_deb() {
   dpkg-query -W -f='${Status} ${Version}' rowlink | grep -qx "install ok installed $version"
 }
 check "the Debian package installs, with what it depends on" install_deb
-dpkg -L rowlink >"$work/installed-files.txt"
+dpkg -L rowlink >"$work/installed-files.txt" 2>/dev/null || true
 
 converts_sample() {
   mkdir -p "$work/linux" && cd "$work/linux"
