@@ -34,9 +34,13 @@ class TForm2 {
   const std::string& UserGuideAddress() const { return address_; }
 
   // Where the link leads: `configured` when the build sets one, otherwise
-  // the user guide that ships in `program_folder` (UTF-8).
+  // the user guide that ships in `program_folder` (UTF-8), as it does in the
+  // build folder and on Windows. Where there is none, and the guide is in
+  // `installed_guide_folder` (relative to `program_folder`, folders separated
+  // by "/", as an installed copy on Linux keeps it), the link leads there.
   static std::string UserGuideAddressFor(std::string_view configured,
-                                         const std::string& program_folder);
+                                         const std::string& program_folder,
+                                         std::string_view installed_guide_folder = {});
 
  private:
   InfoWindowView& view_;

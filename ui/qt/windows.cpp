@@ -8,6 +8,7 @@
 namespace rowlink::ui::qt {
 
 const char* const ProgramWindows::kUserGuideAddress = ROWLINK_USER_GUIDE_ADDRESS;
+const char* const ProgramWindows::kInstalledGuideFolder = ROWLINK_INSTALLED_GUIDE_FOLDER;
 
 std::string QtTextSystem::FromCodePage(std::string_view bytes) const {
   return FromWindows1252(bytes);

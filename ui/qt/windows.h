@@ -28,12 +28,15 @@ struct ProgramWindows {
   MainWindow form1_view;
   InfoWindow form2_view;
   ReportWindow form3_view;
-  TForm2 form2{form2_view, TForm2::UserGuideAddressFor(kUserGuideAddress, ProgramFolder())};
+  TForm2 form2{form2_view, TForm2::UserGuideAddressFor(kUserGuideAddress, ProgramFolder(),
+                                                                kInstalledGuideFolder)};
   TForm3 form3{form3_view};
   TForm1 form1{form1_view, text, form2, form3};
 
   // The build's setting for the link, or empty.
   static const char* const kUserGuideAddress;
+  // Where an installed copy keeps the user guide, from the program's folder.
+  static const char* const kInstalledGuideFolder;
   // The folder of the running program (UTF-8).
   static std::string ProgramFolder();
 };

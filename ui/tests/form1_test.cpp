@@ -2,6 +2,8 @@
 // run, what picking files does, the column chooser, and whole runs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/errors.h"
 #include "engine/file_faults.h"
 #include "ui/tests/fake_views.h"
+#include "ui/window_text.h"
 
 namespace rowlink::ui {
 namespace {
@@ -361,6 +364,32 @@ TEST(TForm2Test, TheLinkLeadsToTheGuideBesideTheProgram) {
   };
   for (const auto& [given, address] : cases) {
     EXPECT_EQ(TForm2::UserGuideAddressFor(given.first, given.second), address);
+  }
+}
+
+// An installed program (prefix/bin) keeps its guide in prefix/share/doc;
+// a guide beside the program, as in the build folder, comes first.
+TEST(TForm2Test, AnInstalledProgramFindsTheGuideWhereItWasInstalled) {
+  struct Case {
+    std::vector<std::string> guides;  // where user guides exist, under the prefix
+    std::string address;              // where the link leads, under the prefix
+  };
+  const Case cases[] = {
+      {{"share/doc/rowlink/user-guide.html"}, "share/doc/rowlink/user-guide.html"},
+      {{"share/doc/rowlink/user-guide.html", "bin/user-guide.html"}, "bin/user-guide.html"},
+      {{}, "bin/user-guide.html"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    rowlink::testing::TempDir prefix;
+    std::filesystem::create_directories(prefix.Path() / "bin");
+    for (const std::string& guide : c.guides) {
+      std::filesystem::create_directories((prefix.Path() / guide).parent_path());
+      std::ofstream(prefix.Path() / guide) << "<html></html>";
+    }
+    const std::string root = rowlink::testing::PathText(prefix.Path());
+    EXPECT_EQ(TForm2::UserGuideAddressFor("", root + "/bin", "../share/doc/rowlink"),
+              FileAddress(root + "/" + c.address));
   }
 }
 

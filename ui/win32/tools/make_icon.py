@@ -52,4 +52,5 @@ def main():
         f.write(out + b''.join(images))
 
 
-main()
+if __name__ == '__main__':
+    main()

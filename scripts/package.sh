@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds every package of Rowlink into dist/, installing what it needs:
+#   scripts/package.sh           its own Release builds, in build-package/
+#   scripts/package.sh --reuse   the Windows packages from build-win64/ and
+#                                build-win32/ as scripts/test-builds.sh made
+#                                them (rebuilding only what changed)
+# dist/ then holds:
+#   rowlink_VERSION_amd64.deb          the Debian package (64-bit Linux)
+#   rowlink-VERSION-win64-setup.exe    the installer for 64-bit Windows
+#   rowlink-VERSION-win32-setup.exe    the installer for 32-bit Windows
+#   rowlink-VERSION-win64.zip          the portable program for 64-bit Windows
+#   rowlink-VERSION-win32.zip          the same for 32-bit Windows
+# The version is the one project() sets in CMakeLists.txt.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+reuse=no
+[ "${1:-}" = "--reuse" ] && reuse=yes
+
+# dpkg-dev: the compiler flags of Debian packages and the library
+# dependencies (dpkg-shlibdeps, which needs file); nsis: the Windows installers.
+bash scripts/setup.sh dpkg-dev file nsis g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+
+rm -rf dist
+mkdir -p dist
+
+# The Debian package, hardened as Debian builds its own, for /usr. Only the
+# program and what it installs is built.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake -S . -B build-package/linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DROWLINK_BUILD_TESTS=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+cmake --build build-package/linux --target rowlink compressed_documents
+(cd build-package/linux && cpack -G DEB >/dev/null)
+cp build-package/linux/rowlink_*.deb dist/
+
+# For each Windows width the zip and the installer, from one build.
+for width in 64 32; do
+  toolchain=cmake/mingw-w64-$([ $width = 64 ] && echo x86_64 || echo i686).cmake
+  if [ $reuse = yes ]; then
+    dir=build-win$width
+    cmake --build "$dir"
+  else
+    dir=build-package/win$width
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DROWLINK_BUILD_TESTS=OFF \
+      -DROWLINK_BUILD_GUI=ON -DCMAKE_TOOLCHAIN_FILE=$toolchain \
+      -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+    cmake --build "$dir" --target rowlink
+  fi
+  (cd "$dir" && cpack >/dev/null)
+  cp "$dir"/rowlink-*-win$width.zip "$dir"/rowlink-*-win$width-setup.exe dist/
+done
+
+echo "Packages in dist/:"
+ls -l dist/
