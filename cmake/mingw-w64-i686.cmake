@@ -15,4 +15,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 if(NOT ROWLINK_WINE)
   set(ROWLINK_WINE wine)
 endif()
-set(CMAKE_CROSSCOMPILING_EMULATOR ${ROWLINK_WINE})
+# Through a script that keeps Wine's own processes off the test's output,
+# which ctest reads to its end.
+set(CMAKE_CROSSCOMPILING_EMULATOR sh ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine/unshared-output.sh
+    ${ROWLINK_WINE})
