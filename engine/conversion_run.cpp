@@ -58,6 +58,9 @@ class Conversion {
   };
 
   std::optional<std::string> Check() const;
+  // Ends a run that stopped without a network: the Report says so, the
+  // progress bar is full, `message` is shown, and the status is "Ready".
+  void CloseStopped(std::string_view message);
   std::optional<Stop> WriteNetwork();
   void SecondPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges, const OutputFile& out);
   void CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile& out, Renumber renumber);
@@ -104,10 +107,7 @@ RunOutcome Conversion::Execute() {
   } catch (const ELineTooLong& refusal) {
     // Found wherever the line is, so the run closes as a stopped run does.
     Report(refusal.what());
-    Report(messages::kNoNetwork);
-    Progress(100);
-    feedback_.Message(refusal.what());
-    Status(messages::kStatusReady);
+    CloseStopped(refusal.what());
     return RunOutcome::Refused;
   } catch (...) {
     // An error of the file layer ends the run, and the caller shows it. The
@@ -119,10 +119,7 @@ RunOutcome Conversion::Execute() {
     throw;
   }
   if (stop) {
-    Report(messages::kNoNetwork);
-    Progress(100);
-    feedback_.Message(stop->message);
-    Status(messages::kStatusReady);
+    CloseStopped(stop->message);
     return RunOutcome::Stopped;
   }
   Status(messages::kStatusReady);
@@ -131,6 +128,13 @@ RunOutcome Conversion::Execute() {
   if (s_.Interactive) feedback_.Message(messages::kFinished);
   Progress(0);
   return RunOutcome::Written;
+}
+
+void Conversion::CloseStopped(std::string_view message) {
+  Report(messages::kNoNetwork);
+  Progress(100);
+  feedback_.Message(message);
+  Status(messages::kStatusReady);
 }
 
 std::optional<std::string> Conversion::Check() const {
