@@ -54,13 +54,8 @@ void OutputFile::Commit() {
 BufferedWriter::BufferedWriter(const FileHandle& file, const std::string& path, size_t capacity)
     : file_(file), path_(path), buffer_(new char[capacity]), capacity_(capacity) {}
 
-void BufferedWriter::Append(std::string_view bytes) {
+void BufferedWriter::AppendSlowly(std::string_view bytes) {
   if (bytes.empty()) return;  // an empty field's view may have no data at all
-  if (bytes.size() <= capacity_ - used_) {
-    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
-    return;
-  }
   Drain();
   if (bytes.size() >= capacity_) {
     // A long name goes straight to the file rather than through the buffer.
@@ -69,12 +64,6 @@ void BufferedWriter::Append(std::string_view bytes) {
   }
   std::memcpy(buffer_.get(), bytes.data(), bytes.size());
   used_ = bytes.size();
-}
-
-void BufferedWriter::AppendDecimal(int64_t value) {
-  constexpr size_t kMaxDigits = 20;
-  if (capacity_ - used_ < kMaxDigits) Drain();
-  used_ = static_cast<size_t>(FormatDecimal(value, buffer_.get() + used_) - buffer_.get());
 }
 
 void BufferedWriter::Drain() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/file_io.h"
 #include "engine/interrupt_cleanup.h"
 #include "engine/line_reader.h"
+#include "engine/text.h"
 
 namespace rowlink {
 
@@ -80,12 +82,25 @@ class BufferedWriter {
   template <class File>
   explicit BufferedWriter(const File& file) : BufferedWriter(file.Handle(), file.Path()) {}
 
-  void Append(std::string_view bytes);
+  // Inline, as a tie line is a handful of short appends.
+  void Append(std::string_view bytes) {
+    // An empty text wraps round to the largest size and takes the slow path,
+    // which does nothing with it (its view may have no data at all).
+    if (bytes.size() - 1 < capacity_ - used_) {
+      std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+      return;
+    }
+    AppendSlowly(bytes);
+  }
   void Append(char byte) {
     if (used_ == capacity_) Drain();
     buffer_[used_++] = byte;
   }
-  void AppendDecimal(int64_t value);
+  void AppendDecimal(int64_t value) {
+    if (capacity_ - used_ < kMaxDecimalBytes) Drain();
+    used_ = static_cast<size_t>(FormatDecimal(value, buffer_.get() + used_) - buffer_.get());
+  }
   // Ends a line as every line of Rowlink's files ends: CR LF.
   void EndLine() { Append(std::string_view("\r\n", 2)); }
   void Flush();
@@ -93,6 +108,7 @@ class BufferedWriter {
   static constexpr size_t kDefaultCapacity = 1 << 20;
 
  private:
+  void AppendSlowly(std::string_view bytes);
   void Drain();
 
   const FileHandle& file_;

@@ -5,7 +5,7 @@
 #include "engine/interrupt_cleanup.h"
 #include "shell/program.h"
 #if defined(ROWLINK_WITH_GUI) && !defined(_WIN32)
-#include "ui/qt/application.h"
+#include "shell/window_module.h"
 #endif
 #ifdef _WIN32
 #include "shell/windows_arguments.h"
@@ -31,12 +31,12 @@ int main() {
 }
 #else
 int main(int argc, char** argv) {
-  rowlink::InstallInterruptCleanup();
 #ifdef ROWLINK_WITH_GUI
-  // Without parameters the program opens its window; no window and no
-  // display are touched in a batch run.
-  if (argc <= 1) return rowlink::ui::qt::RunWindows(argc, argv);
+  // Without parameters the program opens its window; no window, no display
+  // and no toolkit are touched in a batch run.
+  if (argc <= 1) return rowlink::RunWindowModule(argc, argv, std::cerr);
 #endif
+  rowlink::InstallInterruptCleanup();
   const std::vector<std::string> arguments(argv, argv + argc);
   return rowlink::RunProgram(arguments, std::cout, std::cerr);
 }

@@ -54,14 +54,14 @@ std::string Lines(std::string text) {
 // files outside that folder. A program still running after `timeout`
 // seconds is ended, and its exit code is then -2.
 Result RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& parameters,
-                  double timeout = 60) {
+                  double timeout = 60, const std::string& binary = kBinary) {
   TempDir streams;
   const std::string out_path = streams.File("stdout");
   const std::string err_path = streams.File("stderr");
   const auto start = std::chrono::steady_clock::now();
   Result result;
   {
-    ChildProcess program(kBinary, parameters, folder, out_path, err_path);
+    ChildProcess program(binary, parameters, folder, out_path, err_path);
     const std::optional<int> exit_code = program.Wait(timeout);
     result.exit_code = exit_code ? *exit_code : -2;
   }
@@ -237,6 +237,30 @@ TEST(ProgramTest, HelpVersionAndNoParameters) {
 #endif
   EXPECT_TRUE(FileNames(dir.Path()).empty());
 }
+
+#if defined(ROWLINK_WITH_GUI) && !defined(_WIN32)
+// The windows are a module of their own, loaded only without parameters: a
+// copy of the program with a broken module beside it still converts, and
+// says why it cannot open its windows.
+TEST(ProgramTest, BatchRunsNeverLoadTheWindowModule) {
+  TempDir dir;
+  const std::string binary = dir.File("rowlink");
+  std::filesystem::copy_file(kBinary, binary);
+  WriteBytes(dir.File("rowlink-window.so"), "not a module");
+  std::filesystem::copy_file(kSamples + "/clubs.txt", dir.File("clubs.txt"));
+
+  const Result batch = RunProgram(dir.Path(), {"clubs.txt", "clubs.net", "semicolon", "1", "2",
+                                               "3", "1", "2", "1"}, 60, binary);
+  EXPECT_EQ(batch.exit_code, 0) << batch.errors;
+  EXPECT_FALSE(ReadBytes(dir.File("clubs.net")).empty());
+
+  const Result window = RunProgram(dir.Path(), {}, 60, binary);
+  EXPECT_EQ(window.exit_code, 1);
+  EXPECT_EQ(window.out, "");
+  EXPECT_TRUE(window.errors.starts_with("The windows could not be opened.\n")) << window.errors;
+  EXPECT_NE(window.errors.find("rowlink-window.so"), std::string::npos) << window.errors;
+}
+#endif
 
 }  // namespace
 }  // namespace rowlink
