@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 
 # mawk and Python run the same conversions, for comparison.
 bash scripts/setup.sh mawk python3
-bash scripts/build.sh build-bench -DROWLINK_BUILD_TESTS=OFF
+# The batch program without the window: a batch run never loads the window,
+# and the build is shorter without it.
+bash scripts/build.sh build-bench -DROWLINK_BUILD_TESTS=OFF -DROWLINK_BUILD_GUI=OFF
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 build-bench/bench/rowlink-bench --dir build-bench/data "$@"
