@@ -1,11 +1,14 @@
 #include "ui/qt/dialogs.h"
 
+#include <algorithm>
+
 #include "ui/qt/application.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QFontMetrics>
 #include <QUrl>
 
 namespace rowlink::ui::qt {
@@ -42,8 +45,15 @@ void Dialogs::ShowMessage(QWidget* parent, const QString& text) {
                   QMessageBox::Ok, parent);
   // A short text would make a box too narrow for its caption: the box is
   // at least as wide as the caption with room for the title bar's buttons.
-  const int caption = box.fontMetrics().horizontalAdvance(QString(kApplicationTitle));
-  box.setStyleSheet(QString("QLabel#qt_msgbox_label { min-width: %1px; }").arg(caption * 3));
+  // Only a short text gets that width set: a set width replaces the one the
+  // box takes from its text, and a longer text would be cut off.
+  const QFontMetrics metrics = box.fontMetrics();
+  const int least = metrics.horizontalAdvance(QString(kApplicationTitle)) * 3;
+  int widest = 0;
+  for (const QString& line : text.split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+  if (widest < least) {
+    box.setStyleSheet(QString("QLabel#qt_msgbox_label { min-width: %1px; }").arg(least));
+  }
   box.exec();
 }
 

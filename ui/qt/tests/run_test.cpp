@@ -1,6 +1,7 @@
 // Conversions started from the window, and the Report and Info windows.
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -107,6 +108,42 @@ class RunTest : public QObject {
     QCOMPARE(w.Edit("DestinationFileName")->text(), w.PathOf("ties.net"));
     QVERIFY(!w.form3->isVisible());
     QCOMPARE(w.form3->Lines(), QStringList());
+  }
+
+  // A message box shows its whole text, however long, and a short one in a
+  // box wide enough for its caption.
+  void messageBoxesShowTheirWholeText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short") << "Finished!";
+    QTest::newRow("a stop") << "Error: Dataset contains an empty cell! (row number 1: person;club;hours )";
+    QTest::newRow("longer than a line") << QString("Error: Dataset contains a loop! (row number 7: %1 %1)")
+                                               .arg(QString(120, 'x'));
+  }
+  void messageBoxesShowTheirWholeText() {
+    QFETCH(QString, text);
+    Dialogs::StartRecording(/*record_messages=*/false);
+    bool seen = false;
+    int label_width = 0, label_height = 0, needed_width = 0, needed_height = 0, box_width = 0;
+    const QFontMetrics metrics(QApplication::font("QMessageBox"));
+    QTimer::singleShot(200, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (box == nullptr) return;
+      seen = true;
+      const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+      label_width = label->width();
+      label_height = label->height();
+      // A wrapped text needs its height at the label's width; one line, its width.
+      needed_width = label->wordWrap() ? 0 : QFontMetrics(label->font()).horizontalAdvance(text);
+      needed_height = label->wordWrap() ? label->heightForWidth(label_width) : 0;
+      box_width = box->width();
+      QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    });
+    Dialogs::ShowMessage(nullptr, text);
+    QVERIFY(seen);
+    QVERIFY2(label_width >= needed_width && label_height >= needed_height,
+             qPrintable(QString("label %1 x %2, text %3 x %4")
+                            .arg(label_width).arg(label_height).arg(needed_width).arg(needed_height)));
+    QVERIFY(box_width >= metrics.horizontalAdvance("Rowlink") * 3);
   }
 
   void stopsAndRefusals_data() {
