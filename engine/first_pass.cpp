@@ -24,7 +24,7 @@ std::string_view View(std::span<const char> bytes) { return {bytes.data(), bytes
 
 // Lines per batch on one thread: enough for the lookups of a batch to wait
 // for memory together, few enough for the batch to stay in the caches.
-constexpr size_t kOneThreadBatchLines = 128;
+constexpr size_t kOneThreadBatchLines = 32;
 
 // On two threads a batch is what one read block holds, so that a block
 // passes between the threads whole and unmoved. A quarter of the usual
@@ -207,16 +207,7 @@ std::optional<std::string> FirstPass::RunOnOneThread(ByteSource& input, Writers&
   std::span<char> lines[kOneThreadBatchLines];
   while (const size_t count = reader.ReadLines(lines)) {
     batch.Clear(lines[0].data());
-    for (size_t i = 0; i < count; ++i) {
-      parser.Parse(lines[i], reader.MayHoldQuotes(), batch);
-      // Each name's slot is fetched as soon as its hash is known, a whole
-      // batch ahead of its lookup.
-      const ParsedLine& line = batch.lines.back();
-      if (!line.blank) {
-        first_mode_.Prefetch(batch.names, line.first_name);
-        (settings_.TwoMode ? second_mode_ : first_mode_).Prefetch(batch.names, line.second_name);
-      }
-    }
+    for (size_t i = 0; i < count; ++i) parser.Parse(lines[i], reader.MayHoldQuotes(), batch);
     if (std::optional<std::string> stop = Register(batch, out)) return stop;
   }
   return std::nullopt;
