@@ -1,5 +1,7 @@
 #include "bench/workload.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -90,7 +92,11 @@ int64_t WriteWorkload(const WorkloadShape& shape, const std::string& path) {
     if (block.size() > (8 << 20) - 1024) drain();
   }
   drain();
-  if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path);
+  // On disk before anything is timed: the system's writing it out would
+  // otherwise run during the first measurements.
+  if (std::fflush(file.get()) != 0 || ::fsync(::fileno(file.get())) != 0) {
+    throw std::runtime_error("cannot write " + path);
+  }
   return size;
 }
 
