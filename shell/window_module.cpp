@@ -1,12 +1,12 @@
 #include "shell/window_module.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/file_io.h"
 #include "shell/exit_codes.h"
 #include "ui/messages.h"
 #include "ui/qt/module.h"
@@ -24,15 +24,10 @@ std::string ProgramFolder() {
   return program.substr(0, program.rfind('/'));
 }
 
-bool IsFile(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 std::string WindowModulePath(const std::string& program_folder) {
   const std::string beside = program_folder + "/" + ui::qt::kWindowModuleFile;
-  if (IsFile(beside)) return beside;
-  return program_folder + "/" + ROWLINK_INSTALLED_WINDOW_MODULE;
+  if (IsRegularFile(beside)) return beside;
+  return program_folder + "/" ROWLINK_INSTALLED_MODULE_FOLDER "/" + ui::qt::kWindowModuleFile;
 }
 
 }  // namespace
