@@ -43,9 +43,7 @@ std::string TForm2::UserGuideAddressFor(std::string_view configured,
                                         const std::string& program_folder,
                                         std::string_view installed_guide_folder) {
   if (!configured.empty()) return std::string(configured);
-  std::string beside = program_folder;
-  if (!beside.empty() && beside.back() != '/' && beside.back() != '\\') beside += '/';
-  beside += kUserGuideFile;
+  const std::string beside = Beneath(program_folder, kUserGuideFile);
   if (!installed_guide_folder.empty() && !FileExists(beside)) {
     const std::string installed =
         Beneath(Beneath(program_folder, installed_guide_folder), kUserGuideFile);
