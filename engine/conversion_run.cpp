@@ -13,6 +13,7 @@
 #include "engine/first_pass.h"
 #include "engine/line_reader.h"
 #include "engine/messages.h"
+#include "engine/output_file.h"
 #include "engine/run_feedback.h"
 #include "engine/text.h"
 #include "engine/work_file.h"
@@ -155,11 +156,9 @@ std::optional<std::string> Conversion::Check() const {
 std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   // What the output path holds is settled first, so that an output the user
   // may not write fails before the input is read.
-  const OutputTarget target = ResolveOutputTarget(output_path_);
-  // Beside the target, the work files take space where the network will;
-  // a device or a pipe has no such place.
-  const std::string work_folder =
-      target.Kind == TargetKind::Special ? TemporaryFolder() : FolderOf(target.Path);
+  OutputTarget target = OutputTarget::Open(output_path_);
+  // The work files take space where the network will be written first.
+  const std::string& work_folder = target.WorkFolder();
 
   std::optional<WorkFile> nodes2;
   if (s_.TwoMode) nodes2 = WorkFile::Create(work_folder);
@@ -179,7 +178,7 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   }
 
   Status(messages::kStatusSave);
-  OutputFile out(target);
+  OutputFile out(std::move(target));
   SecondPass(nodes2_file, nodes1, edges, out);
   try {
     out.Commit();

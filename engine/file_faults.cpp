@@ -17,6 +17,7 @@ struct Faults {
 };
 
 Faults g_faults;
+std::atomic<bool> g_no_unnamed_files{false};
 
 void Reset(FileOperation operation, int nth, int error) {
   for (std::atomic<int>& count : g_faults.counts) count.store(0, std::memory_order_relaxed);
@@ -52,5 +53,9 @@ int InjectedFault(FileOperation operation) {
 void CheckFault(FileOperation operation, std::string_view path) {
   if (const int error = InjectedFault(operation)) throw FileError(path, error);
 }
+
+void SimulateNoUnnamedFiles(bool simulate) { g_no_unnamed_files.store(simulate); }
+
+bool NoUnnamedFilesSimulated() { return g_no_unnamed_files.load(std::memory_order_relaxed); }
 
 }  // namespace rowlink

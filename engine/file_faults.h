@@ -48,4 +48,11 @@ int InjectedFault(FileOperation operation);
 // EInOutError that the system would give for the injected error, if any.
 void CheckFault(FileOperation operation, std::string_view path);
 
+// Makes the file layer act as on a file system without unnamed files (some
+// network and FUSE file systems), so that tests reach the ways that give
+// every file a name from the start. For a test's own thread while no run
+// is going on.
+void SimulateNoUnnamedFiles(bool simulate);
+bool NoUnnamedFilesSimulated();
+
 }  // namespace rowlink

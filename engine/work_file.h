@@ -1,16 +1,15 @@
 // Files that a run creates for itself: the work files that hold vertex and
-// tie lines during the first pass, and the network file while it is written.
+// tie lines during the first pass, and the writer that fills them and the
+// network file (engine/output_file.h).
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/file_io.h"
-#include "engine/interrupt_cleanup.h"
 #include "engine/line_reader.h"
 #include "engine/text.h"
 
@@ -37,38 +36,6 @@ class WorkFile {
 
   FileHandle handle_;
   std::string path_;
-};
-
-// The network file while the run writes it. For a target that is missing or
-// an ordinary file it is a new file beside the target, of which nothing is
-// left however the run ends (a kill or a power cut included) until Commit:
-// Commit moves it over the target in one step, so the target is either its
-// old self or the whole new network. A device or a pipe is written directly.
-class OutputFile {
- public:
-  explicit OutputFile(const OutputTarget& target);
-  ~OutputFile();
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-
-  const FileHandle& Handle() const { return file_.Handle; }
-  const std::string& Path() const { return file_.Path; }
-
-  // Makes the written content the target's: flushes it to storage, gives it
-  // the old file's permission bits (a new file keeps those it was made
-  // with), moves it into place and flushes the move to storage. When only
-  // that last flush fails, the error is thrown with the new network in place.
-  void Commit();
-
-  // True once Commit has moved the new network over the target.
-  bool HasReplacedTarget() const { return replaced_; }
-
- private:
-  OutputTarget target_;
-  PendingFile file_;  // for a device or a pipe, the target itself
-  std::optional<RemovedOnInterrupt> interrupt_guard_;
-  bool pending_ = false;  // a new file that has not replaced the target
-  bool replaced_ = false;
 };
 
 // Collects small writes into large ones. Nothing reaches the file before

@@ -16,6 +16,7 @@
 #include "engine/conversion_run.h"
 #include "engine/errors.h"
 #include "engine/interrupt_cleanup.h"
+#include "engine/output_file.h"
 #include "engine/tests/run_fixture.h"
 #include "engine/work_file.h"
 
@@ -64,7 +65,7 @@ TEST(OutputFileTest, NewFileGetsTheUsualPermissionsAndTheUmaskStays) {
 TEST(OutputFileTest, ThePendingNetworkHasNoNameUntilItIsComplete) {
   TempDir dir;
   WriteBytes(dir.File("out.net"), "old");
-  OutputFile out(ResolveOutputTarget(dir.File("out.net")));
+  OutputFile out(OutputTarget::Open(dir.File("out.net")));
   WriteOutput(out, "new");
   EXPECT_EQ(FileNames(dir.Path()), Names{"out.net"});
   out.Commit();
@@ -79,7 +80,7 @@ TEST(OutputFileTest, APipeIsWrittenIntoNotReplaced) {
   // The reader runs apart, so that a regression cannot hang the test run.
   auto reader = std::async(std::launch::async, [fifo] { return ReadBytes(fifo); });
   {
-    OutputFile out(ResolveOutputTarget(fifo));
+    OutputFile out(OutputTarget::Open(fifo));
     WriteOutput(out, "through the pipe");
     out.Commit();
   }
@@ -95,7 +96,7 @@ TEST(OutputFileTest, ASignalRemovesTheUnfinishedNetwork) {
   const pid_t child = ::fork();
   if (child == 0) {
     InstallInterruptCleanup();
-    OutputFile out(ResolveOutputTarget(dir.File("out.net")));
+    OutputFile out(OutputTarget::Open(dir.File("out.net")));
     ::raise(SIGTERM);
     ::_exit(0);  // not reached: the signal ends the process
   }
@@ -106,43 +107,50 @@ TEST(OutputFileTest, ASignalRemovesTheUnfinishedNetwork) {
   EXPECT_TRUE(FileNames(dir.Path()).empty());
 }
 
-TEST(ResolveOutputTargetTest, FollowsLinksAndRefusesWhatCannotBeWritten) {
-  TempDir dir;
-  WriteBytes(dir.File("file"), "x");
-  std::filesystem::create_directory(dir.File("folder"));
-  std::filesystem::create_symlink("file", dir.File("link"));
-  std::filesystem::create_symlink("folder/new.net", dir.File("dangling"));
-  std::filesystem::create_symlink("link", dir.File("link-to-link"));
+// The kernel follows the links: the file they lead to takes the network
+// and the links stay; a link to nothing creates the file it names.
+TEST(OutputTargetTest, FollowsLinksAndRefusesWhatCannotBeWritten) {
   struct Case {
     std::string name;
-    std::string expected;  // "<kind> <path>" or the error's message
+    std::string expected;  // the file that holds the network, or the error's message
   };
   const Case cases[] = {
-      {"missing", "missing " + dir.File("missing")},
-      {"file", "regular " + dir.File("file")},
-      {"link", "regular " + dir.File("file")},
-      {"link-to-link", "regular " + dir.File("file")},
-      {"dangling", "missing " + dir.File("folder/new.net")},
+      {"missing", "missing"},
+      {"file", "file"},
+      {"link", "file"},
+      {"link-to-link", "file"},
+      {"dangling", "folder/new.net"},
       {"folder", "File access denied"},
       {"file/below", "Invalid file name - %s"},
+      {"nowhere/new.net", "The specified file was not found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteBytes(dir.File("file"), "x");
+    std::filesystem::create_directory(dir.File("folder"));
+    std::filesystem::create_symlink("file", dir.File("link"));
+    std::filesystem::create_symlink("folder/new.net", dir.File("dangling"));
+    std::filesystem::create_symlink("link", dir.File("link-to-link"));
     std::string found;
     try {
-      const OutputTarget target = ResolveOutputTarget(dir.File(c.name));
-      found = target.Kind == TargetKind::Missing   ? "missing "
-              : target.Kind == TargetKind::Regular ? "regular "
-                                                   : "special ";
-      found += std::filesystem::path(target.Path).lexically_normal().string();
+      OutputFile out(OutputTarget::Open(dir.File(c.name)));
+      WriteOutput(out, "new");
+      out.Commit();
+      for (const std::string& name : {"missing", "file", "folder/new.net"}) {
+        if (std::filesystem::exists(dir.File(name)) && ReadBytes(dir.File(name)) == "new") found = name;
+      }
     } catch (const EInOutError& error) {
       found = error.what();
     }
     EXPECT_EQ(found, c.expected);
+    for (const char* link : {"link", "dangling", "link-to-link"}) {
+      EXPECT_TRUE(std::filesystem::is_symlink(dir.File(link))) << link;
+    }
   }
 }
 
-TEST(ResolveOutputTargetTest, AWriteProtectedFileIsRefused) {
+TEST(OutputTargetTest, AWriteProtectedFileIsRefused) {
   TempDir dir;
   const std::string target = dir.File("out.net");
   WriteBytes(target, "old");
@@ -150,7 +158,7 @@ TEST(ResolveOutputTargetTest, AWriteProtectedFileIsRefused) {
   ::chmod(dir.Path().c_str(), 0777);
   const int result = testing::RunUnprivileged(dir.Path(), [&] {
     try {
-      ResolveOutputTarget(target);
+      OutputTarget::Open(target);
     } catch (const EInOutError& error) {
       return error.Code() == 5 ? 0 : 1;
     }

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "engine/errors.h"
+#include "engine/output_file.h"
 #include "engine/work_file.h"
 
 namespace rowlink::testing {

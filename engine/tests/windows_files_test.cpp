@@ -11,7 +11,9 @@
 #include "engine/conversion_run.h"
 #include "engine/errors.h"
 #include "engine/file_io.h"
+#include "engine/interrupt_cleanup.h"
 #include "engine/tests/run_fixture.h"
+#include "engine/windows/pending_file.h"
 
 namespace rowlink {
 namespace {
@@ -177,6 +179,29 @@ TEST_F(WindowsFilesTest, NamesOfMoreThan259CharactersAreRefused) {
   long_input.InputPath = name_of_length(260);
   EXPECT_EQ(RunToEnd(long_input), "refused: message: Error: Input file does not exist!");
   EXPECT_EQ(FileNames(dir_.Path()), (Names{"in.csv", "out.net"}));
+}
+
+TEST(InterruptCleanupTest, RemovesTheUnfinishedNetworkWhileItIsOpen) {
+  TempDir dir;
+  // Also in a folder whose path is so long that the unfinished file's name
+  // passes Windows's usual limit of 259 characters, while a network file's
+  // name there would not.
+  const size_t base = testing::FromPathText(dir.File("")).native().size();
+  for (const std::string& folder : {dir.File("short"), dir.File(std::string(253 - base, 'f'))}) {
+    SCOPED_TRACE(folder.size());
+    std::filesystem::create_directory(testing::FromPathText(folder));
+    // The unfinished network is named and registered as OutputFile does it
+    // in the moment before the move.
+    windows::PendingFile file = windows::CreatePendingFile(folder);
+    WriteAll(file.Handle, file.Path, "half", 4);
+    windows::KeepPendingFile(file);
+    RemovedOnInterrupt registration(file.Path);
+    RemoveFilesRegisteredForInterrupt();
+    // Windows removes an open file when its last handle closes.
+    file.Handle = FileHandle();
+    EXPECT_FALSE(FileExists(file.Path));
+    EXPECT_TRUE(FileNames(testing::FromPathText(folder)).empty());
+  }
 }
 
 TEST(WindowsPathTest, FolderOfKnowsDrivesAndBothSeparators) {

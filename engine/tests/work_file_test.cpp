@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "engine/errors.h"
+#include "engine/output_file.h"
 #include "engine/tests/run_fixture.h"
 
 namespace rowlink {
@@ -71,7 +72,7 @@ TEST(OutputFileTest, CommitReplacesTheTarget) {
   ::chmod(target.c_str(), 0640);
 #endif
   {
-    OutputFile out(ResolveOutputTarget(target));
+    OutputFile out(OutputTarget::Open(target));
     WriteOutput(out, "new content");
     EXPECT_EQ(ReadBytes(target), "old content");  // until the commit
     out.Commit();
@@ -89,34 +90,11 @@ TEST(OutputFileTest, UncommittedOutputLeavesNothing) {
   TempDir dir;
   WriteBytes(dir.File("out.net"), "old");
   {
-    OutputFile out(ResolveOutputTarget(dir.File("out.net")));
+    OutputFile out(OutputTarget::Open(dir.File("out.net")));
     WriteOutput(out, "half a network");
   }
   EXPECT_EQ(FileNames(dir.Path()), Names{"out.net"});
   EXPECT_EQ(ReadBytes(dir.File("out.net")), "old");
-}
-
-TEST(InterruptCleanupTest, RemovesTheUnfinishedNetworkWhileItIsOpen) {
-  TempDir dir;
-  // Also in a folder whose path is so long that the unfinished file's name
-  // passes Windows's usual limit of 259 characters, while a network file's
-  // name there would not.
-  const size_t base = testing::FromPathText(dir.File("")).native().size();
-  for (const std::string& folder : {dir.File("short"), dir.File(std::string(253 - base, 'f'))}) {
-    SCOPED_TRACE(folder.size());
-    std::filesystem::create_directory(testing::FromPathText(folder));
-    // The unfinished network is named and registered as OutputFile does it
-    // in the moment before the move.
-    PendingFile file = CreatePendingFile(folder);
-    WriteAll(file.Handle, file.Path, "half", 4);
-    KeepPendingFile(file);
-    RemovedOnInterrupt registration(file.Path);
-    RemoveFilesRegisteredForInterrupt();
-    // Windows removes an open file when its last handle closes.
-    file.Handle = FileHandle();
-    EXPECT_FALSE(FileExists(file.Path));
-    EXPECT_TRUE(FileNames(testing::FromPathText(folder)).empty());
-  }
 }
 
 }  // namespace

@@ -21,7 +21,9 @@
 #include "engine/errors.h"
 #include "engine/file_faults.h"
 #include "engine/unique_name.h"
+#include "engine/output_file.h"
 #include "engine/utf16.h"
+#include "engine/windows/pending_file.h"
 
 namespace rowlink {
 namespace {
@@ -189,7 +191,7 @@ FileHandle CreateUnnamedFile(const std::string& folder) {
                        path);
 }
 
-FileHandle OpenForWriting(const std::string& path) {
+FileHandle windows::OpenForWriting(const std::string& path) {
   CheckFault(FileOperation::Open, path);
   const HANDLE handle = ::CreateFileW(UserPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                       nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -197,7 +199,7 @@ FileHandle OpenForWriting(const std::string& path) {
   return Own(handle);
 }
 
-void CheckWritable(const std::string& path) {
+void windows::CheckWritable(const std::string& path) {
   // Opening an existing file for writing changes nothing, and applies the
   // rules that writing would: the read-only attribute, access rights, and
   // another program that holds the file.
@@ -260,12 +262,8 @@ void SyncFile(const FileHandle& file, const std::string& path) {
   if (!::FlushFileBuffers(Win(file))) ThrowLastError(path);
 }
 
-void SetPermissions(const FileHandle&, const std::string& path, unsigned) {
-  CheckFault(FileOperation::Write, path);
-}
-
-PendingFile CreatePendingFile(const std::string& folder) {
-  PendingFile file;
+windows::PendingFile windows::CreatePendingFile(const std::string& folder) {
+  windows::PendingFile file;
   file.Folder = folder;
   // Others may remove it once it is kept: the interrupt handler runs on a
   // thread of its own while the run still holds the file open. Until then
@@ -284,13 +282,13 @@ PendingFile CreatePendingFile(const std::string& folder) {
   return file;
 }
 
-void KeepPendingFile(PendingFile& file) {
+void windows::KeepPendingFile(windows::PendingFile& file) {
   CheckFault(FileOperation::Keep, file.Path);
   if (!SetDeletion(file.Handle, false)) ThrowLastError(file.Path);
   file.Named = true;
 }
 
-void ReplaceWithPendingFile(PendingFile& file, const std::string& target) {
+void windows::ReplaceWithPendingFile(windows::PendingFile& file, const std::string& target) {
   CheckFault(FileOperation::Rename, target);
   // Through the open handle: no other program can open the file between
   // its completion and the move, as a virus scanner might after a close.
@@ -309,7 +307,7 @@ void ReplaceWithPendingFile(PendingFile& file, const std::string& target) {
   file.Path = target;
 }
 
-void SyncReplacement(const PendingFile& file, const std::string& target) {
+void windows::SyncReplacement(const windows::PendingFile& file, const std::string& target) {
   // Flushing the file also writes the file system's log, and with it the
   // move's new folder entry.
   CheckFault(FileOperation::SyncFolder, target);
@@ -349,8 +347,8 @@ std::string FolderOf(std::string_view path) {
   return std::string(path.substr(0, slash));
 }
 
-OutputTarget ResolveOutputTarget(const std::string& path) {
-  OutputTarget target;
+windows::ResolvedTarget windows::ResolveOutputTarget(const std::string& path) {
+  windows::ResolvedTarget target;
   target.Path = path;
   const std::wstring wide = UserPath(path);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
@@ -372,7 +370,7 @@ OutputTarget ResolveOutputTarget(const std::string& path) {
   }
   std::unique_ptr<void, decltype(&::CloseHandle)> closer(handle, &::CloseHandle);
   if (::GetFileType(handle) != FILE_TYPE_DISK) {
-    target.Kind = TargetKind::Special;
+    target.Kind = windows::TargetKind::Special;
     return target;
   }
   BY_HANDLE_FILE_INFORMATION info;
@@ -396,7 +394,7 @@ OutputTarget ResolveOutputTarget(const std::string& path) {
   }
   closer.reset();
   CheckWritable(target.Path);
-  target.Kind = TargetKind::Regular;
+  target.Kind = windows::TargetKind::Regular;
   return target;
 }
 

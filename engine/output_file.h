@@ -1,0 +1,93 @@
+// The network file while a run writes it: where it goes, how the old file
+// gets the new content, and nothing left behind when the run fails.
+//
+// Each system keeps these promises in its own output_file.cpp
+// (engine/posix/, engine/windows/):
+//
+// - An output that cannot be written (a folder, a write-protected file, a
+//   link the system will not follow, a missing folder) is refused when the
+//   target is opened, before the input is read.
+// - An ordinary file, or a name where there is none yet, gets the new
+//   network in one step: the network is written beside it in a file of
+//   which nothing is left however the run ends (a kill or a power cut
+//   included), flushed, and moved over the old file, which keeps its owner,
+//   group, permissions (without setuid, setgid and sticky bits) and
+//   extended attributes. The old file is either its old self or all of the
+//   new network.
+// - Where such a move cannot keep what the old file has (other hard links,
+//   an owner or group this user cannot give, a folder this user may not
+//   write or may not rename in, a file mounted over, attributes that cannot
+//   be copied), the whole network is written and flushed first, in a file
+//   beside the old one or in the temporary folder, and then written over
+//   the old file in place, which keeps everything the file has. A failure
+//   before that last copy leaves the old file as it was; a failure during
+//   it is reported and leaves the file damaged.
+// - A device, a pipe, and an output that names a descriptor of the process
+//   (/dev/stdout, /dev/fd/N) are written into directly.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/file_io.h"
+
+namespace rowlink {
+
+// The beginning of the name of a network file that is still being written,
+// where it has a name.
+inline constexpr std::string_view kPendingFilePrefix = ".rowlink-network-";
+
+// What a run's network is to be written into, looked at and opened before
+// the run reads its input. Move-only.
+class OutputTarget {
+ public:
+  // Opens what `path` names through the system, which follows its links
+  // and applies its checks. Throws EInOutError as writing would.
+  static OutputTarget Open(const std::string& path);
+
+  OutputTarget(OutputTarget&&) noexcept;
+  OutputTarget& operator=(OutputTarget&&) noexcept;
+  ~OutputTarget();
+
+  // Where the run keeps its work files: the folder in which the new
+  // network is written first, so that they take space where it will.
+  const std::string& WorkFolder() const;
+
+  // True when the old file will be written over in place rather than
+  // replaced by a move (for tests and messages).
+  bool WritesInPlace() const;
+
+  struct State;  // each system's own
+
+ private:
+  explicit OutputTarget(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+  friend class OutputFile;
+};
+
+// The network file while the run writes it into its target.
+class OutputFile {
+ public:
+  explicit OutputFile(OutputTarget target);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Where the network is written, and a path for messages.
+  const FileHandle& Handle() const;
+  const std::string& Path() const;
+
+  // Makes the written content the target's, as the header says, and flushes
+  // it to storage with the folder entry that names it. When only that last
+  // flush fails, the error is thrown with the new network in place.
+  void Commit();
+
+  // True once Commit has put the whole new network in the target's place.
+  bool HasReplacedTarget() const;
+
+ private:
+  std::unique_ptr<OutputTarget::State> state_;
+};
+
+}  // namespace rowlink
