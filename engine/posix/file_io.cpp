@@ -163,8 +163,12 @@ void CopyFileContent(const FileHandle& from, const std::string& from_path, const
     if (copied > 0) continue;
     if (errno == EINTR) continue;
     // Older kernels and some file systems cannot copy between these two
-    // files; the bytes then go through this process.
-    if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
+    // files, nor can the kernel copy into a file written at its end (EBADF
+    // for O_APPEND); the bytes then go through this process.
+    if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+        errno == EBADF) {
+      break;
+    }
     throw FileError(to_path, errno);
   }
   CopyBlocks(from, from_path, to, to_path);

@@ -2,6 +2,7 @@
 
 #ifndef _WIN32
 #include <stdlib.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -72,7 +73,10 @@ int RunUnprivileged(const std::filesystem::path& folder, const std::function<int
   if (::chown(folder.c_str(), kNobody, kNobody) != 0) return -1;
   const pid_t child = ::fork();
   if (child == 0) {
-    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(255);
+    // Without root's groups too, which would let the child into root's files.
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+      ::_exit(255);
+    }
     ::_exit(body());
   }
   int status = 0;
