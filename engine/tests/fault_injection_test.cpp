@@ -1,7 +1,8 @@
 // Every file operation of a run fails in turn; every time the run must report
 // the error and leave nothing behind, and the old network file must be as it
 // was, unless only the flush after the move failed: then the new one is in
-// place, as the move did happen.
+// place, as the move did happen. A network written over the old file in
+// place is the old one or the whole new one after every failure.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -9,6 +10,7 @@
 #else
 #include <cerrno>
 #endif
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,9 @@ struct Shape {
   bool interactive;
   bool two_mode;
   Threading threading;  // on two threads, the input's reads fail on the reading thread
+  // The old network has a second name, so the run writes it in place: the
+  // whole new network is flushed elsewhere first, then copied over it.
+  bool in_place = false;
 };
 
 // More than one read block and more than one write buffer, so that the
@@ -59,7 +64,9 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
                           {"interactive 1-mode", true, false, Threading::OneThread},
                           {"interactive 2-mode", true, true, Threading::OneThread},
                           {"batch 1-mode, two threads", false, false, Threading::TwoThreads},
-                          {"interactive 2-mode, two threads", true, true, Threading::TwoThreads}};
+                          {"interactive 2-mode, two threads", true, true, Threading::TwoThreads},
+                          {"batch 1-mode, in place", false, false, Threading::OneThread, true},
+                          {"interactive 2-mode, in place", true, true, Threading::OneThread, true}};
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);
     TempDir dir;
@@ -76,6 +83,11 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     // A clean run tells how many calls of each kind there are, with an old
     // network in place, as in every run below.
     WriteBytes(dir.File("out.net"), "the old network");
+    std::vector<std::string> files = {"in.csv", "out.net"};
+    if (shape.in_place) {
+      std::filesystem::create_hard_link(dir.Path() / "out.net", dir.Path() / "other.net");
+      files = {"in.csv", "other.net", "out.net"};
+    }
     ClearFileFaults();
     RecordingObserver clean_observer;
     ASSERT_EQ(RunConversion(settings, clean_observer), RunOutcome::Written);
@@ -87,9 +99,10 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     EXPECT_GE(counts[static_cast<int>(FileOperation::Open)], 5);
     EXPECT_GE(counts[static_cast<int>(FileOperation::Read)], 3);
     EXPECT_GE(counts[static_cast<int>(FileOperation::Write)], 4);
-    EXPECT_EQ(counts[static_cast<int>(FileOperation::Keep)], 1);
-    EXPECT_EQ(counts[static_cast<int>(FileOperation::Rename)], 1);
-    EXPECT_EQ(counts[static_cast<int>(FileOperation::SyncFolder)], 1);
+    const int moves = shape.in_place ? 0 : 1;
+    EXPECT_EQ(counts[static_cast<int>(FileOperation::Keep)], moves);
+    EXPECT_EQ(counts[static_cast<int>(FileOperation::Rename)], moves);
+    EXPECT_EQ(counts[static_cast<int>(FileOperation::SyncFolder)], moves);
 
     for (int op = 0; op < kFileOperationKinds; ++op) {
       const auto operation = static_cast<FileOperation>(op);
@@ -107,9 +120,17 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
             reported = e.what();
           }
           EXPECT_EQ(reported, FileError("", error).what());
-          EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string>{"in.csv", "out.net"}));
-          EXPECT_EQ(ReadBytes(dir.File("out.net")),
-                    operation == FileOperation::SyncFolder ? network : "the old network");
+          EXPECT_EQ(FileNames(dir.Path()), files);
+          const std::string found = ReadBytes(dir.File("out.net"));
+          if (shape.in_place) {
+            // Once the copy over the old file has begun, a failure leaves
+            // what it had copied: here, a failure of its end or its flush,
+            // the whole network.
+            EXPECT_TRUE(found == "the old network" || found == network) << found.size() << " bytes";
+            EXPECT_EQ(ReadBytes(dir.File("other.net")), found);
+          } else {
+            EXPECT_EQ(found, operation == FileOperation::SyncFolder ? network : "the old network");
+          }
         }
       }
     }

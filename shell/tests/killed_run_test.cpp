@@ -3,7 +3,9 @@
 // input and either the old network, unchanged, or the whole new one, and
 // nothing else but, after a kill in the instant of the final move, the
 // whole new network under its temporary name (on Windows, after a kill in
-// the instant of its creation, also an empty one).
+// the instant of its creation, also an empty one). An old network that
+// another name shares is written in place: a kill during that copy leaves
+// it partly new.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,8 +65,16 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
   TempDir dir;
   TempDir streams;
   WriteBytes(dir.File("in.csv"), Input());
-  for (const char* mode : {"2", "1"}) {
-    SCOPED_TRACE(std::string("mode ") + mode);
+  struct Way {
+    const char* mode;
+    bool in_place;
+  };
+  for (const Way way : {Way{"2", false}, Way{"1", false}, Way{"1", true}}) {
+    const char* const mode = way.mode;
+    SCOPED_TRACE(std::string("mode ") + mode + (way.in_place ? ", in place" : ""));
+    std::filesystem::remove(dir.Path() / "other.net");
+    WriteBytes(dir.File("out.net"), kOldNetwork);
+    if (way.in_place) std::filesystem::create_hard_link(dir.Path() / "out.net", dir.Path() / "other.net");
     const std::vector<std::string> parameters = {"in.csv", "out.net", "semicolon", "1", "2",
                                                  "3", "0", mode, "1"};
     // The faster of two runs: a start of the program can take much longer
@@ -98,7 +108,7 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
       // before the system is told to delete it): the file is then the whole
       // network (or still empty). A half-written one is never left.
       for (const std::string& name : FileNames(dir.Path())) {
-        if (name == "in.csv" || name == "out.net") continue;
+        if (name == "in.csv" || name == "out.net" || name == "other.net") continue;
         const std::string left = ReadBytes(dir.File(name));
         EXPECT_TRUE(name.starts_with(".rowlink-network-") && (left.empty() || left == network))
             << name << " left behind, " << left.size() << " bytes of " << network.size();
@@ -106,8 +116,17 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
         ++left_behind;
       }
       const std::string found = ReadBytes(dir.File("out.net"));
+      if (way.in_place) EXPECT_EQ(ReadBytes(dir.File("other.net")), found);
       if (found == kOldNetwork) {
         ++old_kept;
+      } else if (way.in_place) {
+        // The new network's start over what is left of the old one.
+        const size_t copied = static_cast<size_t>(
+            std::mismatch(found.begin(), found.end(), network.begin(), network.end()).first -
+            found.begin());
+        const std::string old = kOldNetwork;
+        EXPECT_EQ(found.substr(copied), copied < old.size() ? old.substr(copied) : "")
+            << "not a network copied over the old one: " << found.size() << " bytes";
       } else {
         EXPECT_TRUE(found == network) << "neither the old network nor the whole new one: "
                                       << found.size() << " bytes";
