@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,11 @@ void ConversionObserver::Pause(std::chrono::milliseconds duration) {
 namespace {
 
 constexpr std::chrono::milliseconds kBatchPause{1000};
+
+// The work files' lines are the program's own, made from input lines of at
+// most kMaxLineBytes with numbers, quotes, prefixes and suffixes around
+// them: they are read whatever their length.
+constexpr size_t kWorkLineBytes = SIZE_MAX / 4;
 
 std::string_view View(std::span<const char> bytes) { return {bytes.data(), bytes.size()}; }
 
@@ -236,7 +242,7 @@ void Conversion::CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile&
     return;
   }
   WorkFileSource source(from);
-  LineReader reader(source, LineRules{.CtrlZEndsText = false});
+  LineReader reader(source, LineRules{.CtrlZEndsText = false, .MaxLineBytes = kWorkLineBytes});
   std::span<char> bytes;
   while (reader.ReadLine(bytes)) {
     const std::string_view line = View(bytes);

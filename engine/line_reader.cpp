@@ -95,9 +95,11 @@ bool LineReader::Refill() {
     begin_ = 0;
   }
   if (end_ == capacity_) {
-    // One line fills the whole buffer: make room for the rest of it.
-    if (capacity_ > kMaxLineBytes) throw ELineTooLong();
-    const size_t bigger_capacity = std::min(capacity_ * 2, kMaxLineBytes + 1);
+    // One line fills the whole buffer: make room for the rest of it, up to
+    // the longest line with its CR LF.
+    const size_t most = rules_.MaxLineBytes + 2;
+    if (capacity_ >= most) throw ELineTooLong();
+    const size_t bigger_capacity = std::min(capacity_ * 2, most);
     char* bigger = static_cast<char*>(std::realloc(buffer_.get(), bigger_capacity));
     if (bigger == nullptr) throw std::bad_alloc();
     (void)buffer_.release();
@@ -140,6 +142,7 @@ void LineReader::NoteContent() {
 
 std::span<char> LineReader::WithoutCarriageReturns(char* begin, char* end) const {
   if (end > begin && end[-1] == '\r') --end;
+  if (static_cast<size_t>(end - begin) > rules_.MaxLineBytes) throw ELineTooLong();
   if (!may_hold_lone_cr_) return {begin, end};
   char* cr = static_cast<char*>(std::memchr(begin, '\r', end - begin));
   if (cr == nullptr) return {begin, end};

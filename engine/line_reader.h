@@ -45,6 +45,11 @@ struct LineRules {
   // behind it are not read. True for input files; the work files are the
   // program's own and are read to their real end.
   bool CtrlZEndsText = true;
+  // The longest line, without its line end, that the reader takes; a longer
+  // one throws ELineTooLong. Input files have kMaxLineBytes; the work files
+  // hold lines the program made from such lines, with numbers and quotes
+  // around them, and are read whatever their length.
+  size_t MaxLineBytes = kMaxLineBytes;
 };
 
 // Splits the bytes of a source into lines. A line ends at LF or CR LF; a CR
@@ -69,7 +74,8 @@ class LineReader {
 
   // Stores the next line, without its line end and without CRs, in `line`
   // and returns true; returns false at the end of the text. A line longer
-  // than kMaxLineBytes throws ELineTooLong. The line lies in
+  // than the rules' MaxLineBytes (its line end not counted, its lone CRs
+  // counted) throws ELineTooLong. The line lies in
   // the reader's buffer: it may be changed in place, and it stays valid
   // until the next call.
   bool ReadLine(std::span<char>& line);
@@ -108,6 +114,8 @@ class LineReader {
   bool Refill();
   // Takes the next line if it is in the buffer already.
   bool TakeBufferedLine(std::span<char>& line);
+  // The line from `begin` to `end` (its LF not included) without its CRs;
+  // throws ELineTooLong for a line too long.
   std::span<char> WithoutCarriageReturns(char* begin, char* end) const;
   // Looks at the buffer's bytes once, so that lines need not be searched
   // for lone CRs and quotes where the buffer has none.

@@ -123,6 +123,39 @@ TEST(LineReaderTest, LongLineGrowsTheBuffer) {
   EXPECT_EQ(ReadAll("a\n" + long_line + "\r\nb", {}, 16, 7), (Lines{"a", long_line, "b"}));
 }
 
+// The longest line is measured as read, without its line end: LF and CR
+// LF alike, a lone CR counted, the last line without a line end too.
+TEST(LineReaderTest, TheLengthLimitCountsTheLineWithoutItsEnd) {
+  const LineRules rules{.MaxLineBytes = 20};
+  const std::string longest(20, 'n');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"the longest line, LF", longest + "\nb\n", false},
+      {"the longest line, CR LF", longest + "\r\nb\r\n", false},
+      {"the longest line, last, without a line end", "a\n" + longest, false},
+      {"one byte more, LF", longest + "n\n", true},
+      {"one byte more, CR LF", longest + "n\r\n", true},
+      {"one byte more, last, without a line end", "a\n" + longest + "n", true},
+      {"a lone CR counts", longest.substr(1) + "\rn\n", true},
+  };
+  for (const Case& c : cases) {
+    for (size_t block : {size_t{4}, size_t{16}, size_t{64}}) {
+      SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
+      bool refused = false;
+      try {
+        ReadAll(c.bytes, rules, block, 5);
+      } catch (const ELineTooLong&) {
+        refused = true;
+      }
+      EXPECT_EQ(refused, c.refused);
+    }
+  }
+}
+
 TEST(LineReaderTest, LineMayBeChangedInPlace) {
   StringSource source("ab\ncd\n", 100);
   LineReader reader(source);
