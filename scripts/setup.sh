@@ -8,8 +8,10 @@
 # installs through this one.
 set -euo pipefail
 
+# bindfs: a FUSE file system without unnamed files, for the tests of the
+# named unfinished network.
 packages=(cmake g++ ninja-build libgtest-dev qt6-base-dev libgl-dev xvfb xauth
-          fonts-dejavu-core fonts-liberation2 "$@")
+          fonts-dejavu-core fonts-liberation2 bindfs "$@")
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()
