@@ -1,6 +1,7 @@
 #include "shell/command_line.h"
 
 #include "engine/line_splitter.h"
+#include "engine/separators.h"
 #include "engine/text.h"
 #include "engine/whole_number.h"
 #include "shell/messages.h"
@@ -12,11 +13,9 @@ std::string Parameter(std::span<const std::string> parameters, size_t position) 
   return position <= parameters.size() ? parameters[position - 1] : std::string();
 }
 
+// The third parameter: a separator's name, and any other word a tab.
 std::string SeparatorFor(const std::string& keyword) {
-  if (keyword == "comma") return ",";
-  if (keyword == "semicolon") return ";";
-  if (keyword == "blank") return " ";
-  return "\t";
+  return std::string(SeparatorNamed(keyword).value_or("\t"));
 }
 
 // The message names the highest column number.
