@@ -16,10 +16,15 @@
 
 namespace rowlink {
 
-// Makes SIGINT, SIGTERM, SIGHUP and SIGQUIT remove every registered file
-// before the process ends as the signal says. A signal that the process was
-// started to ignore stays ignored. On Windows the same is done for Ctrl+C,
-// Ctrl+Break and the closing of the console. Call once, at the program's start.
+// Makes every signal that would end the process (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT, SIGUSR1, the real-time signals, the faults such as SIGSEGV, ...)
+// remove every registered file before the process ends as the signal says.
+// SIGPIPE and SIGXFSZ instead let the write that raised them fail (EPIPE,
+// EFBIG), so that the run reports a file error. A signal that is not at its
+// default action, because the process was started to ignore it or a
+// run-time (a sanitizer) handles it, is left as it is. On Windows the same
+// is done for Ctrl+C, Ctrl+Break and the closing of the console. Call once,
+// at the program's start.
 // Each system's interrupt_cleanup.cpp (engine/posix/, engine/windows/)
 // defines it.
 void InstallInterruptCleanup();

@@ -238,6 +238,30 @@ TEST(ProgramTest, HelpVersionAndNoParameters) {
   EXPECT_TRUE(FileNames(dir.Path()).empty());
 }
 
+#ifndef _WIN32
+// Under a file size limit (`ulimit -f`) the write fails rather than SIGXFSZ
+// ending the program: the run reports the file error and exits with 1, and
+// the old network stays.
+TEST(ProgramTest, AFileSizeLimitIsReportedAsAFileError) {
+  TempDir dir;
+  std::string input;
+  for (int row = 0; row < 20000; ++row) {
+    input += "p" + std::to_string(row) + ",c" + std::to_string(row % 100) + "\n";
+  }
+  WriteBytes(dir.File("in.csv"), input);
+  WriteBytes(dir.File("out.net"), "old");
+  const std::vector<std::string> parameters = {
+      "-c", "ulimit -f 1 && exec \"$0\" \"$@\"", kBinary, "in.csv", "out.net", "comma", "1", "2",
+      "0", "0", "1", "1"};
+  const Result r = RunProgram(dir.Path(), parameters, 60, "/bin/sh");
+  SCOPED_TRACE(Show(parameters, r));
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.errors, "Exception EInOutError in module rowlink: I/O error 27.\n");
+  EXPECT_EQ(ReadBytes(dir.File("out.net")), "old");
+  EXPECT_EQ(FileNames(dir.Path()), (Names{"in.csv", "out.net"}));
+}
+#endif
+
 #if defined(ROWLINK_WITH_GUI) && !defined(_WIN32)
 // The windows are a module of their own, loaded only without parameters: a
 // copy of the program with a broken module beside it still converts, and
