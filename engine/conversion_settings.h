@@ -53,10 +53,16 @@ struct ConversionSettings {
   bool TwoMode = false;   // the two columns name two separate vertex sets
   bool Undirected = true; // "*Edges" when true, "*Arcs" when false
 
-  // Interactive runs only: go on past a line with an empty name cell, or
-  // with two equal name cells (a loop), instead of stopping there.
+  // Go on past a line with an empty name cell, or with two equal name cells
+  // (a loop), instead of stopping there. Interactive runs always heed them
+  // (and report each such line); a batch run only when BatchChecksCells is
+  // true, and allows both otherwise, whatever these say.
   bool AllowEmptyCells = true;
   bool AllowLoops = true;
+  // A batch run stops at an empty cell or a loop as AllowEmptyCells and
+  // AllowLoops say, with the message an interactive run shows. The command
+  // line's nine parameters leave it false; its named options set it.
+  bool BatchChecksCells = false;
 
   // The program leaves it Automatic; tests and the benchmark choose, to
   // compare the ways. One thread or two, the network is the same.
