@@ -13,7 +13,9 @@
 #include "engine/file_io.h"
 #include "engine/first_pass.h"
 #include "engine/line_reader.h"
+#include "engine/registrar.h"
 #include "engine/messages.h"
+#include "engine/network_format.h"
 #include "engine/output_file.h"
 #include "engine/run_feedback.h"
 #include "engine/text.h"
@@ -28,26 +30,6 @@ void ConversionObserver::Pause(std::chrono::milliseconds duration) {
 namespace {
 
 constexpr std::chrono::milliseconds kBatchPause{1000};
-
-// The work files' lines are the program's own, made from input lines of at
-// most kMaxLineBytes with numbers, quotes, prefixes and suffixes around
-// them: they are read whatever their length.
-constexpr size_t kWorkLineBytes = SIZE_MAX / 4;
-
-std::string_view View(std::span<const char> bytes) { return {bytes.data(), bytes.size()}; }
-
-// The whole number at the start of a line the run wrote itself.
-int64_t LeadingNumber(std::string_view text) {
-  int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-// Which number of a work-file line the second pass moves behind the first mode.
-enum class Renumber { None, First, Second };
 
 class Conversion {
  public:
@@ -69,8 +51,13 @@ class Conversion {
   // progress bar is full, `message` is shown, and the status is "Ready".
   void CloseStopped(std::string_view message);
   std::optional<Stop> WriteNetwork();
-  void SecondPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges, const OutputFile& out);
-  void CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile& out, Renumber renumber);
+  void SecondPass(const WorkFiles& files, const OutputFile& out);
+  // Copies the network text of a work file into the network as it is.
+  void CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile& out);
+  // Renders the records of a 2-mode run's second-mode vertices and ties.
+  void RenderSecondMode(WorkFile& nodes2, BufferedWriter& to);
+  void RenderTies(WorkFile& edges, BufferedWriter& to);
+  void CountCopied(int64_t lines);
 
   void Report(std::string_view line) { feedback_.Report(line); }
   void Status(std::string_view text) { feedback_.Status(text); }
@@ -170,14 +157,12 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   if (s_.TwoMode) nodes2 = WorkFile::Create(work_folder);
   WorkFile nodes1 = WorkFile::Create(work_folder);
   WorkFile edges = WorkFile::Create(work_folder);
-  WorkFile* const nodes2_file = nodes2 ? &*nodes2 : nullptr;
+  const WorkFiles files{nodes2 ? &*nodes2 : nullptr, nodes1, edges};
 
   {
     // The registries go with the pass, before the second pass begins.
     FirstPass pass(s_, feedback_, line_total_);
-    if (std::optional<std::string> stop = pass.Run(nodes2_file, nodes1, edges)) {
-      return Stop{std::move(*stop)};
-    }
+    if (std::optional<std::string> stop = pass.Run(files)) return Stop{std::move(*stop)};
     first_count_ = pass.FirstModeCount();
     second_count_ = pass.SecondModeCount();
     ties_ = pass.TieCount();
@@ -185,7 +170,7 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
 
   Status(messages::kStatusSave);
   OutputFile out(std::move(target));
-  SecondPass(nodes2_file, nodes1, edges, out);
+  SecondPass(files, out);
   try {
     out.Commit();
   } catch (...) {
@@ -195,17 +180,10 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   return std::nullopt;
 }
 
-void Conversion::SecondPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges,
-                            const OutputFile& out) {
+void Conversion::SecondPass(const WorkFiles& files, const OutputFile& out) {
   BufferedWriter writer(out);
   const int32_t all = first_count_ + second_count_;
-  writer.Append("*Vertices ");
-  writer.AppendDecimal(all);
-  if (s_.TwoMode) {
-    writer.Append(' ');
-    writer.AppendDecimal(first_count_);
-  }
-  writer.EndLine();
+  network_format::WriteHeader(writer, all, s_.TwoMode, first_count_);
   if (s_.TwoMode) {
     Report(messages::Fill(messages::kVerticesTwoMode, {DecimalText(all), DecimalText(first_count_),
                                                        DecimalText(second_count_)}));
@@ -213,61 +191,54 @@ void Conversion::SecondPass(WorkFile* nodes2, WorkFile& nodes1, WorkFile& edges,
     Report(messages::Fill(messages::kVerticesOneMode, {DecimalText(first_count_)}));
   }
 
-  CopyLines(nodes1, writer, out, Renumber::None);
-  if (nodes2) CopyLines(*nodes2, writer, out, Renumber::First);
-  writer.Append(s_.Undirected ? "*Edges" : "*Arcs");
-  writer.EndLine();
-  CopyLines(edges, writer, out, s_.TwoMode ? Renumber::Second : Renumber::None);
+  CopyLines(files.Nodes1, writer, out);
+  if (files.Nodes2) RenderSecondMode(*files.Nodes2, writer);
+  network_format::WriteTieSection(writer, s_.Undirected);
+  if (s_.TwoMode) {
+    RenderTies(files.Edges, writer);
+  } else {
+    CopyLines(files.Edges, writer, out);
+  }
   writer.Flush();
 }
 
-void Conversion::CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile& out,
-                           Renumber renumber) {
+void Conversion::CountCopied(int64_t lines) {
+  lines_copied_ += lines;
+  if (s_.Interactive) {
+    Progress(50 + ProgressShare(lines_copied_, ties_ + first_count_ + second_count_));
+  }
+}
+
+void Conversion::CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile& out) {
   from.Rewind();
-  const int64_t lines_to_copy = ties_ + first_count_ + second_count_;
-  if (renumber == Renumber::None) {
-    // Unchanged lines are copied as blocks; a batch run lets the kernel do it.
-    to.Flush();
-    if (!s_.Interactive) {
-      CopyFileContent(from.Handle(), from.Path(), out.Handle(), out.Path());
-      return;
-    }
-    CopyBlocks(from.Handle(), from.Path(), out.Handle(), out.Path(), [&](std::string_view block) {
-      const char* const end = block.data() + block.size();
-      for (const char* p = block.data(); (p = FindByte(p, end, '\n')) != end; ++p) {
-        ++lines_copied_;
-        Progress(50 + ProgressShare(lines_copied_, lines_to_copy));
-      }
-    });
+  // Whole blocks at a time; a batch run lets the kernel do it.
+  to.Flush();
+  if (!s_.Interactive) {
+    CopyFileContent(from.Handle(), from.Path(), out.Handle(), out.Path());
     return;
   }
-  WorkFileSource source(from);
-  LineReader reader(source, LineRules{.CtrlZEndsText = false, .MaxLineBytes = kWorkLineBytes});
-  std::span<char> bytes;
-  while (reader.ReadLine(bytes)) {
-    const std::string_view line = View(bytes);
-    // Every line is "<number> <rest>" as the first pass wrote it, so the
-    // blanks are there.
-    const size_t first_blank = line.find(' ');
-    switch (renumber) {
-      case Renumber::None:
-        to.Append(line);
-        break;
-      case Renumber::First:
-        to.AppendDecimal(LeadingNumber(line) + first_count_);
-        to.Append(line.substr(first_blank));
-        break;
-      case Renumber::Second: {
-        const std::string_view rest = line.substr(first_blank + 1);
-        to.Append(line.substr(0, first_blank + 1));
-        to.AppendDecimal(LeadingNumber(rest) + first_count_);
-        to.Append(rest.substr(std::min(rest.find(' '), rest.size())));
-        break;
-      }
-    }
-    to.EndLine();
-    ++lines_copied_;
-    if (s_.Interactive) Progress(50 + ProgressShare(lines_copied_, lines_to_copy));
+  CopyBlocks(from.Handle(), from.Path(), out.Handle(), out.Path(), [&](std::string_view block) {
+    const char* const end = block.data() + block.size();
+    for (const char* p = block.data(); (p = FindByte(p, end, '\n')) != end; ++p) CountCopied(1);
+  });
+}
+
+void Conversion::RenderSecondMode(WorkFile& nodes2, BufferedWriter& to) {
+  RecordReader records(nodes2);
+  int64_t number = first_count_;
+  for (std::string_view name; records.Next(name);) {
+    network_format::WriteVertex(to, ++number, name);
+    CountCopied(1);
+  }
+}
+
+void Conversion::RenderTies(WorkFile& edges, BufferedWriter& to) {
+  RecordReader records(edges);
+  for (std::string_view tie; records.Next(tie);) {
+    const int64_t from = WordAt(tie.data());
+    const int64_t second = WordAt(tie.data() + sizeof(uint32_t));
+    network_format::WriteTie(to, from, second + first_count_, tie.substr(2 * sizeof(uint32_t)));
+    CountCopied(1);
   }
 }
 

@@ -24,7 +24,8 @@ class WorkFile {
   static WorkFile Create(const std::string& folder);
 
   const FileHandle& Handle() const { return handle_; }
-  // Where the file lies, for error messages.
+  // The folder the file lies in, for error messages: the file has no name
+  // of its own that a user could act on.
   const std::string& Path() const { return path_; }
 
   // Moves the position back to the start, to read what was written.
@@ -83,6 +84,40 @@ class BufferedWriter {
   std::unique_ptr<char[]> buffer_;
   size_t capacity_;
   size_t used_ = 0;
+};
+
+// Work files that the second pass renders rather than copies hold records:
+// a length of 32 bits and that many bytes. Numbers in them are 32 bits too,
+// in the machine's own order, as the files never leave the run.
+inline void AppendWord(BufferedWriter& to, uint32_t word) {
+  char bytes[sizeof word];
+  std::memcpy(bytes, &word, sizeof word);
+  to.Append(std::string_view(bytes, sizeof bytes));
+}
+inline uint32_t WordAt(const char* bytes) {
+  uint32_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Reads the records of a work file from its start, one at a time.
+class RecordReader {
+ public:
+  explicit RecordReader(WorkFile& file);
+  // Stores the next record's bytes in `record` and returns true; returns
+  // false at the end of the file. The view lasts until the next call. A
+  // file that ends inside a record throws EInOutError.
+  bool Next(std::string_view& record);
+
+ private:
+  // Makes sure that `size` bytes from `begin_` on are in the buffer; false
+  // when the file ends before them.
+  bool Have(size_t size);
+
+  WorkFile& file_;
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_;
+  size_t begin_ = 0, end_ = 0;
 };
 
 // Reads a work file from its current position for a LineReader.

@@ -351,7 +351,7 @@ void CreatePending(State& s) {
     // Written over the target or through the link at the end: until then a
     // work file, which has no name.
     s.pending = CreateUnnamedFile(s.work_folder);
-    s.pending_path = posix::InFolder(s.work_folder, ".rowlink-work");
+    s.pending_path = s.work_folder;
     s.pending_active = true;
     return;
   }

@@ -238,6 +238,24 @@ TEST_F(ConversionRunTest, WritesTheNetworkTheSettingsDescribe) {
        },
        "*Vertices 4 2\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"x\"\r\n4 \"y\"\r\n*Edges\r\n"
        "1 3 v 1 i  j\r\n2 4 0 \r\n"},
+      {"2-mode: a second-mode name of tens of megabytes, the constant value",
+       "a;" + long_name + "\nb;c\n",
+       [](ConversionSettings& s) {
+         s.TwoMode = true;
+         s.ValueKind = ValueKind::ConstantOne;
+       },
+       "*Vertices 4 2\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"" + long_name + "\"\r\n4 \"c\"\r\n*Edges\r\n"
+       "1 3 1\r\n2 4 1\r\n"},
+      {"2-mode: both info parts with prefixes and suffixes", "a;x;i;j\nb;x;;k\n",
+       [](ConversionSettings& s) {
+         s.TwoMode = true;
+         s.Info1Column = 3;
+         s.Info1Prefix = "<";
+         s.Info1Suffix = ">";
+         s.Info2Column = 4;
+         s.Info2Suffix = "!";
+       },
+       "*Vertices 3 2\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"x\"\r\n*Edges\r\n1 3 <i> j!\r\n2 3 <> k!\r\n"},
       {"a name of tens of megabytes", long_name + ";b\n", none,
        "*Vertices 2\r\n1 \"" + long_name + "\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n"},
   };

@@ -137,7 +137,7 @@ TEST(OutputTargetTest, FollowsLinksAndRefusesWhatCannotBeWritten) {
       OutputFile out(OutputTarget::Open(dir.File(c.name)));
       WriteOutput(out, "new");
       out.Commit();
-      for (const std::string& name : {"missing", "file", "folder/new.net"}) {
+      for (const char* name : {"missing", "file", "folder/new.net"}) {
         if (std::filesystem::exists(dir.File(name)) && ReadBytes(dir.File(name)) == "new") found = name;
       }
     } catch (const EInOutError& error) {

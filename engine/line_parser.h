@@ -1,0 +1,73 @@
+// The parsing step of the first pass: lines taken apart as the settings
+// say, their names folded and hashed, ready for registration. Parsing
+// changes nothing but the batch it fills, so it can run on a thread of its
+// own while the calling thread registers an earlier batch.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/conversion_settings.h"
+#include "engine/line_reader.h"
+#include "engine/line_splitter.h"
+#include "engine/vertex_hash_table.h"
+
+namespace rowlink {
+
+// A stretch of the lines of a batch: where it starts behind the batch's
+// first line, and how long it is. Lines are far shorter than 4 GB.
+struct Piece {
+  uint32_t Offset, Length;
+};
+
+// One line between its split and its registration: 52 bytes, as a batch
+// passes between threads and memory.
+struct ParsedLine {
+  Piece First, Second;  // the name cells as read; an empty one stands for
+                        // its column's unknown name
+  Piece Value, Info1, Info2;
+  uint32_t FirstName, SecondName;  // the names' places in the batch
+  bool Blank;
+  bool FirstEmpty, SecondEmpty;  // the cells as read were empty
+};
+
+// Lines of the input taken apart, in input order. The lines view the
+// reader's buffer on one thread, and `Bytes` on two.
+struct ParsedBatch {
+  const char* Base = nullptr;  // the first line's first byte
+  std::vector<ParsedLine> Lines;
+  VertexHashTable::NameBatch Names;
+  LineReader::Buffer Bytes;
+
+  // Empties the batch for lines that start at `first_line`.
+  void Clear(const char* first_line) {
+    Base = first_line;
+    Lines.clear();
+    Names.Clear();
+  }
+  std::string_view Text(Piece piece) const { return {Base + piece.Offset, piece.Length}; }
+};
+
+// The names that stand for an empty cell of the first and the second column.
+std::string_view UnknownFirst(const ConversionSettings& settings);
+std::string_view UnknownSecond(const ConversionSettings& settings);
+
+// Takes lines apart as the settings say, with a field table of its own.
+class LineParser {
+ public:
+  explicit LineParser(const ConversionSettings& settings);
+
+  // Adds `line` to `batch`, whose lines all lie behind its base. Quotes are
+  // removed from the line in place unless `may_hold_quotes` says that it
+  // holds none. A blank line is added as blank; its cells are not read.
+  void Parse(std::span<char> line, bool may_hold_quotes, ParsedBatch& batch);
+
+ private:
+  const ConversionSettings& s_;
+  const int32_t highest_column_;
+  FieldTable fields_;
+};
+
+}  // namespace rowlink
