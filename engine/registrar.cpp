@@ -30,6 +30,8 @@ void Registrar::Flush() {
 
 std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
   const bool interactive = settings_.Interactive;
+  // Interactive runs check the cells; a batch run when it is asked to.
+  const bool checks = interactive || settings_.BatchChecksCells;
   const bool two_mode = settings_.TwoMode;
   VertexHashTable& second_mode = two_mode ? second_mode_ : first_mode_;
   const size_t count = batch.Lines.size();
@@ -57,7 +59,7 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
       // The names, empty cells replaced.
       const std::string_view first = p.FirstEmpty ? unknown1 : batch.Text(p.First);
       const std::string_view second = p.SecondEmpty ? unknown2 : batch.Text(p.Second);
-      if (interactive && (p.FirstEmpty || p.SecondEmpty)) {
+      if (checks && (p.FirstEmpty || p.SecondEmpty)) {
         const std::string_view first_cell = p.FirstEmpty ? std::string_view() : first;
         const std::string_view second_cell = p.SecondEmpty ? std::string_view() : second;
         feedback_.Report(CellMessage(messages::kEmptyCellInfo, first_cell, second_cell));
@@ -67,7 +69,7 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
       }
       // Equal texts are a loop even in a 2-mode network, where they name
       // two vertices: users rely on the check to find misaligned columns.
-      if (interactive && first == second) {
+      if (checks && first == second) {
         feedback_.Report(CellMessage(messages::kLoopInfo, first, second));
         if (!settings_.AllowLoops) {
           return CellMessage(messages::kLoopError, first, second);

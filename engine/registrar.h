@@ -44,9 +44,9 @@ class Registrar {
             const WorkFiles& files);
 
   // Registers the lines of `batch`, which follow those of the batch before,
-  // and writes their vertices and ties. Returns the message of an
-  // interactive run that stopped at an empty cell or a loop, after
-  // reporting it.
+  // and writes their vertices and ties. Returns the message of a run that
+  // stopped at an empty cell or a loop (an interactive run, or a batch run
+  // that checks its cells), after reporting it.
   std::optional<std::string> Register(const ParsedBatch& batch);
   void Flush();
 

@@ -359,6 +359,38 @@ TEST_F(ConversionRunTest, InteractiveRunStopsOnEmptyCellsAndLoops) {
   }
 }
 
+// A batch run checks its cells only when it is asked to; then it stops as
+// an interactive run does, with the same message and nothing written.
+TEST_F(ConversionRunTest, BatchRunStopsOnEmptyCellsAndLoopsWhenAskedTo) {
+  struct Case {
+    const char* name;
+    std::string input;
+    bool checks, allow_empty, allow_loops;
+    Events messages;  // empty: the network is written
+  };
+  const Case cases[] = {
+      {"not asked: loops and empty cells pass", "a;a\n;b\n", false, false, false, {}},
+      {"asked: a loop stops", "a;b\nc;c\n", true, true, false,
+       {"message: Error: Dataset contains a loop! (row number 2: c c)"}},
+      {"asked: an empty cell stops", "a;b\n;c\n", true, false, true,
+       {"message: Error: Dataset contains an empty cell! (row number 2:  c)"}},
+      {"asked, but both allowed", "a;a\n;b\n", true, true, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir_.File("out.net"), "the old network");
+    observer_ = RecordingObserver();
+    ConversionSettings settings = Settings(c.input);
+    settings.BatchChecksCells = c.checks;
+    settings.AllowEmptyCells = c.allow_empty;
+    settings.AllowLoops = c.allow_loops;
+    EXPECT_EQ(Run(settings), c.messages.empty() ? RunOutcome::Written : RunOutcome::Stopped);
+    EXPECT_EQ(observer_.EventsOf("message: "), c.messages);
+    EXPECT_EQ(Output() == "the old network", !c.messages.empty());
+    ExpectFiles({"input.csv", "out.net"});
+  }
+}
+
 TEST_F(ConversionRunTest, InteractiveRunReportsButPassesAllowedEmptyCellsAndLoops) {
   ConversionSettings settings = Interactive("ann;ANN\n;b\nc;c\n");
   ASSERT_EQ(Run(settings), RunOutcome::Written);
