@@ -20,17 +20,14 @@ inline const char* FindByte(const char* begin, const char* end, char byte) {
   for (; end - p >= 8; p += 8) {
     uint64_t word;
     std::memcpy(&word, p, sizeof word);
+    // The first byte in memory is the word's lowest: the borrows of the
+    // subtraction below run from the first bytes to the later ones.
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
     word ^= pattern;  // the bytes equal to `byte` are now zero
     // The lowest marked byte is the first zero byte; marks above it may be
-    // false, which does not matter.
+    // false (a borrow from the zero byte), which does not matter.
     const uint64_t zero_marks = (word - kOnes) & ~word & kHigh;
-    if (zero_marks != 0) {
-      if constexpr (std::endian::native == std::endian::little) {
-        return p + std::countr_zero(zero_marks) / 8;
-      } else {
-        return p + std::countl_zero(zero_marks) / 8;
-      }
-    }
+    if (zero_marks != 0) return p + std::countr_zero(zero_marks) / 8;
   }
   for (; p != end; ++p) {
     if (*p == byte) return p;

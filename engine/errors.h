@@ -3,6 +3,7 @@
 // error and exit code 1, and the window shows the text in a message box.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,11 +46,22 @@ class EConvertError : public RowlinkError {
 };
 
 // The input holds a line longer than a run reads (kMaxLineBytes, in
-// line_reader.h).
+// line_reader.h). `Path` and `LineNumber` (counted from 1, skipped lines
+// included) tell where, for logs and tests; the message is the same for
+// every such line.
 class ELineTooLong : public RowlinkError {
  public:
-  ELineTooLong() : RowlinkError(std::string(messages::kLineTooLong)) {}
+  ELineTooLong(std::string path, int64_t line_number)
+      : RowlinkError(std::string(messages::kLineTooLong)),
+        path_(std::move(path)),
+        line_number_(line_number) {}
   const char* ClassName() const override { return "ELineTooLong"; }
+  const std::string& Path() const { return path_; }
+  int64_t LineNumber() const { return line_number_; }
+
+ private:
+  std::string path_;
+  int64_t line_number_;
 };
 
 // A command-line parameter that is a whole number but not one the run can

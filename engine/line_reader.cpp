@@ -20,6 +20,7 @@ bool LineReader::TakeBufferedLine(std::span<char>& line) {
   char* const last = first + unread;
   if (char* lf = FindByte(first + scanned_, last, '\n'); lf != last) {
     line = WithoutCarriageReturns(first, lf);
+    ++lines_taken_;
     begin_ = static_cast<size_t>(lf + 1 - buffer_.get());
     scanned_ = 0;
     return true;
@@ -27,6 +28,7 @@ bool LineReader::TakeBufferedLine(std::span<char>& line) {
   scanned_ = unread;
   if (at_end_ && unread > 0) {
     line = WithoutCarriageReturns(first, first + unread);
+    ++lines_taken_;
     begin_ = end_;
     scanned_ = 0;
     return true;
@@ -98,7 +100,7 @@ bool LineReader::Refill() {
     // One line fills the whole buffer: make room for the rest of it, up to
     // the longest line with its CR LF.
     const size_t most = rules_.MaxLineBytes + 2;
-    if (capacity_ >= most) throw ELineTooLong();
+    if (capacity_ >= most) throw ELineTooLong(source_.Path(), lines_taken_ + 1);
     const size_t bigger_capacity = std::min(capacity_ * 2, most);
     char* bigger = static_cast<char*>(std::realloc(buffer_.get(), bigger_capacity));
     if (bigger == nullptr) throw std::bad_alloc();
@@ -142,7 +144,9 @@ void LineReader::NoteContent() {
 
 std::span<char> LineReader::WithoutCarriageReturns(char* begin, char* end) const {
   if (end > begin && end[-1] == '\r') --end;
-  if (static_cast<size_t>(end - begin) > rules_.MaxLineBytes) throw ELineTooLong();
+  if (static_cast<size_t>(end - begin) > rules_.MaxLineBytes) {
+    throw ELineTooLong(source_.Path(), lines_taken_ + 1);
+  }
   if (!may_hold_lone_cr_) return {begin, end};
   char* cr = static_cast<char*>(std::memchr(begin, '\r', end - begin));
   if (cr == nullptr) return {begin, end};

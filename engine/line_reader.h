@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -24,6 +25,11 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Reads up to `size` bytes into `buffer`; returns 0 only at the end.
   virtual size_t Read(char* buffer, size_t size) = 0;
+  // The file's path, for errors; empty for memory.
+  virtual const std::string& Path() const {
+    static const std::string none;
+    return none;
+  }
 };
 
 // An input file opened for reading.
@@ -34,6 +40,7 @@ class InputFileSource : public ByteSource {
   size_t Read(char* buffer, size_t size) override {
     return ReadSome(handle_, path_, buffer, size);
   }
+  const std::string& Path() const override { return path_; }
 
  private:
   std::string path_;
@@ -134,6 +141,7 @@ class LineReader {
   bool at_end_ = false; // the source has nothing more to give
   bool may_hold_lone_cr_ = true;
   bool may_hold_quotes_ = true;
+  int64_t lines_taken_ = 0;  // handed out so far, for the error of a long line
 };
 
 }  // namespace rowlink

@@ -131,27 +131,28 @@ TEST(LineReaderTest, TheLengthLimitCountsTheLineWithoutItsEnd) {
   struct Case {
     const char* name;
     std::string bytes;
-    bool refused;
+    int64_t refused_line;  // the line the error names; 0: none is refused
   };
   const Case cases[] = {
-      {"the longest line, LF", longest + "\nb\n", false},
-      {"the longest line, CR LF", longest + "\r\nb\r\n", false},
-      {"the longest line, last, without a line end", "a\n" + longest, false},
-      {"one byte more, LF", longest + "n\n", true},
-      {"one byte more, CR LF", longest + "n\r\n", true},
-      {"one byte more, last, without a line end", "a\n" + longest + "n", true},
-      {"a lone CR counts", longest.substr(1) + "\rn\n", true},
+      {"the longest line, LF", longest + "\nb\n", 0},
+      {"the longest line, CR LF", longest + "\r\nb\r\n", 0},
+      {"the longest line, last, without a line end", "a\n" + longest, 0},
+      {"one byte more, LF", longest + "n\n", 1},
+      {"one byte more, CR LF", "a\r\nb\r\n" + longest + "n\r\n", 3},
+      {"one byte more, last, without a line end", "a\n" + longest + "n", 2},
+      {"a lone CR counts", longest.substr(1) + "\rn\n", 1},
+      {"far longer", "a\n" + longest + longest + longest + "\n", 2},
   };
   for (const Case& c : cases) {
     for (size_t block : {size_t{4}, size_t{16}, size_t{64}}) {
       SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
-      bool refused = false;
+      int64_t refused_line = 0;
       try {
         ReadAll(c.bytes, rules, block, 5);
-      } catch (const ELineTooLong&) {
-        refused = true;
+      } catch (const ELineTooLong& error) {
+        refused_line = error.LineNumber();
       }
-      EXPECT_EQ(refused, c.refused);
+      EXPECT_EQ(refused_line, c.refused_line);
     }
   }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/byte_search.h"
 
 #include <string>
@@ -97,6 +99,36 @@ TEST(FindByteTest, FindsTheFirstOccurrenceAtEveryPosition) {
   const std::string high = "\x80\xff\x01,\xac";  // bytes that confuse a careless word search
   EXPECT_EQ(FindByte(high.data(), high.data() + high.size(), ','), high.data() + 3);
   EXPECT_EQ(FindByte(high.data(), high.data() + high.size(), '\xff'), high.data() + 1);
+}
+
+// The word search against a byte-by-byte one, over words whose bytes lie
+// next to the one looked for (a byte one above it, before it, is what
+// fools a search that reads the word's marks from the wrong end).
+TEST(FindByteTest, AgreesWithAPlainSearchNextToNeighbouringBytes) {
+  const std::string neighbours = {',', '-', '+', '\0', '\xff', 'x'};
+  for (const std::string& text : {std::string("abcdef-,"), std::string("-,-,-,-,-,"),
+                                  std::string("+-+-+-+-,+"), std::string("\xff\xff,\xff")}) {
+    for (size_t start = 0; start < text.size(); ++start) {
+      SCOPED_TRACE(text.substr(start));
+      const char* const end = text.data() + text.size();
+      EXPECT_EQ(FindByte(text.data() + start, end, ','), std::find(text.data() + start, end, ','));
+    }
+  }
+  // Every string of up to 9 bytes drawn from the neighbours.
+  std::string text;
+  for (size_t length = 1; length <= 9; ++length) {
+    text.assign(length, ',');
+    size_t combinations = 1;
+    for (size_t i = 0; i < length && combinations < 200000; ++i) combinations *= neighbours.size();
+    for (size_t n = 0; n < combinations; ++n) {
+      for (size_t i = 0, rest = n; i < length; ++i, rest /= neighbours.size()) {
+        text[i] = neighbours[rest % neighbours.size()];
+      }
+      const char* const end = text.data() + length;
+      const char* const begin = text.data();
+      ASSERT_EQ(FindByte(begin, end, ','), std::find(begin, end, ',')) << text;
+    }
+  }
 }
 
 TEST(StripQuotesTest, RemovesDoubleAndSingleQuotesOnly) {
