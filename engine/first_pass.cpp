@@ -10,8 +10,8 @@
 
 #include "engine/batch_ring.h"
 #include "engine/file_io.h"
-#include "engine/line_reader.h"
 #include "engine/line_parser.h"
+#include "engine/line_reader.h"
 #include "engine/processors.h"
 #include "engine/text.h"
 
@@ -41,8 +41,7 @@ void SkipLines(LineReader& reader, int32_t count) {
 
 }  // namespace
 
-FirstPass::FirstPass(const ConversionSettings& settings, RunFeedback& feedback,
-                     int64_t line_total)
+FirstPass::FirstPass(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total)
     : settings_(settings),
       feedback_(feedback),
       input_path_(Trimmed(settings.InputPath)),
@@ -52,8 +51,8 @@ std::optional<std::string> FirstPass::Run(const WorkFiles& files) {
   // The registries go with the registrar, before the second pass begins.
   Registrar registrar(settings_, feedback_, line_total_, files);
   InputFileSource input(input_path_);
-  std::optional<std::string> stop = UsesSecondThread() ? RunOnTwoThreads(input, registrar)
-                                                       : RunOnOneThread(input, registrar);
+  std::optional<std::string> stop =
+      UsesSecondThread() ? RunOnTwoThreads(input, registrar) : RunOnOneThread(input, registrar);
   if (stop) return stop;
   registrar.Flush();
   counts_.first_mode = registrar.FirstModeCount();

@@ -35,7 +35,7 @@ void WriteTieSection(BufferedWriter& to, bool undirected);
 
 // The cells of one input line that a tie line shows behind its numbers.
 struct TieCells {
-  std::string_view Value;  // read only when the settings take a value column
+  std::string_view Value;         // read only when the settings take a value column
   std::string_view Info1, Info2;  // read only when the settings take them
 };
 

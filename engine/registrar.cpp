@@ -11,8 +11,8 @@ constexpr size_t kPrefetchAhead = 16;
 
 }  // namespace
 
-Registrar::Registrar(const ConversionSettings& settings, RunFeedback& feedback,
-                     int64_t line_total, const WorkFiles& files)
+Registrar::Registrar(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total,
+                     const WorkFiles& files)
     : settings_(settings),
       feedback_(feedback),
       line_total_(line_total),

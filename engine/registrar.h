@@ -68,8 +68,8 @@ class Registrar {
   BufferedWriter edges_;
   VertexHashTable first_mode_;
   VertexHashTable second_mode_;  // unused in a 1-mode network
-  int64_t rows_read_ = 0;  // lines read behind the skipped ones, blank ones too
-  int64_t ties_ = 0;       // tie lines written
+  int64_t rows_read_ = 0;        // lines read behind the skipped ones, blank ones too
+  int64_t ties_ = 0;             // tie lines written
 };
 
 }  // namespace rowlink

@@ -24,7 +24,8 @@ namespace {
 }  // namespace
 
 RecordReader::RecordReader(WorkFile& file)
-    : file_(file), buffer_(new char[BufferedWriter::kDefaultCapacity]),
+    : file_(file),
+      buffer_(new char[BufferedWriter::kDefaultCapacity]),
       capacity_(BufferedWriter::kDefaultCapacity) {
   file_.Rewind();
 }
@@ -56,7 +57,8 @@ bool RecordReader::Have(size_t size) {
   begin_ = 0;
   end_ = left;
   while (end_ < size) {
-    const size_t got = ReadSome(file_.Handle(), file_.Path(), buffer_.get() + end_, capacity_ - end_);
+    const size_t got =
+        ReadSome(file_.Handle(), file_.Path(), buffer_.get() + end_, capacity_ - end_);
     if (got == 0) return false;
     end_ += got;
   }

@@ -36,9 +36,9 @@ namespace {
 
 // How the network reaches its target.
 enum class Way {
-  Replace,  // written beside the target and moved over it (or to where nothing is yet)
-  InPlace,  // written and flushed elsewhere, then copied over the old file
-  Into,     // a device, a pipe or a descriptor: written into directly
+  Replace,      // written beside the target and moved over it (or to where nothing is yet)
+  InPlace,      // written and flushed elsewhere, then copied over the old file
+  Into,         // a device, a pipe or a descriptor: written into directly
   ThroughLink,  // a link to nothing yet: written and flushed elsewhere,
                 // then copied into the file that opening the link creates
 };
@@ -65,9 +65,9 @@ std::optional<int> DescriptorOfPath(std::string_view path) {
   if (path == "/dev/stderr") return 2;
   std::string_view number;
   const std::string own_process = "/proc/" + std::to_string(::getpid()) + "/fd/";
-  for (std::string_view folder : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
-                                  std::string_view("/proc/thread-self/fd/"),
-                                  std::string_view(own_process)}) {
+  for (std::string_view folder :
+       {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
+        std::string_view("/proc/thread-self/fd/"), std::string_view(own_process)}) {
     if (path.starts_with(folder)) number = path.substr(folder.size());
   }
   if (number.empty() || number.size() > 9) return std::nullopt;
@@ -113,7 +113,8 @@ mode_t CurrentUmask() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.starts_with("Umask:")) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    if (line.starts_with("Umask:"))
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
   }
   return 022;  // the usual one, where the system does not say
 }
@@ -201,8 +202,8 @@ bool CopyAttributes(int from, int to) {
     if (::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) return false;
   }
   // A new file takes the folder's default ACL; the old file had none.
-  if (!has_acl && ::fremovexattr(to, kAccessAcl) != 0 && errno != ENODATA &&
-      errno != ENOTSUP && errno != EOPNOTSUPP) {
+  if (!has_acl && ::fremovexattr(to, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP &&
+      errno != EOPNOTSUPP) {
     return false;
   }
   return true;
@@ -285,7 +286,8 @@ void ChooseWay(State& s) {
   }
   s.folder_path = FolderOf(located);
   s.name = BaseName(located);
-  const int folder = OpenRetrying(AT_FDCWD, s.folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const int folder =
+      OpenRetrying(AT_FDCWD, s.folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return;
   s.folder = FileHandle(folder);
   // The name must still lead to the very file opened; a file that lost its
@@ -335,7 +337,8 @@ void ChooseWayForNewFile(State& s) {
   s.folder_path = FolderOf(s.path);
   s.name = BaseName(s.path);
   CheckFault(FileOperation::Open, s.folder_path);
-  const int folder = OpenRetrying(AT_FDCWD, s.folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const int folder =
+      OpenRetrying(AT_FDCWD, s.folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) throw FileError(s.path, errno);
   s.folder = FileHandle(folder);
   if (s.name.empty()) throw FileError(s.path, ENOENT);
@@ -362,11 +365,13 @@ void CreatePending(State& s) {
   const bool existed = s.old_file.IsOpen();
   s.pending = posix::CreateUnnamedIn(folder, s.folder_path, existed ? 0600 : 0666);
   if (s.pending.IsOpen()) {
-    s.pending_path = posix::InFolder(s.folder_path, kPendingFilePrefix.substr(0, kPendingFilePrefix.size() - 1));
+    s.pending_path =
+        posix::InFolder(s.folder_path, kPendingFilePrefix.substr(0, kPendingFilePrefix.size() - 1));
   } else {
     // A file system without unnamed files: a name from the start, readable
     // by the user alone until it is complete.
-    s.pending = posix::CreateNamedFile(folder, s.folder_path, kPendingFilePrefix, 0600, s.pending_name);
+    s.pending =
+        posix::CreateNamedFile(folder, s.folder_path, kPendingFilePrefix, 0600, s.pending_name);
     s.pending_path = posix::InFolder(s.folder_path, s.pending_name);
     s.pending_named = true;
     // A signal must remove it too.
@@ -388,7 +393,8 @@ bool CarryOver(State& s) {
   if (::fstat(to, &new_info) != 0) throw FileError(s.pending_path, errno);
   if (old_info.st_uid != new_info.st_uid || old_info.st_gid != new_info.st_gid) {
     if (::fchown(to, old_info.st_uid == new_info.st_uid ? static_cast<uid_t>(-1) : old_info.st_uid,
-                 old_info.st_gid == new_info.st_gid ? static_cast<gid_t>(-1) : old_info.st_gid) != 0) {
+                 old_info.st_gid == new_info.st_gid ? static_cast<gid_t>(-1) : old_info.st_gid) !=
+        0) {
       if (IsRefusal(errno)) return false;
       throw FileError(s.pending_path, errno);
     }
@@ -427,7 +433,8 @@ void NamePending(State& s) {
 // is, which flushes the entry with everything else.
 void SyncFolder(State& s) {
   CheckFault(FileOperation::SyncFolder, s.folder_path);
-  const int folder = OpenRetrying(AT_FDCWD, s.folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder =
+      OpenRetrying(AT_FDCWD, s.folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     const FileHandle closer(folder);
     // EINVAL: this file system does not flush folders (its renames are as
@@ -557,7 +564,8 @@ void OutputFile::Commit() {
       } else if (s.pending_named) {
         // What the system would have made of 0666 for a new file.
         CheckFault(FileOperation::Write, s.pending_path);
-        if (::fchmod(Fd(s.pending), 0666 & ~CurrentUmask()) != 0) throw FileError(s.pending_path, errno);
+        if (::fchmod(Fd(s.pending), 0666 & ~CurrentUmask()) != 0)
+          throw FileError(s.pending_path, errno);
       }
       // Flushed before it is named and moved: otherwise a crash right after
       // the move could leave an empty file where the user's old network was.
@@ -590,7 +598,8 @@ void OutputFile::Commit() {
     // Opening the link creates the file it leads to, with the checks of
     // the system.
     CheckFault(FileOperation::Open, s.path);
-    const int fd = OpenRetrying(AT_FDCWD, s.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    const int fd = OpenRetrying(AT_FDCWD, s.path.c_str(),
+                                O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) throw FileError(s.path, errno);
     const FileHandle created(fd);
     CopyOver(s, created);
