@@ -8,9 +8,12 @@ namespace rowlink {
 
 // Loads the window module and runs its windows; returns their exit code.
 // The module is looked for beside the program's own file, as in a build,
-// then in the program's library folder, as the packages install it.
-// When the module cannot be loaded (it is missing, or Qt is), writes "The
-// windows could not be opened." and the system's reason to `errors` and
+// then in the folder whose absolute path the install wrote into the
+// program (the packages' library folder), and nowhere else. It is loaded
+// only when neither it nor any folder above it may be changed by users
+// other than root and the one the program runs as, and only when it is
+// not cut short. Otherwise, or when it cannot be loaded (Qt is missing),
+// writes "The windows could not be opened." and the reason to `errors` and
 // returns kExitFailure.
 int RunWindowModule(int& argc, char** argv, std::ostream& errors);
 

@@ -19,11 +19,18 @@ inline constexpr std::string_view kChooserInputEmpty = "Error: The input file is
 inline constexpr std::string_view kInputSelected = "Input file selected: {path}";
 inline constexpr std::string_view kOutputSelected = "Output file selected: {path}";
 
-// The Windows view, when the system gives it no windows.
+// The Windows view, when the system gives it no windows; on Linux, when the
+// window module or Qt cannot be loaded or Qt finds no display. The reason
+// follows on a line of its own: one of the two below, or the system's or
+// Qt's own text.
 inline constexpr std::string_view kWindowsNotOpened = "The windows could not be opened.";
+inline constexpr std::string_view kWindowModuleUnsafe =
+    "The window module is not loaded, as another user may change {path}.";
+inline constexpr std::string_view kWindowModuleIncomplete = "The window module {path} is incomplete.";
 
 inline constexpr std::string_view kWindowMessages[] = {
-    kChooserInputMissing, kChooserInputEmpty, kInputSelected, kOutputSelected, kWindowsNotOpened,
+    kChooserInputMissing, kChooserInputEmpty,  kInputSelected,          kOutputSelected,
+    kWindowsNotOpened,    kWindowModuleUnsafe, kWindowModuleIncomplete,
 };
 
 }  // namespace rowlink::messages

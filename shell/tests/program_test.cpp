@@ -1,14 +1,20 @@
 // Runs the real program, each time in a folder of its own, and checks what a
 // script would see: the files, the exit code and the two output streams.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -263,11 +269,243 @@ TEST(ProgramTest, AFileSizeLimitIsReportedAsAFileError) {
 #endif
 
 #if defined(ROWLINK_WITH_GUI) && !defined(_WIN32)
-// The windows are a module of their own, loaded only without parameters: a
-// copy of the program with a broken module beside it still converts, and
-// says why it cannot open its windows.
-TEST(ProgramTest, BatchRunsNeverLoadTheWindowModule) {
+// The window module: where the program looks for it, which module it
+// refuses, and what it says when the windows cannot open.
+
+const std::string kWindowModule = PathText(std::filesystem::absolute(ROWLINK_WINDOW_MODULE));
+const std::string kNotOpened = "The windows could not be opened.\n";
+
+// The first folder of `path` or above it, up to the root, that a user other
+// than root and this one may change; empty when there is none.
+std::string FolderOthersMayChange(std::filesystem::path path) {
+  for (;; path = path.parent_path()) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return path.string();
+    if ((info.st_uid != 0 && info.st_uid != ::geteuid()) || (info.st_mode & 022) != 0) {
+      return path.string();
+    }
+    if (path == path.root_path()) return {};
+  }
+}
+
+// A fresh folder beneath the build folder, which no other user may change
+// (the system's temporary folder is open to all, so the program refuses a
+// module below it). Removed with its content when the object goes.
+class PrivateDir {
+ public:
+  PrivateDir() {
+    const std::filesystem::path parent = std::filesystem::path(ROWLINK_BUILD_FOLDER) / "module-tests";
+    std::filesystem::create_directories(parent);
+    ::chmod(parent.c_str(), 0755);
+    std::string pattern = (parent / "XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    // As the program names it, every link resolved.
+    path_ = std::filesystem::canonical(pattern);
+  }
+  ~PrivateDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+  std::string File(std::string_view name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// No display while the object lives, and Qt told to use X: started without
+// parameters, the program loads its module, and Qt then finds no display.
+class NoDisplay {
+ public:
+  NoDisplay() {
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
+      SetVariable(name, nullptr);
+    }
+    SetVariable("QT_QPA_PLATFORM", "xcb");
+  }
+  ~NoDisplay() {
+    for (size_t i = 0; i < std::size(kNames); ++i) {
+      SetVariable(kNames[i], saved_[i] ? saved_[i]->c_str() : nullptr);
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+  std::vector<std::optional<std::string>> saved_;
+};
+
+// Starts `program` without parameters in `folder`, where it may write a core
+// file of any size, and with no display.
+Result StartWindows(const std::filesystem::path& folder, const std::string& program) {
+  NoDisplay no_display;
+  return RunProgram(folder, {"-c", "ulimit -c unlimited 2>/dev/null; exec \"$0\"", program}, 60,
+                    "/bin/sh");
+}
+
+// Whether the module was loaded and ran: with no display, Qt gives up on
+// its platform plugin, and the program says so.
+bool ModuleRan(const Result& r) {
+  return r.exit_code == 1 && r.errors.find(kNotOpened) != std::string::npos &&
+         r.errors.find("platform plugin") != std::string::npos;
+}
+
+std::string Unsafe(const std::string& path) {
+  return kNotOpened + "The window module is not loaded, as another user may change " + path + ".\n";
+}
+
+// A copy of the program in app/ with the module beside it, in a private
+// folder.
+struct Copy {
+  PrivateDir dir;
+  std::string app = dir.File("app");
+  std::string program = app + "/rowlink";
+  std::string module = app + "/rowlink-window.so";
+  Copy() {
+    std::filesystem::create_directory(app);
+    std::filesystem::copy_file(kBinary, program);
+    std::filesystem::copy_file(kWindowModule, module);
+  }
+};
+
+TEST(WindowModuleTest, IsLoadedOnlyFromBesideTheProgramAndWhereNoOtherUserMayChangeIt) {
+  if (const std::string open = FolderOthersMayChange(ROWLINK_BUILD_FOLDER); !open.empty()) {
+    GTEST_SKIP() << "other users may change " << open << ", so no module below it is loaded";
+  }
+  constexpr uid_t kNobody = 65534;
+  struct Case {
+    const char* name;
+    bool needs_root;  // to give a file to another user
+    std::function<void(const Copy&)> change;
+    std::function<std::string(const Copy&)> errors;  // empty: the module ran
+  };
+  const Case cases[] = {
+      {"as built", false, [](const Copy&) {}, nullptr},
+      {"the module is writable by its group", false,
+       [](const Copy& c) { ::chmod(c.module.c_str(), 0664); },
+       [](const Copy& c) { return Unsafe(c.module); }},
+      {"the module is writable by everyone", false,
+       [](const Copy& c) { ::chmod(c.module.c_str(), 0646); },
+       [](const Copy& c) { return Unsafe(c.module); }},
+      {"its folder is writable by everyone", false,
+       [](const Copy& c) { ::chmod(c.app.c_str(), 0777); },
+       [](const Copy& c) { return Unsafe(c.app); }},
+      {"a folder above is writable by its group", false,
+       [](const Copy& c) { ::chmod(c.dir.Path().c_str(), 0770); },
+       [](const Copy& c) { return Unsafe(c.dir.Path().string()); }},
+      {"a folder above is open to all, as /tmp is", false,
+       [](const Copy& c) { ::chmod(c.dir.Path().c_str(), 01777); },
+       [](const Copy& c) { return Unsafe(c.dir.Path().string()); }},
+      {"the module beside the program links into a folder open to all", false,
+       [](const Copy& c) {
+         std::filesystem::create_directory(c.dir.File("open"));
+         ::chmod(c.dir.File("open").c_str(), 0777);
+         std::filesystem::rename(c.module, c.dir.File("open/rowlink-window.so"));
+         std::filesystem::create_symlink("../open/rowlink-window.so", c.module);
+       },
+       [](const Copy& c) { return Unsafe(c.dir.File("open")); }},
+      {"the module belongs to another user", true,
+       [](const Copy& c) { ::chown(c.module.c_str(), kNobody, kNobody); },
+       [](const Copy& c) { return Unsafe(c.module); }},
+      {"its folder belongs to another user", true,
+       [](const Copy& c) { ::chown(c.app.c_str(), kNobody, kNobody); },
+       [](const Copy& c) { return Unsafe(c.app); }},
+      // Where an installed program's module lies relative to it: a copy of
+      // the program does not look there.
+      {"the module lies in ../lib/rowlink/", false,
+       [](const Copy& c) {
+         std::filesystem::create_directories(c.dir.File("lib/rowlink"));
+         std::filesystem::rename(c.module, c.dir.File("lib/rowlink/rowlink-window.so"));
+       },
+       [](const Copy& c) { return kNotOpened + c.module + ": No such file or directory\n"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needs_root && ::geteuid() != 0) continue;
+    Copy copy;
+    c.change(copy);
+    const Result r = StartWindows(copy.dir.Path(), copy.program);
+    if (c.errors) {
+      EXPECT_EQ(r.exit_code, 1);
+      EXPECT_EQ(r.errors, c.errors(copy));
+    } else {
+      EXPECT_TRUE(ModuleRan(r)) << "exit code " << r.exit_code << ", stderr: " << r.errors;
+    }
+  }
+}
+
+// The loader maps a module's segments, and one that ends before them would
+// end the program with SIGBUS: such a file is refused before it is loaded.
+TEST(WindowModuleTest, ACutShortModuleIsRefusedWithoutBeingLoaded) {
+  if (const std::string open = FolderOthersMayChange(ROWLINK_BUILD_FOLDER); !open.empty()) {
+    GTEST_SKIP() << "other users may change " << open << ", so no module below it is loaded";
+  }
+  const std::string whole = ReadBytes(kWindowModule);
+  for (size_t length : {size_t{0}, size_t{30}, size_t{64}, whole.size() / 2, whole.size() - 1}) {
+    SCOPED_TRACE("the first " + std::to_string(length) + " bytes");
+    Copy copy;
+    WriteBytes(copy.module, whole.substr(0, length));
+    const Result r = StartWindows(copy.dir.Path(), copy.program);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.errors, kNotOpened + "The window module " + copy.module + " is incomplete.\n");
+    EXPECT_EQ(FileNames(copy.dir.Path()), Names{"app"});
+  }
+}
+
+// Qt would abort: exit status 134 and a core file in the user's folder.
+TEST(WindowModuleTest, WithoutADisplayTheWindowsSayTheyCannotOpen) {
   TempDir dir;
+  const Result r = StartWindows(dir.Path(), kBinary);
+  EXPECT_TRUE(ModuleRan(r)) << "exit code " << r.exit_code << ", stderr: " << r.errors;
+  // The reason follows the message.
+  const size_t message = r.errors.find(kNotOpened);
+  ASSERT_NE(message, std::string::npos);
+  EXPECT_GT(r.errors.size(), message + kNotOpened.size() + 1);
+  EXPECT_TRUE(FileNames(dir.Path()).empty());
+}
+
+// `cmake --install --prefix` writes the module's folder under that prefix
+// into the installed program, which then loads its module from there, and
+// from nowhere else, wherever a copy of it lies.
+TEST(WindowModuleTest, AnInstalledProgramLoadsItsModuleFromTheInstalledFolder) {
+  if (const std::string open = FolderOthersMayChange(ROWLINK_BUILD_FOLDER); !open.empty()) {
+    GTEST_SKIP() << "other users may change " << open << ", so no module below it is loaded";
+  }
+  if (std::filesystem::path(ROWLINK_INSTALL_LIBDIR).is_absolute()) {
+    GTEST_SKIP() << "the library folder " << ROWLINK_INSTALL_LIBDIR << " lies outside any prefix";
+  }
+  PrivateDir dir;
+  const std::string prefix = dir.File("prefix");
+  const Result install = RunProgram(
+      dir.Path(), {"--install", ROWLINK_BUILD_FOLDER, "--prefix", prefix}, 120, ROWLINK_CMAKE);
+  ASSERT_EQ(install.exit_code, 0) << install.out << install.errors;
+  const std::string program = prefix + "/bin/rowlink";
+  const std::string folder = prefix + "/" ROWLINK_INSTALL_LIBDIR "/rowlink";
+  ASSERT_TRUE(std::filesystem::is_regular_file(folder + "/rowlink-window.so"));
+
+  EXPECT_TRUE(ModuleRan(StartWindows(dir.Path(), program)));
+
+  // A copy elsewhere, with a broken module where the installed one lies
+  // from the program: the copy still loads the installed one.
+  std::filesystem::create_directories(dir.File("elsewhere/bin"));
+  std::filesystem::create_directories(dir.File("elsewhere/" ROWLINK_INSTALL_LIBDIR "/rowlink"));
+  std::filesystem::copy_file(program, dir.File("elsewhere/bin/rowlink"));
+  WriteBytes(dir.File("elsewhere/" ROWLINK_INSTALL_LIBDIR "/rowlink/rowlink-window.so"), "");
+  EXPECT_TRUE(ModuleRan(StartWindows(dir.Path(), dir.File("elsewhere/bin/rowlink"))));
+
+  // The installed folder's rules hold too.
+  ::chmod(folder.c_str(), 0777);
+  const Result open = StartWindows(dir.Path(), program);
+  EXPECT_EQ(open.exit_code, 1);
+  EXPECT_EQ(open.errors, Unsafe(folder));
+}
+
+// Only a start without parameters loads the module: a copy of the program
+// with a broken module beside it still converts, and says why it cannot
+// open its windows.
+TEST(WindowModuleTest, BatchRunsNeverLoadIt) {
+  PrivateDir dir;
   const std::string binary = dir.File("rowlink");
   std::filesystem::copy_file(kBinary, binary);
   WriteBytes(dir.File("rowlink-window.so"), "not a module");
@@ -278,10 +516,10 @@ TEST(ProgramTest, BatchRunsNeverLoadTheWindowModule) {
   EXPECT_EQ(batch.exit_code, 0) << batch.errors;
   EXPECT_FALSE(ReadBytes(dir.File("clubs.net")).empty());
 
-  const Result window = RunProgram(dir.Path(), {}, 60, binary);
+  const Result window = StartWindows(dir.Path(), binary);
   EXPECT_EQ(window.exit_code, 1);
   EXPECT_EQ(window.out, "");
-  EXPECT_TRUE(window.errors.starts_with("The windows could not be opened.\n")) << window.errors;
+  EXPECT_TRUE(window.errors.starts_with(kNotOpened)) << window.errors;
   EXPECT_NE(window.errors.find("rowlink-window.so"), std::string::npos) << window.errors;
 }
 #endif
