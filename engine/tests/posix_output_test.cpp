@@ -3,8 +3,8 @@
 // replaced file's owner, group, attributes and other names, and the ways
 // that write the old file in place when a move cannot keep it whole.
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "engine/conversion_run.h"
 #include "engine/errors.h"
 #include "engine/file_faults.h"
+#include "engine/interrupt_cleanup.h"
 #include "engine/output_file.h"
 #include "engine/tests/run_fixture.h"
 
@@ -105,13 +108,13 @@ TEST(DescriptorOutputTest, IsWrittenIntoWhateverItLeadsTo) {
   const Case cases[] = {
       {"a file", [&] { return ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); }, "",
        "written", kNetwork},
-      {"a file written at its end",
-       [&] { return ::open(out.c_str(), O_WRONLY | O_APPEND); }, "first\n", "written",
-       std::string("first\n") + kNetwork},
+      {"a file written at its end", [&] { return ::open(out.c_str(), O_WRONLY | O_APPEND); },
+       "first\n", "written", std::string("first\n") + kNetwork},
       {"a file opened without emptying it, at its start",
-       [&] { return ::open(out.c_str(), O_RDWR); }, "a much longer old content than the network "
-       "has, which must not stay behind it ......................................", "written",
-       kNetwork},
+       [&] { return ::open(out.c_str(), O_RDWR); },
+       "a much longer old content than the network "
+       "has, which must not stay behind it ......................................",
+       "written", kNetwork},
       {"a file opened for reading only", [&] { return ::open(out.c_str(), O_RDONLY); }, "old",
        "File access denied", "old"},
       {"a descriptor that is not open", [] { return 900; }, "old",
@@ -140,7 +143,8 @@ TEST(DescriptorOutputTest, APipeAndADeletedFileAreWrittenInto) {
   EXPECT_EQ(Convert(dir.File("in.txt"), "/dev/fd/" + std::to_string(ends[1])), "written");
   ::close(ends[1]);
   std::string through_pipe(1000, '\0');
-  through_pipe.resize(static_cast<size_t>(std::max<ssize_t>(0, ::read(ends[0], through_pipe.data(), 1000))));
+  through_pipe.resize(
+      static_cast<size_t>(std::max<ssize_t>(0, ::read(ends[0], through_pipe.data(), 1000))));
   ::close(ends[0]);
   EXPECT_EQ(through_pipe, kNetwork);
 
@@ -185,9 +189,11 @@ std::string AccessAcl() {
     uint32_t id;
   };
   const uint32_t version = 2;
-  const Entry entries[] = {
-      {0x01, 6, 0xffffffff}, {0x02, 4, kNobody}, {0x04, 4, 0xffffffff},
-      {0x10, 4, 0xffffffff}, {0x20, 0, 0xffffffff}};
+  const Entry entries[] = {{0x01, 6, 0xffffffff},
+                           {0x02, 4, kNobody},
+                           {0x04, 4, 0xffffffff},
+                           {0x10, 4, 0xffffffff},
+                           {0x20, 0, 0xffffffff}};
   std::string value(reinterpret_cast<const char*>(&version), sizeof version);
   value.append(reinterpret_cast<const char*>(entries), sizeof entries);
   return value;
@@ -230,7 +236,8 @@ TEST(ReplacedFileTest, KeepsOwnerGroupAttributesAndOtherNames) {
        [](const std::string& out) {
          ::chmod(out.c_str(), 0640);
          const std::string acl = AccessAcl();
-         ASSERT_EQ(::setxattr(out.c_str(), "user.origin", "survey", 6, 0), 0) << std::strerror(errno);
+         ASSERT_EQ(::setxattr(out.c_str(), "user.origin", "survey", 6, 0), 0)
+             << std::strerror(errno);
          ASSERT_EQ(::setxattr(out.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0)
              << std::strerror(errno);
        },
@@ -279,7 +286,8 @@ TEST(ReplacedFileTest, WhatTheUserMayNotMoveOverIsWrittenInPlace) {
       {"a writable file in a folder the user may not write", 0, 0755, 0, true},
       {"root's file in a sticky folder that everyone may write", 0, 01777, 0, true},
       {"root's file in the user's own folder: no owner to give", kNobody, 0755, 0, true},
-      {"the user's file in a folder the user may write but not read", kNobody, 0333, kNobody, false},
+      {"the user's file in a folder the user may write but not read", kNobody, 0333, kNobody,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -367,43 +375,130 @@ TEST(OutputLinkTest, TheKernelsLinkProtectionApplies) {
   EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 
+// A folder on a file system without unnamed files: a FUSE mount of a
+// temporary folder (bindfs, where it is installed and the tests run as
+// root), or the file layer told to act as on one.
+class FolderWithoutUnnamedFiles {
+ public:
+  explicit FolderWithoutUnnamedFiles(bool fuse) {
+    if (fuse) {
+      const std::string mount_point = dir_.File("mounted");
+      std::filesystem::create_directory(dir_.File("beneath"));
+      std::filesystem::create_directory(mount_point);
+      const std::string command =
+          "bindfs " + dir_.File("beneath") + " " + mount_point + " 2>/dev/null";
+      if (::geteuid() != 0 || std::system(command.c_str()) != 0) return;
+      path_ = mount_point;
+      mounted_ = true;
+    } else {
+      path_ = dir_.File("");
+      SimulateNoUnnamedFiles(true);
+    }
+  }
+  ~FolderWithoutUnnamedFiles() {
+    if (mounted_) {
+      std::system(("fusermount -u " + path_ + " 2>/dev/null || umount " + path_).c_str());
+    } else {
+      SimulateNoUnnamedFiles(false);
+    }
+  }
+  // Empty when there is none.
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  TempDir dir_;
+  std::string path_;
+  bool mounted_ = false;
+};
+
+// The unfinished network's named files in `folder`, with their modes.
+std::vector<unsigned> PendingModes(const std::string& folder) {
+  std::vector<unsigned> modes;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(".rowlink-network-")) {
+      modes.push_back(Stat(entry.path().string()).st_mode & 07777);
+    }
+  }
+  return modes;
+}
+
+// Calls `each` whenever the run moves its progress bar in its second pass,
+// while the unfinished network is being written.
+struct SecondPassObserver : RecordingObserver {
+  std::function<void()> each;
+  void SetProgress(int position) override {
+    if (position > 50 && position < 100) each();
+    RecordingObserver::SetProgress(position);
+  }
+};
+
+ConversionSettings InteractiveSettings(const FolderWithoutUnnamedFiles& folder) {
+  ConversionSettings settings =
+      testing::SemicolonSettings(folder.File("in.txt"), folder.File("out.net"));
+  settings.Interactive = true;
+  return settings;
+}
+
 // Where the file system has no unnamed files, the unfinished network has
 // a name from the start, and nobody but the user may read it.
 TEST(NamedPendingFileTest, IsReadableByTheUserAloneUntilItIsComplete) {
-  struct Observer : RecordingObserver {
-    std::filesystem::path folder;
-    std::vector<unsigned> modes;  // of the unfinished network, while the run reports
-    void SetProgress(int position) override {
-      for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().filename().string().starts_with(".rowlink-network-")) {
-          modes.push_back(Stat(entry.path().string()).st_mode & 07777);
-        }
+  for (const bool fuse : {false, true}) {
+    for (const bool replacing : {false, true}) {
+      SCOPED_TRACE(std::string(fuse ? "on FUSE" : "simulated") +
+                   (replacing ? ", replacing a 0644 file" : ", a new file"));
+      const FolderWithoutUnnamedFiles folder(fuse);
+      if (folder.Path().empty()) continue;  // no bindfs here
+      WriteBytes(folder.File("in.txt"), kInput);
+      if (replacing) {
+        WriteBytes(folder.File("out.net"), "old");
+        ::chmod(folder.File("out.net").c_str(), 0644);
       }
-      RecordingObserver::SetProgress(position);
+      std::vector<unsigned> modes;
+      SecondPassObserver observer;
+      observer.each = [&] {
+        for (unsigned mode : PendingModes(folder.Path())) modes.push_back(mode);
+      };
+      const mode_t umask = ::umask(022);
+      EXPECT_EQ(RunConversion(InteractiveSettings(folder), observer), RunOutcome::Written);
+      ::umask(umask);
+      ASSERT_FALSE(modes.empty());
+      for (unsigned mode : modes) EXPECT_EQ(mode, 0600u);
+      EXPECT_EQ(ReadBytes(folder.File("out.net")), kNetwork);
+      EXPECT_EQ(Stat(folder.File("out.net")).st_mode & 0777, 0644u);
+      EXPECT_EQ(FileNames(folder.Path()), (Names{"in.txt", "out.net"}));
     }
-  };
-  SimulateNoUnnamedFiles(true);
-  for (const bool replacing : {false, true}) {
-    SCOPED_TRACE(replacing ? "replacing a 0644 file" : "a new file");
-    TempDir dir;
-    WriteBytes(dir.File("in.txt"), kInput);
-    if (replacing) {
-      WriteBytes(dir.File("out.net"), "old");
-      ::chmod(dir.File("out.net").c_str(), 0644);
-    }
-    Observer observer;
-    observer.folder = dir.Path();
-    ConversionSettings settings = testing::SemicolonSettings(dir.File("in.txt"), dir.File("out.net"));
-    settings.Interactive = true;
-    const mode_t umask = ::umask(022);
-    EXPECT_EQ(RunConversion(settings, observer), RunOutcome::Written);
-    ::umask(umask);
-    ASSERT_FALSE(observer.modes.empty());
-    for (unsigned mode : observer.modes) EXPECT_EQ(mode, 0600u);
-    EXPECT_EQ(Stat(dir.File("out.net")).st_mode & 0777, 0644u);
-    EXPECT_EQ(FileNames(dir.Path()), (Names{"in.txt", "out.net"}));
   }
-  SimulateNoUnnamedFiles(false);
+}
+
+// Every signal that ends the program from outside removes the named
+// unfinished network first.
+TEST(NamedPendingFileTest, ASignalRemovesIt) {
+  for (const bool fuse : {false, true}) {
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGALRM, SIGXCPU}) {
+      SCOPED_TRACE(std::string(fuse ? "on FUSE" : "simulated") + ", signal " +
+                   std::to_string(signal_number));
+      const FolderWithoutUnnamedFiles folder(fuse);
+      if (folder.Path().empty()) continue;
+      WriteBytes(folder.File("in.txt"), kInput);
+      WriteBytes(folder.File("out.net"), "old");
+      const pid_t child = ::fork();
+      if (child == 0) {
+        InstallInterruptCleanup();
+        SecondPassObserver observer;
+        observer.each = [&] {
+          if (!PendingModes(folder.Path()).empty()) ::raise(signal_number);
+        };
+        RunConversion(InteractiveSettings(folder), observer);
+        ::_exit(0);  // not reached: the signal ends the process
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+      EXPECT_EQ(FileNames(folder.Path()), (Names{"in.txt", "out.net"}));
+      EXPECT_EQ(ReadBytes(folder.File("out.net")), "old");
+    }
+  }
 }
 
 }  // namespace
