@@ -64,14 +64,6 @@ class ELineTooLong : public RowlinkError {
   int64_t line_number_;
 };
 
-// A command-line parameter that is a whole number but not one the run can
-// use. The batch entry shows its text alone, as the run shows its refusals.
-class ParameterRefusal : public RowlinkError {
- public:
-  using RowlinkError::RowlinkError;
-  const char* ClassName() const override { return "ParameterRefusal"; }
-};
-
 // The message of an I/O error `code`: "The specified file was not found",
 // "File access denied", ..., or "I/O error <code>" for a code without a text.
 std::string InOutErrorMessage(int code);

@@ -8,6 +8,7 @@
 #include "shell/command_line.h"
 #include "shell/exit_codes.h"
 #include "shell/messages.h"
+#include "shell/parameter_refusal.h"
 
 namespace rowlink {
 namespace {

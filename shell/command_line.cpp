@@ -1,10 +1,13 @@
 #include "shell/command_line.h"
 
+#include <algorithm>
+
 #include "engine/line_splitter.h"
 #include "engine/separators.h"
 #include "engine/text.h"
 #include "engine/whole_number.h"
 #include "shell/messages.h"
+#include "shell/named_options.h"
 
 namespace rowlink {
 namespace {
@@ -31,6 +34,36 @@ void RequireColumn(int position, int32_t column) {
 bool IsSeparator(char c) {
   const auto code = static_cast<unsigned char>(c);
   return code >= 1 && code <= 32;
+}
+
+// The run of the nine positional parameters, exactly as they have always
+// been read (see SettingsFromCommandLine).
+ConversionSettings SettingsFromPositions(std::span<const std::string> parameters) {
+  auto number = [&](size_t position) { return StrToInt(Parameter(parameters, position)); };
+  const int32_t first_column = number(4);
+  const int32_t second_column = number(5);
+  const int32_t network_kind = number(8);
+  const int32_t skip_lines = number(7);
+  const int32_t value = number(6);
+  const int32_t tie_kind = number(9);
+  RequireColumn(4, first_column);
+  RequireColumn(5, second_column);
+  if (value > 0) RequireColumn(6, value);
+
+  ConversionSettings settings;
+  settings.Interactive = false;
+  settings.InputPath = Parameter(parameters, 1);
+  settings.OutputPath = Parameter(parameters, 2);
+  settings.Separator = SeparatorFor(Parameter(parameters, 3));
+  settings.FirstColumn = first_column;
+  settings.SecondColumn = second_column;
+  SetTieValue(settings, value);
+  settings.SkipLines = skip_lines;
+  settings.TwoMode = network_kind == 2;
+  settings.Undirected = tie_kind == 1;
+  settings.AllowEmptyCells = true;
+  settings.AllowLoops = true;
+  return settings;
 }
 
 }  // namespace
@@ -64,37 +97,12 @@ std::vector<std::string> SplitCommandLine(std::string_view command_line) {
 }
 
 ConversionSettings SettingsFromCommandLine(std::span<const std::string> parameters) {
-  auto number = [&](size_t position) { return StrToInt(Parameter(parameters, position)); };
-  const int32_t first_column = number(4);
-  const int32_t second_column = number(5);
-  const int32_t network_kind = number(8);
-  const int32_t skip_lines = number(7);
-  const int32_t value = number(6);
-  const int32_t tie_kind = number(9);
-  RequireColumn(4, first_column);
-  RequireColumn(5, second_column);
-  if (value > 0) RequireColumn(6, value);
-
-  ConversionSettings settings;
-  settings.Interactive = false;
-  settings.InputPath = Parameter(parameters, 1);
-  settings.OutputPath = Parameter(parameters, 2);
-  settings.Separator = SeparatorFor(Parameter(parameters, 3));
-  settings.FirstColumn = first_column;
-  settings.SecondColumn = second_column;
-  if (value == 0) {
-    settings.ValueKind = ValueKind::ConstantOne;
-  } else if (value > 0) {
-    settings.ValueKind = ValueKind::FromColumn;
-    settings.ValueColumn = value;
-  } else {
-    settings.ValueKind = ValueKind::NoValue;
-  }
-  settings.SkipLines = skip_lines;
-  settings.TwoMode = network_kind == 2;
-  settings.Undirected = tie_kind == 1;
-  settings.AllowEmptyCells = true;
-  settings.AllowLoops = true;
+  if (std::ranges::none_of(parameters, IsOption)) return SettingsFromPositions(parameters);
+  const OptionsRead read = ReadOptions(parameters);
+  ConversionSettings settings =
+      read.Positional.empty() ? NamedRunDefaults() : SettingsFromPositions(read.Positional);
+  for (const OptionsRead::Given& given : read.Options) given.Option->Apply(settings, given.Value);
+  settings.BatchChecksCells = true;
   return settings;
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/conversion_settings.h"
-#include "engine/errors.h"
+#include "shell/parameter_refusal.h"
 
 namespace rowlink {
 
@@ -27,7 +27,10 @@ namespace rowlink {
 std::vector<std::string> SplitCommandLine(std::string_view command_line);
 
 // Builds the settings of a batch run from the parameters behind the
-// program's name:
+// program's name.
+//
+// Without options (parameters that begin with "--"), the nine positional
+// parameters:
 //   1 input path, 2 output path (both as given; the run trims them),
 //   3 separator: "comma", "semicolon" or "blank" exactly, anything else a tab,
 //   4, 5 the columns of the two ends of each tie,
@@ -37,8 +40,14 @@ std::vector<std::string> SplitCommandLine(std::string_view command_line);
 // are ignored. All number parameters are converted, in the order 4, 5, 8, 7,
 // 6, 9, before anything else happens: the first one that is no whole number
 // throws EConvertError. Then a column number outside 0 to 10000 (parameters
-// 4, 5, and 6 when positive) throws ParameterRefusal. A batch run allows
+// 4, 5, and 6 when positive) throws ParameterRefusal. Such a run allows
 // empty cells and loops and writes no further line information.
+//
+// With options (see ReadOptions in shell/named_options.h, which throws their
+// refusals first): without positional parameters, a run by name, of
+// NamedRunDefaults() and the options; with them, the positional parameters'
+// run as above, which the options complete. Either way the run stops at
+// empty cells and loops as the options say.
 ConversionSettings SettingsFromCommandLine(std::span<const std::string> parameters);
 
 }  // namespace rowlink

@@ -13,6 +13,25 @@ namespace rowlink::messages {
 // A column parameter that is a whole number out of the field table's range.
 inline constexpr std::string_view kNotAColumn =
     "Error: Parameter {position} ({number}) is not a column number from 0 to 10000!";
+// Refusals of the named options; {option} is the option as written up to
+// its "=", for instance "--first".
+inline constexpr std::string_view kUnknownOption = "Error: Unknown option {option}!";
+inline constexpr std::string_view kOptionNotAlone =
+    "Error: Option {option} takes no other parameters!";
+inline constexpr std::string_view kOptionNeedsValue = "Error: Option {option} needs a value!";
+inline constexpr std::string_view kOptionTakesNoValue = "Error: Option {option} takes no value!";
+inline constexpr std::string_view kOptionNotANumber =
+    "Error: Option {option} ({value}) is not a whole number!";
+inline constexpr std::string_view kOptionOutOfRange =
+    "Error: Option {option} ({number}) is not a number from {lowest} to {highest}!";
+inline constexpr std::string_view kOptionNotAChoice =
+    "Error: Option {option} ({value}) is not one of {choices}!";
+inline constexpr std::string_view kOptionGivenTwice = "Error: Option {option} is given twice!";
+inline constexpr std::string_view kOptionsGiveOneSetting =
+    "Error: Options {first} and {second} give the same setting!";
+inline constexpr std::string_view kOptionAndParameter =
+    "Error: Option {option} and parameter {position} give the same setting!";
+inline constexpr std::string_view kOptionMissing = "Error: Option {option} is missing!";
 // An error that ends a batch run: its class (for instance "EInOutError"),
 // the program's name and the error's text.
 inline constexpr std::string_view kException =
@@ -24,7 +43,10 @@ inline constexpr std::string_view kUsage =
 inline constexpr std::string_view kVersion = "rowlink {version}";
 
 inline constexpr std::string_view kShellMessages[] = {
-    kNotAColumn, kException, kUsage, kVersion,
+    kNotAColumn,         kUnknownOption,    kOptionNotAlone,        kOptionNeedsValue,
+    kOptionTakesNoValue, kOptionNotANumber, kOptionOutOfRange,      kOptionNotAChoice,
+    kOptionGivenTwice,   kOptionMissing,    kOptionsGiveOneSetting, kOptionAndParameter,
+    kException,          kUsage,            kVersion,
 };
 
 }  // namespace rowlink::messages

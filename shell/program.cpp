@@ -4,11 +4,13 @@
 #include "shell/batch_entry.h"
 #include "shell/exit_codes.h"
 #include "shell/messages.h"
+#include "shell/named_options.h"
 
 namespace rowlink {
 
 std::string UsageText() {
   return std::string(messages::kUsage) + R"(
+   or: rowlink --input=PATH --output=PATH [OPTION]...
 
 Converts the delimited text file INPUT, one tie per line, into the network
 file OUTPUT. All nine parameters are needed, in this order:
@@ -26,6 +28,14 @@ file OUTPUT. All nine parameters are needed, in this order:
   DIRECTION  1 for undirected ties (*Edges), any other number for directed
              ties (*Arcs)
 
+Or every setting by name, in any order: a run by name needs --input and
+--output, and takes the defaults below for the rest. "--name VALUE" is the
+same as "--name=VALUE". Options may also stand beside the nine parameters,
+for the settings that the nine do not give (the info columns, the stops);
+giving one setting both ways is refused. A parameter that begins with "--"
+is an option: write an input named --x as ./--x.
+
+)" + NamedOptionsHelp() + R"(
 Columns are numbers from 0 to 10000; column 0 is always an empty cell. Names
 that differ only in the case of the letters a to z are one vertex. Quote
 characters are removed from every line before it is split.
@@ -39,6 +49,12 @@ clubs with the hours as tie values:
 
   rowlink clubs.txt clubs.net semicolon 1 2 3 1 2 1
 
+and so does this, on one line (--first=1, --second=2 and --undirected are
+the defaults):
+
+  rowlink --input=clubs.txt --output=clubs.net --separator=semicolon
+          --value=3 --skip=1 --two-mode
+
 Other options: rowlink --help, rowlink --version
 )"
 #ifdef ROWLINK_WITH_GUI
@@ -50,11 +66,11 @@ Other options: rowlink --help, rowlink --version
 int RunProgram(std::span<const std::string> arguments, std::ostream& out, std::ostream& errors) {
   const std::span<const std::string> parameters =
       arguments.empty() ? arguments : arguments.subspan(1);
-  if (parameters.size() == 1 && (parameters[0] == "--help" || parameters[0] == "-h")) {
+  if (parameters.size() == 1 && (parameters[0] == kHelpOption || parameters[0] == "-h")) {
     out << UsageText();
     return kExitSuccess;
   }
-  if (parameters.size() == 1 && parameters[0] == "--version") {
+  if (parameters.size() == 1 && parameters[0] == kVersionOption) {
     out << messages::Fill(messages::kVersion, {ROWLINK_VERSION}) << '\n';
     return kExitSuccess;
   }

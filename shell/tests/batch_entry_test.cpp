@@ -25,6 +25,22 @@ struct BatchCase {
   std::string network;  // what out.net holds afterwards
 };
 
+// Runs `parameters` in a folder of in.csv and an old out.net, and expects
+// the refusal `message`, exit code 1 and both files as they were.
+void ExpectRefused(const std::vector<std::string>& parameters, const std::string& message) {
+  SCOPED_TRACE(::testing::PrintToString(parameters));
+  TempDir dir;
+  ScopedCurrentDirectory current(dir.Path());
+  WriteBytes("in.csv", "a;b\n");
+  WriteBytes("out.net", "the old network");
+  std::ostringstream errors;
+  EXPECT_EQ(RunBatch(parameters, "rowlink", errors, /*pause=*/false), 1);
+  EXPECT_EQ(errors.str(), message + "\n");
+  EXPECT_EQ(ReadBytes("in.csv"), "a;b\n");
+  EXPECT_EQ(ReadBytes("out.net"), "the old network");
+  EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string>{"in.csv", "out.net"}));
+}
+
 TEST(RunBatchTest, ExitCodeAndMessagesOfEveryWayOut) {
   const std::string old_network = "the old network";
   const BatchCase cases[] = {
@@ -45,6 +61,11 @@ TEST(RunBatchTest, ExitCodeAndMessagesOfEveryWayOut) {
       {"file error", {"in.csv", ".", "semicolon", "1", "2", "-1", "0", "1", "0"}, 1,
        "Exception EInOutError in module rowlink: File access denied.\n",
        old_network},
+      {"written by name",
+       {"--input=in.csv", "--output", "out.net", "--separator=semicolon", "--directed"}, 0, "",
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Arcs\r\n1 2\r\n"},
+      {"missing input by name", {"--input=none.csv", "--output=out.net"}, 1,
+       "Error: Input file does not exist!\n", old_network},
   };
   for (const BatchCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,6 +79,80 @@ TEST(RunBatchTest, ExitCodeAndMessagesOfEveryWayOut) {
     EXPECT_EQ(ReadBytes("out.net"), c.network);
     EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string>{"in.csv", "out.net"}));
   }
+}
+
+TEST(RunBatchTest, RefusesABadOptionByNameAndTouchesNothing) {
+  struct Refusal {
+    std::vector<std::string> options;  // behind --input=in.csv --output=out.net
+    std::string message;
+  };
+  const Refusal cases[] = {
+      {{"--bogus=1"}, "Error: Unknown option --bogus!"},
+      {{"--Input=in.csv"}, "Error: Unknown option --Input!"},
+      {{"--"}, "Error: Unknown option --!"},
+      {{"--help"}, "Error: Option --help takes no other parameters!"},
+      {{"--version=1"}, "Error: Option --version takes no other parameters!"},
+      {{"--two-mode=yes"}, "Error: Option --two-mode takes no value!"},
+      {{"--stop-on-loops="}, "Error: Option --stop-on-loops takes no value!"},
+      {{"--first"}, "Error: Option --first needs a value!"},
+      {{"--first="}, "Error: Option --first needs a value!"},
+      {{"--first", "--second=2"}, "Error: Option --first needs a value!"},
+      {{"--prefix1"}, "Error: Option --prefix1 needs a value!"},
+      {{"--own-separator="}, "Error: Option --own-separator needs a value!"},
+      {{"--separator", ""}, "Error: Option --separator needs a value!"},
+      {{"--skip=one"}, "Error: Option --skip (one) is not a whole number!"},
+      {{"--first", "4.0"}, "Error: Option --first (4.0) is not a whole number!"},
+      {{"--info1=4 "}, "Error: Option --info1 (4 ) is not a whole number!"},
+      {{"--value=-$1"}, "Error: Option --value (-$1) is not a whole number!"},
+      {{"--first=10001"}, "Error: Option --first (10001) is not a number from 0 to 10000!"},
+      {{"--second=-1"}, "Error: Option --second (-1) is not a number from 0 to 10000!"},
+      {{"--value=$2711"}, "Error: Option --value (10001) is not a number from -2147483648 to 10000!"},
+      {{"--skip=-1"}, "Error: Option --skip (-1) is not a number from 0 to 2147483647!"},
+      {{"--info2=$7FFFFFFF"}, "Error: Option --info2 (2147483647) is not a number from 0 to 10000!"},
+      {{"--separator=Comma"},
+       "Error: Option --separator (Comma) is not one of tab, comma, semicolon, blank!"},
+      {{"--separator=;"}, "Error: Option --separator (;) is not one of tab, comma, semicolon, blank!"},
+      {{"--first=1", "--first=1"}, "Error: Option --first is given twice!"},
+      {{"--input=in.csv"}, "Error: Option --input is given twice!"},
+      {{"--two-mode", "--two-mode"}, "Error: Option --two-mode is given twice!"},
+      {{"--one-mode", "--two-mode"}, "Error: Options --one-mode and --two-mode give the same setting!"},
+      {{"--undirected", "--directed"},
+       "Error: Options --undirected and --directed give the same setting!"},
+      {{"--own-separator=x", "--separator=tab"},
+       "Error: Options --own-separator and --separator give the same setting!"},
+      // The first refusal in the order of the parameters.
+      {{"--first=x", "--bogus"}, "Error: Option --first (x) is not a whole number!"},
+      {{"--bogus", "--first=x"}, "Error: Unknown option --bogus!"},
+  };
+  for (const Refusal& c : cases) {
+    std::vector<std::string> parameters = {"--input=in.csv", "--output=out.net"};
+    parameters.insert(parameters.end(), c.options.begin(), c.options.end());
+    ExpectRefused(parameters, c.message);
+  }
+}
+
+TEST(RunBatchTest, RefusesARunByNameWithoutItsFilesOrBesideTheNine) {
+  const std::vector<std::string> nine = {"in.csv", "out.net", "semicolon", "1", "2",
+                                         "-1",     "0",       "1",         "0"};
+  auto beside_nine = [&](std::initializer_list<std::string> options) {
+    std::vector<std::string> parameters = options;
+    parameters.insert(parameters.end(), nine.begin(), nine.end());
+    return parameters;
+  };
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--output=out.net"}, "Error: Option --input is missing!"},
+      {{"--input=in.csv", "--two-mode"}, "Error: Option --output is missing!"},
+      {{"--stop-on-loops"}, "Error: Option --input is missing!"},
+      {beside_nine({"--input=in.csv"}), "Error: Option --input and parameter 1 give the same setting!"},
+      {beside_nine({"--own-separator=;"}),
+       "Error: Option --own-separator and parameter 3 give the same setting!"},
+      {beside_nine({"--info1=3", "--value=2"}),
+       "Error: Option --value and parameter 6 give the same setting!"},
+      {beside_nine({"--undirected"}), "Error: Option --undirected and parameter 9 give the same setting!"},
+      // Even where the nine are not all there: a run of positions needs them.
+      {{"--two-mode", "in.csv", "out.net"}, "Error: Option --two-mode and parameter 8 give the same setting!"},
+  };
+  for (const auto& [parameters, message] : cases) ExpectRefused(parameters, message);
 }
 
 }  // namespace

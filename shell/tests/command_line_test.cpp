@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "shell/parameter_refusal.h"
 
 namespace rowlink {
 namespace {
@@ -24,6 +25,19 @@ std::string Describe(const ConversionSettings& s) {
   }
   text += " skip=" + std::to_string(s.SkipLines) + (s.TwoMode ? " 2-mode" : " 1-mode") +
           (s.Undirected ? " edges" : " arcs");
+  // What only options give, when they give it.
+  auto info = [&](int n, int32_t column, const std::string& prefix, const std::string& suffix) {
+    if (column != 0 || !prefix.empty() || !suffix.empty()) {
+      text += " info" + std::to_string(n) + "=[" + prefix + "]" + std::to_string(column) + "[" +
+              suffix + "]";
+    }
+  };
+  info(1, s.Info1Column, s.Info1Prefix, s.Info1Suffix);
+  info(2, s.Info2Column, s.Info2Prefix, s.Info2Suffix);
+  if (s.BatchChecksCells) {
+    text += std::string(" checks") + (s.AllowEmptyCells ? "" : " stop-on-empty") +
+            (s.AllowLoops ? "" : " stop-on-loops");
+  }
   return text;
 }
 
@@ -75,6 +89,7 @@ TEST(SettingsFromCommandLineTest, FixedFieldsOfABatchRun) {
   EXPECT_EQ(s.Info1Prefix + s.Info1Suffix + s.Info2Prefix + s.Info2Suffix, "");
   EXPECT_TRUE(s.AllowEmptyCells);
   EXPECT_TRUE(s.AllowLoops);
+  EXPECT_FALSE(s.BatchChecksCells);
 }
 
 TEST(SettingsFromCommandLineTest, RefusesBadNumbersInTheOrder4_5_8_7_6_9) {
@@ -110,6 +125,86 @@ TEST(SettingsFromCommandLineTest, RefusesBadNumbersInTheOrder4_5_8_7_6_9) {
       error = std::string("refusal: ") + e.what();
     }
     EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(SettingsFromCommandLineTest, NamedOptionsGiveEverySetting) {
+  const std::string paths = "in=[in.csv] out=[out.net] ";
+  const std::string rest = " skip=0 1-mode edges checks";
+  const Parameters named = {"--input=in.csv", "--output=out.net"};
+  auto with = [&](std::initializer_list<std::string> options) {
+    Parameters p = named;
+    p.insert(p.end(), options);
+    return p;
+  };
+  const std::pair<Parameters, std::string> cases[] = {
+      // The defaults that --help states.
+      {named, paths + "sep=[\t] columns=1,2 value=none" + rest},
+      {{"--output", "out.net", "--input", "in.csv"}, paths + "sep=[\t] columns=1,2 value=none" + rest},
+      {with({"--separator=comma"}), paths + "sep=[,] columns=1,2 value=none" + rest},
+      {with({"--separator", "blank"}), paths + "sep=[ ] columns=1,2 value=none" + rest},
+      {with({"--separator=tab"}), paths + "sep=[\t] columns=1,2 value=none" + rest},
+      {with({"--own-separator= | "}), paths + "sep=[ | ] columns=1,2 value=none" + rest},
+      {with({"--own-separator", "::"}), paths + "sep=[::] columns=1,2 value=none" + rest},
+      {with({"--own-separator=="}), paths + "sep=[=] columns=1,2 value=none" + rest},
+      {with({"--first=3", "--second", "$A", "--value=0"}), paths + "sep=[\t] columns=3,10 value=one" + rest},
+      {with({"--first=0", "--second=10000", "--value=10000"}),
+       paths + "sep=[\t] columns=0,10000 value=column 10000" + rest},
+      {with({"--value", "-1"}), paths + "sep=[\t] columns=1,2 value=none" + rest},
+      {with({"--value=-2147483648"}), paths + "sep=[\t] columns=1,2 value=none" + rest},
+      {with({"--skip=1", "--two-mode", "--directed"}),
+       paths + "sep=[\t] columns=1,2 value=none skip=1 2-mode arcs checks"},
+      {with({"--skip=2147483647", "--one-mode", "--undirected"}),
+       paths + "sep=[\t] columns=1,2 value=none skip=2147483647 1-mode edges checks"},
+      {with({"--info1=4", "--prefix1= <", "--suffix1=> ", "--info2", "5", "--prefix2", "p",
+             "--suffix2="}),
+       paths + "sep=[\t] columns=1,2 value=none skip=0 1-mode edges info1=[ <]4[> ] info2=[p]5[] checks"},
+      {with({"--prefix2=x"}),
+       paths + "sep=[\t] columns=1,2 value=none skip=0 1-mode edges info2=[x]0[] checks"},
+      {with({"--stop-on-empty-cells"}), paths + "sep=[\t] columns=1,2 value=none" + rest + " stop-on-empty"},
+      {with({"--stop-on-loops", "--stop-on-empty-cells"}),
+       paths + "sep=[\t] columns=1,2 value=none" + rest + " stop-on-empty stop-on-loops"},
+      // Values are taken as they stand, even where they look like options;
+      // the run trims the paths, not the command line.
+      {{"--input", "-x", "--output= a b "}, "in=[-x] out=[ a b ] sep=[\t] columns=1,2 value=none" + rest},
+      {{"--input=--x", "--output=o=p"}, "in=[--x] out=[o=p] sep=[\t] columns=1,2 value=none" + rest},
+      // The worked example.
+      {{"--input=clubs.txt", "--output=clubs.net", "--separator=semicolon", "--first=1",
+        "--second=2", "--value=3", "--skip=1", "--two-mode", "--undirected"},
+       "in=[clubs.txt] out=[clubs.net] sep=[;] columns=1,2 value=column 3 skip=1 2-mode edges checks"},
+      // Beside the nine parameters, which keep their quirks, wherever the
+      // options stand; parameters behind the ninth are still ignored.
+      {{"--stop-on-loops", "in.csv", "out.net", "Comma", "1", "2", "0", "-3", "3", "0"},
+       paths + "sep=[\t] columns=1,2 value=one skip=-3 1-mode arcs checks stop-on-loops"},
+      {{"in.csv", "--info1", "3", "out.net", "comma", "1", "2", "0", "1", "2", "1", "tenth",
+        "--prefix1=#"},
+       paths + "sep=[,] columns=1,2 value=one skip=1 2-mode edges info1=[#]3[] checks"},
+  };
+  for (const auto& [parameters, description] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(parameters));
+    EXPECT_EQ(Describe(SettingsFromCommandLine(parameters)), description);
+  }
+}
+
+TEST(SettingsFromCommandLineTest, OptionsBesideTheNineRefuseAsTheNineDo) {
+  // The options are read first; then the nine as they have always been.
+  const std::pair<Parameters, std::string> cases[] = {
+      {{"--info1=3", "in.csv", "out.net"}, "EConvertError: '''' is not a valid integer value"},
+      {{"--info1=3", "in.csv", "out.net", "comma", "10001", "2", "0", "1", "1", "1"},
+       "refusal: Error: Parameter 4 (10001) is not a column number from 0 to 10000!"},
+      {{"--info1=x", "in.csv", "out.net"}, "refusal: Error: Option --info1 (x) is not a whole number!"},
+  };
+  for (const auto& [parameters, error] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(parameters));
+    std::string caught = "none";
+    try {
+      SettingsFromCommandLine(parameters);
+    } catch (const EConvertError& e) {
+      caught = std::string("EConvertError: ") + e.what();
+    } catch (const ParameterRefusal& e) {
+      caught = std::string("refusal: ") + e.what();
+    }
+    EXPECT_EQ(caught, error);
   }
 }
 

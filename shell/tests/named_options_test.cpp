@@ -1,0 +1,295 @@
+// The named options: their table against what --help, the manual page and
+// the user guide say of it, and runs of the real program that use them.
+#include "shell/named_options.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <span>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/tests/child_process.h"
+#include "engine/tests/run_fixture.h"
+#include "shell/command_line.h"
+#include "shell/program.h"
+
+namespace rowlink {
+namespace {
+
+using testing::ChildProcess;
+using testing::FileNames;
+using testing::PathText;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+using Names = std::vector<std::string>;
+
+std::string Written(const NamedOption& option) { return "--" + std::string(option.Name); }
+
+// The option as a usage shows it: "--first=N", "--two-mode".
+std::string WithValueName(const NamedOption& option) {
+  const std::string value = ValueName(option);
+  return Written(option) + (value.empty() ? "" : "=" + value);
+}
+
+// Every field of `s`, so that two settings compare as a whole.
+std::string AllFields(const ConversionSettings& s) {
+  std::ostringstream text;
+  text << s.Interactive << '|' << s.InputPath << '|' << s.OutputPath << '|' << s.Separator << '|'
+       << s.FirstColumn << '|' << s.SecondColumn << '|' << static_cast<int>(s.ValueKind) << '|'
+       << s.ValueColumn << '|' << s.Info1Column << '|' << s.Info1Prefix << '|' << s.Info1Suffix
+       << '|' << s.Info2Column << '|' << s.Info2Prefix << '|' << s.Info2Suffix << '|'
+       << s.SkipLines << '|' << s.TwoMode << '|' << s.Undirected << '|' << s.AllowEmptyCells
+       << '|' << s.AllowLoops << '|' << s.BatchChecksCells << '|'
+       << static_cast<int>(s.Threading);
+  return text.str();
+}
+
+TEST(NamedOptionsTest, TheStatedDefaultsAreThoseOfARunByName) {
+  const std::vector<std::string> paths = {"--input=in.csv", "--output=out.net"};
+  const std::string defaults = AllFields(SettingsFromCommandLine(paths));
+  EXPECT_EQ(defaults, AllFields([] {
+              ConversionSettings s = NamedRunDefaults();
+              s.InputPath = "in.csv";
+              s.OutputPath = "out.net";
+              return s;
+            }()));
+  for (const NamedOption& option : NamedOptions()) {
+    if (option.Needed || (option.Kind != OptionKind::Flag && !option.Default)) continue;
+    SCOPED_TRACE(Written(option) + ", stated default " + DefaultText(option));
+    std::vector<std::string> parameters = paths;
+    parameters.push_back(option.Kind == OptionKind::Flag
+                             ? Written(option)
+                             : Written(option) + "=" + std::string(*option.Default));
+    const std::string given = AllFields(SettingsFromCommandLine(parameters));
+    // A flag that is off by default changes the run; anything else does not.
+    if (option.Kind == OptionKind::Flag && !option.Default) {
+      EXPECT_NE(given, defaults);
+    } else {
+      EXPECT_EQ(given, defaults);
+    }
+  }
+}
+
+TEST(NamedOptionsTest, HelpListsEveryOptionWithItsDefaultWithin79Columns) {
+  const std::string usage = UsageText();
+  size_t at = 0;
+  for (const NamedOption& option : NamedOptions()) {
+    SCOPED_TRACE(Written(option));
+    // In the table's order, each at the start of a line.
+    at = usage.find("\n  " + WithValueName(option) + (option.Kind == OptionKind::Flag ? " " : ""),
+                    at);
+    ASSERT_NE(at, std::string::npos);
+    // The last words of its description, before the next option or the
+    // list's end.
+    const size_t close =
+        usage.rfind(')', std::min(usage.find("\n  --", at + 1), usage.find("\n\n", at)));
+    const size_t open = usage.rfind('(', close);
+    std::string stated = usage.substr(open, close + 1 - open);
+    std::erase(stated, '\n');
+    while (stated.find("  ") != std::string::npos) stated.erase(stated.find("  "), 1);
+    EXPECT_EQ(stated, option.Needed ? "(needed)" : "(default: " + DefaultText(option) + ")");
+  }
+  std::istringstream lines(usage);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+}
+
+// The text of a part of the manual page as the reader sees it, near enough:
+// without font changes and escapes before a minus.
+std::string ManText(std::string text) {
+  for (size_t at; (at = text.find("\\f")) != std::string::npos;) text.erase(at, 3);
+  for (size_t at; (at = text.find("\\-")) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
+TEST(NamedOptionsTest, TheManualPageListsEveryOptionWithItsDefault) {
+  const std::string page = ReadBytes(ROWLINK_SOURCE "/packaging/rowlink.1.in");
+  const size_t begin = page.find(".SH NAMED OPTIONS\n");
+  ASSERT_NE(begin, std::string::npos);
+  const std::string section = page.substr(begin, page.find("\n.SH ", begin + 1) - begin);
+  // Its entries, each behind a ".TP": the option's line, then its text.
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (size_t at = section.find(".TP\n"); at != std::string::npos;) {
+    const size_t tag = at + 4;
+    const size_t text = section.find('\n', tag) + 1;
+    at = section.find(".TP\n", text);
+    std::string shown = ManText(section.substr(tag, text - 1 - tag));
+    shown.erase(0, shown.find(' ') + 1);  // the macro: .B, .BI, .BR
+    std::erase(shown, ' ');
+    std::string body = ManText(section.substr(text, at == std::string::npos ? at : at - text));
+    std::replace(body.begin(), body.end(), '\n', ' ');
+    entries.emplace_back(shown, body);
+  }
+  const std::span<const NamedOption> options = NamedOptions();
+  ASSERT_EQ(entries.size(), options.size());
+  for (size_t i = 0; i < options.size(); ++i) {
+    SCOPED_TRACE(Written(options[i]));
+    EXPECT_EQ(entries[i].first, WithValueName(options[i]));
+    const std::string stated = options[i].Needed ? "Needed in a run by name."
+                                                 : "Default: " + DefaultText(options[i]) + ".";
+    EXPECT_NE(entries[i].second.find(stated), std::string::npos) << entries[i].second;
+  }
+  for (const char* other : {".BR \\-\\-help \", \" \\-h\n", ".B \\-\\-version\n"}) {
+    EXPECT_NE(page.find(other), std::string::npos) << other;
+  }
+}
+
+// The text of an HTML fragment: tags dropped, the usual entities decoded.
+std::string HtmlText(std::string_view html) {
+  std::string text;
+  for (size_t at = 0; at < html.size();) {
+    if (html[at] == '<') {
+      at = html.find('>', at) + 1;
+    } else if (html[at] == '&') {
+      const size_t end = html.find(';', at);
+      const std::string_view entity = html.substr(at, end + 1 - at);
+      text += entity == "&lt;" ? "<" : entity == "&gt;" ? ">" : entity == "&amp;" ? "&" : "?";
+      at = end + 1;
+    } else {
+      text += html[at++];
+    }
+  }
+  return text;
+}
+
+TEST(NamedOptionsTest, TheGuideListsEveryOptionWithItsDefault) {
+  const std::string guide = ReadBytes(ROWLINK_SOURCE "/docs/user-guide.html");
+  const size_t begin = guide.find("<table id=\"option-list\">");
+  ASSERT_NE(begin, std::string::npos);
+  const std::string_view table(guide.data() + begin, guide.find("</table>", begin) - begin);
+  std::vector<std::vector<std::string>> rows;
+  for (size_t at = table.find("<tr><td>"); at != std::string_view::npos;
+       at = table.find("<tr><td>", at + 1)) {
+    const std::string_view row = table.substr(at, table.find("</tr>", at) - at);
+    std::vector<std::string>& cells = rows.emplace_back();
+    for (size_t cell = row.find("<td>"); cell != std::string_view::npos;
+         cell = row.find("<td>", cell + 1)) {
+      cells.push_back(HtmlText(row.substr(cell + 4, row.find("</td>", cell) - cell - 4)));
+    }
+  }
+  const std::span<const NamedOption> options = NamedOptions();
+  ASSERT_EQ(rows.size(), options.size());
+  for (size_t i = 0; i < options.size(); ++i) {
+    SCOPED_TRACE(Written(options[i]));
+    ASSERT_EQ(rows[i].size(), 3u) << "option, meaning, default";
+    EXPECT_EQ(rows[i][0], WithValueName(options[i]));
+    EXPECT_EQ(rows[i][2], DefaultText(options[i]));
+  }
+}
+
+// Runs of the real program, each in a folder of its own.
+
+const std::string kBinary = PathText(std::filesystem::absolute(ROWLINK_BINARY));
+const std::string kSamples = PathText(std::filesystem::absolute(ROWLINK_SAMPLES));
+
+const std::string kClubsNetwork =
+    "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
+    "*Edges\r\n1 3 3\r\n2 3 5\r\n1 4 2\r\n";
+
+struct Result {
+  int exit_code = -1;
+  std::string out;
+  std::string errors;
+};
+
+Result RunRowlink(const TempDir& folder, const std::vector<std::string>& parameters) {
+  TempDir streams;
+  Result result;
+  {
+    ChildProcess program(kBinary, parameters, folder.Path(), streams.File("stdout"),
+                         streams.File("stderr"));
+    const std::optional<int> exit_code = program.Wait(60);
+    result.exit_code = exit_code ? *exit_code : -2;
+  }
+  result.out = ReadBytes(streams.File("stdout"));
+  result.errors = ReadBytes(streams.File("stderr"));
+#ifdef _WIN32
+  std::erase(result.errors, '\r');
+#endif
+  return result;
+}
+
+std::string Show(const std::vector<std::string>& parameters, const Result& r) {
+  return "rowlink " + ::testing::PrintToString(parameters) + "\nexit code " +
+         std::to_string(r.exit_code) + "\nstderr: " + r.errors;
+}
+
+TEST(NamedOptionsProgramTest, WritesTheWorkedExampleByNameAsByPosition) {
+  const std::string clubs = kSamples + "/clubs.txt";
+  const std::vector<std::string> runs[] = {
+      {clubs, "clubs.net", "semicolon", "1", "2", "3", "1", "2", "1"},
+      {"--input=" + clubs, "--output=clubs.net", "--separator=semicolon", "--first=1",
+       "--second=2", "--value=3", "--skip=1", "--two-mode", "--undirected"},
+      {"--two-mode", "--output", "clubs.net", "--value", "3", "--input", clubs, "--skip", "1",
+       "--separator", "semicolon"},
+  };
+  for (const std::vector<std::string>& parameters : runs) {
+    TempDir dir;
+    const Result r = RunRowlink(dir, parameters);
+    SCOPED_TRACE(Show(parameters, r));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out + r.errors, "");
+    EXPECT_EQ(ReadBytes(dir.File("clubs.net")), kClubsNetwork);
+    EXPECT_EQ(FileNames(dir.Path()), Names{"clubs.net"});
+  }
+}
+
+TEST(NamedOptionsProgramTest, OptionsBesideTheNineGiveWhatTheNineCannot) {
+  TempDir dir;
+  WriteBytes(dir.File("in.txt"), "from|to|kind|weight\nann|bob|friend|3\nbob|cy|boss|\n");
+  const std::vector<std::string> parameters = {
+      "--info1=3", "--prefix1=k:", "in.txt", "out.net", "tab", "1", "2", "0", "1", "1", "0",
+      "--info2", "4", "--suffix2= kg"};
+  // The nine read a tab, which the file does not hold: one cell per line.
+  Result r = RunRowlink(dir, parameters);
+  ASSERT_EQ(r.exit_code, 0) << Show(parameters, r);
+  EXPECT_EQ(ReadBytes(dir.File("out.net")),
+            "*Vertices 3\r\n1 \"ann|bob|friend|3\"\r\n2 \"***UNKNOWN***\"\r\n"
+            "3 \"bob|cy|boss|\"\r\n*Arcs\r\n1 2 1 k:  kg\r\n3 2 1 k:  kg\r\n");
+  const std::vector<std::string> by_name = {
+      "--input=in.txt", "--output=out.net", "--own-separator=|", "--skip=1", "--value=0",
+      "--directed", "--info1=3", "--prefix1=k:", "--info2", "4", "--suffix2= kg"};
+  r = RunRowlink(dir, by_name);
+  ASSERT_EQ(r.exit_code, 0) << Show(by_name, r);
+  EXPECT_EQ(ReadBytes(dir.File("out.net")),
+            "*Vertices 3\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"cy\"\r\n*Arcs\r\n"
+            "1 2 1 k:friend 3 kg\r\n2 3 1 k:boss  kg\r\n");
+}
+
+TEST(NamedOptionsProgramTest, ARefusalNamesTheOptionAndWritesNothing) {
+  TempDir dir;
+  WriteBytes(dir.File("in.txt"), "a;b\n");
+  const std::vector<std::string> parameters = {"--input=in.txt", "--output=out.net",
+                                               "--separator=colon"};
+  const Result r = RunRowlink(dir, parameters);
+  EXPECT_EQ(r.exit_code, 1) << Show(parameters, r);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.errors,
+            "Error: Option --separator (colon) is not one of tab, comma, semicolon, blank!\n");
+  EXPECT_EQ(FileNames(dir.Path()), Names{"in.txt"});
+}
+
+#ifdef _WIN32
+TEST(NamedOptionsProgramTest, QuotesMayStandInsideAnOptionOnWindows) {
+  TempDir dir;
+  WriteBytes(dir.File("in put.csv"), "a;b\n");
+  std::filesystem::create_directory(testing::FromPathText(dir.File("my nets")));
+  TempDir streams;
+  ChildProcess program = ChildProcess::WithRawCommandLine(
+      kBinary, "--input=\"in put.csv\" \"--output=my nets\\o.net\" --own-separator=\";\"",
+      dir.Path(), streams.File("stdout"), streams.File("stderr"));
+  ASSERT_EQ(program.Wait(60), 0) << ReadBytes(streams.File("stderr"));
+  EXPECT_EQ(ReadBytes(dir.File("my nets\\o.net")),
+            "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n");
+}
+#endif
+
+}  // namespace
+}  // namespace rowlink
