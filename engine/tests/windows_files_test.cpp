@@ -1,8 +1,10 @@
 // The rules of the Windows file system that the Windows build follows:
 // sharing, the read-only attribute, devices, drive letters and the limit of
-// 259 characters on a name.
+// 259 characters on a name; and how an old network file is replaced or,
+// where a replace cannot keep what it has, written over in place.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <sddl.h>
 
 #include <filesystem>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/errors.h"
 #include "engine/file_io.h"
 #include "engine/interrupt_cleanup.h"
+#include "engine/output_file.h"
 #include "engine/tests/run_fixture.h"
 #include "engine/windows/pending_file.h"
 
@@ -48,6 +51,36 @@ HANDLE HoldOpen(const std::string& path, DWORD share) {
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+std::wstring Wide(const std::string& path) { return testing::FromPathText(path).wstring(); }
+
+DWORD Attributes(const std::string& path) { return ::GetFileAttributesW(Wide(path).c_str()); }
+
+// The number of the file that `path` names on its volume: a replace gives
+// the name a new file, a write in place keeps the old one.
+uint64_t FileIndex(const std::string& path) {
+  const HANDLE file = ::CreateFileW(Wide(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (file != INVALID_HANDLE_VALUE) {
+    ::GetFileInformationByHandle(file, &info);
+    ::CloseHandle(file);
+  }
+  return (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+}
+
+// Gives `path` the access rules that `sddl` writes down, in place of its own.
+bool SetRules(const std::string& path, const wchar_t* sddl) {
+  PSECURITY_DESCRIPTOR rules = nullptr;
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &rules,
+                                                              nullptr)) {
+    return false;
+  }
+  const bool set = ::SetFileSecurityW(Wide(path).c_str(), DACL_SECURITY_INFORMATION, rules) != 0;
+  ::LocalFree(rules);
+  return set;
+}
+
 class WindowsFilesTest : public ::testing::Test {
  protected:
   WindowsFilesTest() {
@@ -75,10 +108,11 @@ TEST_F(WindowsFilesTest, FilesHeldByAnotherProgram) {
       {"output read by another program", "out.net", FILE_SHARE_READ, "I/O error 32"},
       {"output open, not to be removed", "out.net", FILE_SHARE_READ | FILE_SHARE_WRITE,
        "I/O error 32"},
-      // Writing is allowed then, but Windows cannot replace an open file:
-      // the final move fails, and the old network stays.
+      // That program lets others write and remove the file: the system's
+      // replace, or where it cannot replace an open file the write in
+      // place, gives it the new network.
       {"output open for all", "out.net", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-       "File access denied"},
+       "written"},
   };
   for (const Case& c : cases) {
     for (bool interactive : {false, true}) {
@@ -140,6 +174,169 @@ TEST_F(WindowsFilesTest, TheInputUnderAnotherNameIsNoOutput) {
   }
   EXPECT_EQ(ReadBytes(dir_.File("in.csv")), "a;b\n");
   EXPECT_EQ(FileNames(dir_.Path()), (Names{"hard.link", "in.csv", "out.net"}));
+}
+
+TEST_F(WindowsFilesTest, AReplacedFileKeepsItsAttributes) {
+  // The attributes that say how the file is to be treated; as its content
+  // changed, it is marked for backup (archive) whether the old one was or
+  // not. Windows's replace also keeps the old file's named streams, and the
+  // new file is kept out of the content index as the old one was, neither
+  // of which Wine has (a name with a colon is a file of its own there).
+  const std::string out = dir_.File("out.net");
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  const DWORD cases[] = {0, FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_HIDDEN,
+                         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM};
+  for (const DWORD old_attributes : cases) {
+    SCOPED_TRACE(old_attributes);
+    ::SetFileAttributesW(Wide(out).c_str(), FILE_ATTRIBUTE_NORMAL);
+    WriteBytes(out, "the old network");
+    ASSERT_TRUE(::SetFileAttributesW(Wide(out).c_str(),
+                                     old_attributes == 0 ? FILE_ATTRIBUTE_NORMAL : old_attributes));
+    // (Wine marks every file for backup.)
+    constexpr DWORD kSet = kKept & ~FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_EQ(Attributes(out) & kSet, old_attributes & kSet);
+    const uint64_t old_file = FileIndex(out);
+    EXPECT_FALSE(OutputTarget::Open(out).WritesInPlace());
+    EXPECT_EQ(RunToEnd(Settings()), "written");
+    EXPECT_EQ(ReadBytes(out), kNetwork);
+    EXPECT_EQ(Attributes(out) & kKept, old_attributes | FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_NE(FileIndex(out), old_file);
+    EXPECT_EQ(FileNames(dir_.Path()), (Names{"in.csv", "out.net"}));
+  }
+  ::SetFileAttributesW(Wide(out).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(WindowsFilesTest, AFileWithAnotherNameIsWrittenInPlace) {
+  // A replace would leave the other name with the old network.
+  const std::string out = dir_.File("out.net");
+  ASSERT_TRUE(::CreateHardLinkW(Wide(dir_.File("other.net")).c_str(), Wide(out).c_str(), nullptr));
+  // Old networks shorter and longer than the new one: the file ends where
+  // the new one does.
+  for (const std::string& old : {std::string("old"), std::string(5000, 'o')}) {
+    for (bool interactive : {false, true}) {
+      SCOPED_TRACE(std::to_string(old.size()) +
+                   (interactive ? " bytes, interactive" : " bytes, batch"));
+      WriteBytes(out, old);
+      const uint64_t old_file = FileIndex(out);
+      {
+        const OutputTarget target = OutputTarget::Open(out);
+        EXPECT_TRUE(target.WritesInPlace());
+        // The folder lets the user make files: the network is written
+        // beside the old one first.
+        EXPECT_EQ(target.WorkFolder(), FolderOf(out));
+      }
+      ConversionSettings settings = Settings();
+      settings.Interactive = interactive;
+      EXPECT_EQ(RunToEnd(settings), "written");
+      EXPECT_EQ(ReadBytes(out), kNetwork);
+      EXPECT_EQ(ReadBytes(dir_.File("other.net")), kNetwork);
+      EXPECT_EQ(FileIndex(out), old_file);
+      EXPECT_EQ(FileNames(dir_.Path()), (Names{"in.csv", "other.net", "out.net"}));
+    }
+  }
+}
+
+TEST(WindowsFolderTest, AFolderThatTakesNoNewFilesHasItsFileWrittenInPlace) {
+  TempDir dir;
+  const std::string folder = dir.File("locked");
+  const std::string out = folder + "\\out.net";
+  std::filesystem::create_directory(testing::FromPathText(folder));
+  WriteBytes(dir.File("in.csv"), "a;b\n");
+  WriteBytes(out, "the old network");
+  // Everyone may do everything in the folder but add files to it; the file
+  // in it keeps the rules it has.
+  ASSERT_TRUE(SetRules(folder, L"D:P(D;;0x2;;;WD)(A;;FA;;;WD)"));
+  const HANDLE probe = ::CreateFileW(Wide(folder + "\\probe").c_str(), GENERIC_WRITE, 0, nullptr,
+                                     CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    // Wine does not apply a folder's rules to the files made in it, and
+    // there a user with root's rights may make files anywhere.
+    ::CloseHandle(probe);
+    ASSERT_TRUE(SetRules(folder, L"D:P(A;OICI;FA;;;WD)"));
+    GTEST_SKIP() << "this system lets the user make files in the folder anyway";
+  }
+  {
+    const OutputTarget target = OutputTarget::Open(out);
+    EXPECT_TRUE(target.WritesInPlace());
+    EXPECT_EQ(target.WorkFolder(), TemporaryFolder());
+  }
+  EXPECT_EQ(RunToEnd(testing::SemicolonSettings(dir.File("in.csv"), out)), "written");
+  EXPECT_EQ(ReadBytes(out), kNetwork);
+  EXPECT_EQ(FileNames(testing::FromPathText(folder)), Names{"out.net"});
+  ASSERT_TRUE(SetRules(folder, L"D:P(A;OICI;FA;;;WD)"));
+}
+
+// The system's replace can fail in ways that it documents, after some of
+// which the old file has left its name. Each is settled so that the target
+// is the old file or all of the new network, and nothing else is left
+// beside it once the run ends.
+TEST(FailedReplaceTest, LeavesTheOldFileOrTheNewNetworkAndNothingElse) {
+  enum class Left { BothNames, OldMovedAway, OldRemoved, NewMoved };
+  struct Case {
+    const char* name;
+    Left left;
+    DWORD error;
+    const char* outcome;  // "in place", "replaced" or the error's message
+    const char* target;   // what the target holds then
+  };
+  const Case cases[] = {
+      {"the old file could not be removed", Left::BothNames, ERROR_UNABLE_TO_REMOVE_REPLACED,
+       "in place", "old"},
+      {"the old file's rules could not be given", Left::BothNames, ERROR_ACCESS_DENIED, "in place",
+       "old"},
+      {"the disk is full", Left::BothNames, ERROR_DISK_FULL, "Disk full", "old"},
+      {"the old file is under another name", Left::OldMovedAway,
+       ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, "in place", "old"},
+      {"the old file is gone", Left::OldRemoved, ERROR_UNABLE_TO_MOVE_REPLACEMENT, "replaced",
+       "new"},
+      {"the new file has the name after all", Left::NewMoved, ERROR_UNABLE_TO_MOVE_REPLACEMENT,
+       "replaced", "new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string out = dir.File("out.net");
+    WriteBytes(out, "old");
+    const uint64_t old_file = FileIndex(out);
+    const windows::ResolvedTarget target = windows::ResolveOutputTarget(out);
+    windows::PendingFile file;
+    ASSERT_TRUE(windows::TryCreatePendingFile(FolderOf(out), windows::PendingUse::Replacing, file));
+    WriteAll(file.Handle, file.Path, "new", 3);
+    windows::KeepPendingFile(file);
+    file.Handle = FileHandle();
+    const std::string pending = file.Path;
+    switch (c.left) {
+      case Left::BothNames:
+        break;
+      case Left::OldMovedAway:
+        ASSERT_TRUE(::MoveFileW(Wide(out).c_str(), Wide(dir.File("out.tmp")).c_str()));
+        break;
+      case Left::OldRemoved:
+        ASSERT_TRUE(::DeleteFileW(Wide(out).c_str()));
+        break;
+      case Left::NewMoved:
+        ASSERT_TRUE(
+            ::MoveFileExW(Wide(pending).c_str(), Wide(out).c_str(), MOVEFILE_REPLACE_EXISTING));
+        break;
+    }
+    std::string outcome;
+    try {
+      const windows::ReplaceOutcome settled = windows::SettleFailedReplace(file, target, c.error);
+      outcome = settled == windows::ReplaceOutcome::Replaced ? "replaced" : "in place";
+    } catch (const EInOutError& error) {
+      outcome = error.what();
+    }
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(ReadBytes(out), c.target);
+    EXPECT_EQ(FileIndex(out) == old_file, std::string(c.target) == "old");
+    // Until the run writes in place or reports the error, the new network
+    // is beside the old one, and its owner removes it then.
+    const bool pending_left = outcome != "replaced";
+    EXPECT_EQ(file.Named, pending_left);
+    EXPECT_EQ(FileExists(pending), pending_left);
+    if (file.Named) RemoveFileQuietly(file.Path);
+    EXPECT_EQ(FileNames(dir.Path()), Names{"out.net"});
+  }
 }
 
 TEST_F(WindowsFilesTest, NamesOfMoreThan259CharactersAreRefused) {

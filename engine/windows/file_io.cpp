@@ -3,9 +3,11 @@
 // as UTF-8 and go to the system as UTF-16, new files are created
 // exclusively (CREATE_NEW), work files are removed by the system when their
 // handle closes (FILE_FLAG_DELETE_ON_CLOSE), and the new network file is
-// marked for deletion until it is complete, then moved over the old one in
-// one step through its own handle. A file open for reading or writing lets
-// other programs only read it meanwhile.
+// marked for deletion until it is complete, then moved through its own
+// handle to where there is no file yet, or put in an old file's place by
+// the system's replace (ReplaceFileW), or copied over the old file in place.
+// A file open for reading or writing lets other programs only read it
+// meanwhile.
 #include "engine/file_io.h"
 
 #include <windows.h>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/errors.h"
@@ -125,9 +128,15 @@ bool LookUp(const std::string& path, Identity& identity) {
   return true;
 }
 
-// Creates a new file named `prefix` and a unique suffix in `folder`.
+windows::FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return {info.dwVolumeSerialNumber, (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+// Creates a new file named `prefix` and a unique suffix in `folder`. With
+// `may_refuse`, a folder in which the user may not create files gives a
+// handle that is not open rather than the error.
 FileHandle CreateNewFile(const std::string& folder, std::string_view prefix, DWORD access,
-                         DWORD share, DWORD flags, std::string& path) {
+                         DWORD share, DWORD flags, std::string& path, bool may_refuse = false) {
   std::string base = folder;
   if (!base.empty() && base.back() != '/' && base.back() != '\\' && base.back() != ':') base += '\\';
   base.append(prefix);
@@ -141,6 +150,7 @@ FileHandle CreateNewFile(const std::string& folder, std::string_view prefix, DWO
       return Own(handle);
     }
     const DWORD error = ::GetLastError();
+    if (may_refuse && error == ERROR_ACCESS_DENIED) return FileHandle();
     if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt >= 100) {
       throw FileError(name, static_cast<int>(error));
     }
@@ -262,23 +272,201 @@ void SyncFile(const FileHandle& file, const std::string& path) {
   if (!::FlushFileBuffers(Win(file))) ThrowLastError(path);
 }
 
-windows::PendingFile windows::CreatePendingFile(const std::string& folder) {
-  windows::PendingFile file;
+namespace {
+
+// Renames the file open as `handle` (with the right to delete it) to
+// `target`, over a file there only when `replace` is true. False when the
+// system refuses, with its error in GetLastError.
+bool RenameThroughHandle(HANDLE handle, const std::string& target, bool replace) {
+  const std::wstring name = NtPath(target);
+  std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) +
+                                (name.size() + 1) * sizeof(wchar_t));
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = replace ? TRUE : FALSE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  std::memcpy(rename->FileName, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
+  return ::SetFileInformationByHandle(handle, FileRenameInfo, rename,
+                                      static_cast<DWORD>(buffer.size())) != 0;
+}
+
+// Opens a file that this run made beside the target by its name, as the
+// system's replace and the removal on Ctrl+C do.
+HANDLE OpenOwnFile(const std::string& path, DWORD access, DWORD share) {
+  return ::CreateFileW(OwnPath(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Which file `path` leads to now: 0, or the system's error.
+DWORD IdentityAt(const std::string& path, windows::FileIdentity& identity) {
+  const HANDLE handle =
+      OpenOwnFile(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  if (handle == INVALID_HANDLE_VALUE) return ::GetLastError();
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+  const DWORD error = known ? 0 : ::GetLastError();
+  ::CloseHandle(handle);
+  if (known) identity = IdentityOf(info);
+  return error;
+}
+
+// The errors with which the system's replace says that it could not keep
+// what the old file has (its ACL, its attributes, its streams), could not
+// move the two files as it does (the old file may not be removed or
+// renamed, in its folder, by this user), or could not handle their names
+// (Wine's replace takes none whose folder is near the limit of 259
+// characters), none of which writing in place needs.
+bool CannotKeep(DWORD error) {
+  switch (error) {
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Finds the old file by its number on the volume, wherever a failed replace
+// left it, and gives it back its name. False when it is gone (or on its way
+// out) or cannot be moved.
+bool ReturnOldFile(const windows::ResolvedTarget& target) {
+  if (target.Identity.Index == 0) return false;
+  // Any file of the volume tells the system where to look; the folder is one.
+  const HANDLE folder = ::CreateFileW(OwnPath(FolderOf(target.Path)).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return false;
+  FILE_ID_DESCRIPTOR id{};
+  id.dwSize = sizeof id;
+  id.Type = FileIdType;
+  id.FileId.QuadPart = static_cast<LONGLONG>(target.Identity.Index);
+  const HANDLE old =
+      ::OpenFileById(folder, &id, DELETE | SYNCHRONIZE | FILE_READ_ATTRIBUTES,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, 0);
+  ::CloseHandle(folder);
+  if (old == INVALID_HANDLE_VALUE) return false;
+  const FileHandle closer = Own(old);
+  BY_HANDLE_FILE_INFORMATION info;
+  FILE_STANDARD_INFO standard;
+  if (!::GetFileInformationByHandle(old, &info) || IdentityOf(info) != target.Identity ||
+      !::GetFileInformationByHandleEx(old, FileStandardInfo, &standard, sizeof standard) ||
+      standard.DeletePending) {
+    return false;
+  }
+  return RenameThroughHandle(old, target.Path, false);
+}
+
+// Gives the closed pending file's content the free name `target`: moves it
+// there, or else copies it into a new file there and flushes that. On
+// failure the pending file is kept, as it holds the only copy of the
+// network, and the error is thrown.
+void PutPendingAt(windows::PendingFile& file, const std::string& target) {
+  const HANDLE pending = OpenOwnFile(file.Path, GENERIC_READ | DELETE | SYNCHRONIZE,
+                                     FILE_SHARE_READ | FILE_SHARE_DELETE);
+  if (pending == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    file.Named = false;
+    throw FileError(target, static_cast<int>(error));
+  }
+  FileHandle handle = Own(pending);
+  if (RenameThroughHandle(pending, target, false)) {
+    file.Path = target;
+    file.Named = false;
+    return;
+  }
+  try {
+    const HANDLE created = ::CreateFileW(OwnPath(target).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created == INVALID_HANDLE_VALUE) ThrowLastError(target);
+    FileHandle copy = Own(created);
+    try {
+      CopyBlocks(handle, file.Path, copy, target);
+      SyncFile(copy, target);
+    } catch (...) {
+      copy = FileHandle();
+      RemoveFileQuietly(target);
+      throw;
+    }
+  } catch (...) {
+    file.Named = false;
+    throw;
+  }
+  // The copy is whole and on the disk; the pending file goes.
+  const std::string pending_path = std::exchange(file.Path, target);
+  file.Named = false;
+  if (!SetDeletion(handle, true)) {
+    handle = FileHandle();
+    RemoveFileQuietly(pending_path);
+  }
+}
+
+}  // namespace
+
+bool windows::TryCreatePendingFile(const std::string& folder, PendingUse use, PendingFile& file) {
+  file = PendingFile();
   file.Folder = folder;
+  if (use == PendingUse::Copied) {
+    // A work file: nobody else may open it, and it goes with its handle.
+    constexpr DWORD kFlags =
+        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE;
+    file.Handle = CreateNewFile(folder, kPendingFilePrefix, GENERIC_READ | GENERIC_WRITE | DELETE,
+                                0, kFlags, file.Path, true);
+    return file.Handle.IsOpen();
+  }
   // Others may remove it once it is kept: the interrupt handler runs on a
   // thread of its own while the run still holds the file open. Until then
   // the mark for deletion keeps everyone else from opening it at all.
   file.Handle = CreateNewFile(folder, kPendingFilePrefix, GENERIC_READ | GENERIC_WRITE | DELETE,
-                              FILE_SHARE_READ | FILE_SHARE_DELETE, FILE_ATTRIBUTE_NORMAL, file.Path);
+                              FILE_SHARE_READ | FILE_SHARE_DELETE, FILE_ATTRIBUTE_NORMAL, file.Path,
+                              use == PendingUse::Replacing);
+  if (!file.Handle.IsOpen()) return false;
+  int error = 0;
+  bool refused = false;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileInformationByHandle(Win(file.Handle), &info)) {
+    file.Identity = IdentityOf(info);
+  } else {
+    error = static_cast<int>(::GetLastError());
+  }
+  if (error == 0 && use == PendingUse::Replacing) {
+    // The system's replace opens the new file by its name with these
+    // rights, and so does the removal on Ctrl+C. A folder may let a user
+    // create files but not remove them: then only the handle that created
+    // the file may, and the old file is written in place instead.
+    const HANDLE again = OpenOwnFile(file.Path, SYNCHRONIZE | GENERIC_READ | DELETE | WRITE_DAC,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    if (again != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(again);
+    } else {
+      refused = ::GetLastError() == ERROR_ACCESS_DENIED;
+    }
+  }
   // From here the system deletes the file when the program ends, however it
   // ends, until it is kept.
-  int error = InjectedFault(FileOperation::Open);
-  if (error == 0 && !SetDeletion(file.Handle, true)) error = static_cast<int>(::GetLastError());
-  if (error != 0) {
-    file.Handle = FileHandle();
-    RemoveFileQuietly(file.Path);
-    throw FileError(file.Path, error);
-  }
+  if (error == 0 && !refused) error = InjectedFault(FileOperation::Open);
+  if (error == 0 && !refused && SetDeletion(file.Handle, true)) return true;
+  if (error == 0 && !refused) error = static_cast<int>(::GetLastError());
+  // Through this handle, which may remove the file where no other may.
+  const bool marked = SetDeletion(file.Handle, true);
+  file.Handle = FileHandle();
+  if (!marked) RemoveFileQuietly(file.Path);
+  if (error != 0) throw FileError(file.Path, error);
+  return false;
+}
+
+windows::PendingFile windows::CreatePendingFile(const std::string& folder) {
+  windows::PendingFile file;
+  // A new file's folder that refuses it is an error (TryCreatePendingFile
+  // throws it).
+  TryCreatePendingFile(folder, PendingUse::Moved, file);
   return file;
 }
 
@@ -292,19 +480,9 @@ void windows::ReplaceWithPendingFile(windows::PendingFile& file, const std::stri
   CheckFault(FileOperation::Rename, target);
   // Through the open handle: no other program can open the file between
   // its completion and the move, as a virus scanner might after a close.
-  const std::wstring name = NtPath(target);
-  std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) +
-                                (name.size() + 1) * sizeof(wchar_t));
-  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-  rename->ReplaceIfExists = TRUE;
-  rename->RootDirectory = nullptr;
-  rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
-  std::memcpy(rename->FileName, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
-  if (!::SetFileInformationByHandle(Win(file.Handle), FileRenameInfo, rename,
-                                    static_cast<DWORD>(buffer.size()))) {
-    ThrowLastError(target);
-  }
+  if (!RenameThroughHandle(Win(file.Handle), target, true)) ThrowLastError(target);
   file.Path = target;
+  file.Named = false;
 }
 
 void windows::SyncReplacement(const windows::PendingFile& file, const std::string& target) {
@@ -312,6 +490,120 @@ void windows::SyncReplacement(const windows::PendingFile& file, const std::strin
   // move's new folder entry.
   CheckFault(FileOperation::SyncFolder, target);
   if (!::FlushFileBuffers(Win(file.Handle))) ThrowLastError(target);
+}
+
+FileHandle windows::OpenForWritingInPlace(const std::string& target) {
+  CheckFault(FileOperation::Open, target);
+  const HANDLE handle = ::CreateFileW(OwnPath(target).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) ThrowLastError(target);
+  return Own(handle);
+}
+
+windows::ReplaceOutcome windows::ReplaceKeepingWhatTheTargetHas(PendingFile& file,
+                                                                const ResolvedTarget& target) {
+  // Whole paths: Wine's replace, for one, takes no relative ones.
+  std::wstring replaced, replacement;
+  if (!Utf8ToUtf16(target.Path, replaced) || !Utf8ToUtf16(file.Path, replacement)) {
+    throw FileError(target.Path, ERROR_INVALID_NAME);
+  }
+  replaced = FullPath(target.Path, replaced, L"\\\\?\\");
+  replacement = FullPath(file.Path, replacement, L"\\\\?\\");
+  // The new file is hidden, a system file or left out of the index as the
+  // old one is (as it has changed, it is marked for backup). Windows's
+  // replace carries these over itself; Wine's does not.
+  CheckFault(FileOperation::Write, file.Path);
+  const DWORD old_attributes = ::GetFileAttributesW(replaced.c_str());
+  if (old_attributes == INVALID_FILE_ATTRIBUTES) ThrowLastError(target.Path);
+  FILE_BASIC_INFO basic{};
+  basic.FileAttributes = (old_attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)) |
+                         FILE_ATTRIBUTE_ARCHIVE;
+  if (!::SetFileInformationByHandle(Win(file.Handle), FileBasicInfo, &basic, sizeof basic)) {
+    const DWORD error = ::GetLastError();
+    if (!CannotKeep(error)) throw FileError(file.Path, static_cast<int>(error));
+    file.Handle = FileHandle();
+    return ReplaceOutcome::WriteInPlace;
+  }
+  CheckFault(FileOperation::Rename, target.Path);
+  // The system opens the new file itself, sharing it with nobody.
+  file.Handle = FileHandle();
+  DWORD error = 0;
+  for (int attempt = 1;; ++attempt) {
+    // No flags: REPLACEFILE_WRITE_THROUGH is not supported by the system
+    // (SyncReplacedTarget flushes instead), and the other two would let it
+    // drop the old file's ACL or attributes rather than fail.
+    if (::ReplaceFileW(replaced.c_str(), replacement.c_str(), nullptr, 0, nullptr, nullptr)) {
+      file.Path = target.Path;
+      file.Named = false;
+      return ReplaceOutcome::Replaced;
+    }
+    error = ::GetLastError();
+    // Another program (a virus scanner, say) that opened the new file since
+    // its close is given a moment to let it go.
+    if (error != ERROR_SHARING_VIOLATION || attempt == 8) break;
+    ::Sleep(static_cast<DWORD>(25 * attempt));
+  }
+  return SettleFailedReplace(file, target, error);
+}
+
+windows::ReplaceOutcome windows::SettleFailedReplace(PendingFile& file,
+                                                     const ResolvedTarget& target,
+                                                     unsigned long error) {
+  windows::FileIdentity now;
+  const DWORD looked = IdentityAt(target.Path, now);
+  const bool known = target.Identity.Index != 0;
+  if (looked == 0 && known && now == target.Identity) {
+    // Both files have their own names still.
+    if (CannotKeep(error)) return ReplaceOutcome::WriteInPlace;
+    throw FileError(target.Path, static_cast<int>(error));
+  }
+  if (looked == 0 && file.Identity.Index != 0 && now == file.Identity) {
+    file.Path = target.Path;
+    file.Named = false;
+    return ReplaceOutcome::Replaced;
+  }
+  // Another file has the name, or it cannot be told which: nothing is
+  // moved.
+  if (looked != ERROR_FILE_NOT_FOUND || !known) {
+    throw FileError(target.Path, static_cast<int>(error));
+  }
+  // The name is free: the replace moved the old file away, or removed it.
+  if (ReturnOldFile(target)) return ReplaceOutcome::WriteInPlace;
+  PutPendingAt(file, target.Path);
+  return ReplaceOutcome::Replaced;
+}
+
+void windows::ReopenPendingFile(PendingFile& file) {
+  const HANDLE handle =
+      OpenOwnFile(file.Path, GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE);
+  if (handle == INVALID_HANDLE_VALUE) ThrowLastError(file.Path);
+  file.Handle = Own(handle);
+  if (!SetDeletion(file.Handle, true)) ThrowLastError(file.Path);
+  file.Named = false;
+}
+
+void windows::CopyOver(PendingFile& file, const FileHandle& old, const std::string& target) {
+  Rewind(file.Handle, file.Path);
+  Rewind(old, target);
+  CopyFileContent(file.Handle, file.Path, old, target);
+  // The old file ends where the new content does.
+  CheckFault(FileOperation::Write, target);
+  if (!::SetEndOfFile(Win(old))) ThrowLastError(target);
+  SyncFile(old, target);
+}
+
+void windows::SyncReplacedTarget(const std::string& target) {
+  // Flushing the file also writes the file system's log, and with it the
+  // replace's folder entries.
+  CheckFault(FileOperation::SyncFolder, target);
+  const HANDLE handle =
+      ::CreateFileW(OwnPath(target).c_str(), GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) ThrowLastError(target);
+  const FileHandle closer = Own(handle);
+  if (!::FlushFileBuffers(handle)) ThrowLastError(target);
 }
 
 void RemoveFileQuietly(const std::string& path) noexcept {
@@ -378,6 +670,8 @@ windows::ResolvedTarget windows::ResolveOutputTarget(const std::string& path) {
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     throw FileError(path, ERROR_ACCESS_DENIED);
   }
+  target.Identity = IdentityOf(info);
+  target.Links = info.nNumberOfLinks;
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     // A link: the file it leads to is replaced, and the link stays.
     wchar_t buffer[32768];

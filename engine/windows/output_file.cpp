@@ -1,26 +1,73 @@
 // The network file on Windows: a new file beside the target, which the
-// system deletes should the program end early, moved over the old one
-// through its own handle when it is complete.
+// system deletes should the program end early. Where there is no file yet,
+// it is moved there through its own handle when it is complete; an existing
+// file is replaced by the system's own replace, which keeps the old file's
+// ACL, attributes and streams. A file that such a replace cannot keep
+// whole (one with other hard links, one in a folder where this user may not
+// make or remove files, one whose ACL or attributes the system cannot carry
+// over) is written over in place once the whole network is on the disk.
 #include "engine/output_file.h"
+
+#include <windows.h>
 
 #include <optional>
 
+#include "engine/errors.h"
 #include "engine/interrupt_cleanup.h"
 #include "engine/windows/pending_file.h"
 
 namespace rowlink {
 
+namespace {
+
+// How the network reaches its target.
+enum class Way {
+  Create,   // no file yet: the pending file is moved there
+  Replace,  // an ordinary file: the system's replace puts the pending file in its place
+  InPlace,  // written and flushed elsewhere, then copied over the old file
+  Into,     // a device or a pipe: written into directly
+};
+
+}  // namespace
+
 struct OutputTarget::State {
   windows::ResolvedTarget target;
+  Way way = Way::Create;
   std::string work_folder;
-  windows::PendingFile file;  // for a device or a pipe, the target itself
+  // InPlace: the old file, open for writing since the start.
+  FileHandle old_file;
+  // For a device or a pipe, the target itself, opened when the writing begins.
+  windows::PendingFile file;
   std::optional<RemovedOnInterrupt> interrupt_guard;
   bool pending = false;  // a new file that has not replaced the target
   bool replaced = false;
 };
 
 namespace {
+
 using State = OutputTarget::State;
+
+// Where the network is written first for a way in place: beside the old
+// file, where the folder lets the user, else in the temporary folder.
+void CreateCopiedFile(State& s, const std::string& folder) {
+  if (!windows::TryCreatePendingFile(folder, windows::PendingUse::Copied, s.file)) {
+    const std::string temporary = TemporaryFolder();
+    if (!windows::TryCreatePendingFile(temporary, windows::PendingUse::Copied, s.file)) {
+      throw FileError(temporary, ERROR_ACCESS_DENIED);
+    }
+  }
+  s.work_folder = s.file.Folder;
+}
+
+// Copies the finished network, which is on the disk, over the old file,
+// open as `old`.
+void WriteOver(State& s, const FileHandle& old) {
+  windows::CopyOver(s.file, old, s.target.Path);
+  s.pending = false;
+  s.replaced = true;
+  s.file.Handle = FileHandle();
+}
+
 }  // namespace
 
 OutputTarget::OutputTarget(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -30,27 +77,51 @@ OutputTarget::~OutputTarget() = default;
 
 OutputTarget OutputTarget::Open(const std::string& path) {
   auto state = std::make_unique<State>();
-  state->target = windows::ResolveOutputTarget(path);
-  // A device or a pipe has no folder to keep the work files beside.
-  state->work_folder = state->target.Kind == windows::TargetKind::Special
-                           ? TemporaryFolder()
-                           : FolderOf(state->target.Path);
+  State& s = *state;
+  s.target = windows::ResolveOutputTarget(path);
+  const std::string folder = FolderOf(s.target.Path);
+  switch (s.target.Kind) {
+    case windows::TargetKind::Special:
+      // A device or a pipe has no folder to keep the work files beside.
+      s.way = Way::Into;
+      s.work_folder = TemporaryFolder();
+      break;
+    case windows::TargetKind::Missing:
+      s.way = Way::Create;
+      s.file = windows::CreatePendingFile(folder);
+      s.pending = true;
+      s.work_folder = folder;
+      break;
+    case windows::TargetKind::Regular:
+      // A replace gives the old file's name to a new file: its other names
+      // would keep the old network. A folder in which the user may not
+      // make the new file, or not open it by its name, is no place for it.
+      if (s.target.Links <= 1 &&
+          windows::TryCreatePendingFile(folder, windows::PendingUse::Replacing, s.file)) {
+        s.way = Way::Replace;
+        s.pending = true;
+        s.work_folder = folder;
+        break;
+      }
+      s.way = Way::InPlace;
+      s.old_file = windows::OpenForWritingInPlace(s.target.Path);
+      CreateCopiedFile(s, folder);
+      s.pending = true;
+      break;
+  }
   return OutputTarget(std::move(state));
 }
 
 const std::string& OutputTarget::WorkFolder() const { return state_->work_folder; }
 
-bool OutputTarget::WritesInPlace() const { return false; }
+bool OutputTarget::WritesInPlace() const { return state_->way == Way::InPlace; }
 
 OutputFile::OutputFile(OutputTarget target) : state_(std::move(target.state_)) {
   State& s = *state_;
-  if (s.target.Kind == windows::TargetKind::Special) {
+  if (s.way == Way::Into) {
     s.file.Path = s.target.Path;
     s.file.Handle = windows::OpenForWriting(s.file.Path);
-    return;
   }
-  s.file = windows::CreatePendingFile(FolderOf(s.target.Path));
-  s.pending = true;
 }
 
 OutputFile::~OutputFile() {
@@ -68,6 +139,13 @@ bool OutputFile::HasReplacedTarget() const { return state_->replaced; }
 void OutputFile::Commit() {
   State& s = *state_;
   if (!s.pending) return;
+  if (s.way == Way::InPlace) {
+    // The whole network is on the disk before the old file is touched.
+    SyncFile(s.file.Handle, s.file.Path);
+    WriteOver(s, s.old_file);
+    s.old_file = FileHandle();
+    return;
+  }
   // Flushed before it is kept and moved: otherwise a crash right after the
   // move could leave an empty file where the user's old network file was.
   SyncFile(s.file.Handle, s.file.Path);
@@ -75,12 +153,40 @@ void OutputFile::Commit() {
   // file behind; Ctrl+C still removes it.
   windows::KeepPendingFile(s.file);
   s.interrupt_guard.emplace(s.file.Path);
-  windows::ReplaceWithPendingFile(s.file, s.target.Path);
-  s.pending = false;
-  s.replaced = true;
+  if (s.way == Way::Create) {
+    windows::ReplaceWithPendingFile(s.file, s.target.Path);
+    s.pending = false;
+    s.replaced = true;
+    s.interrupt_guard.reset();
+    windows::SyncReplacement(s.file, s.target.Path);
+    s.file.Handle = FileHandle();
+    return;
+  }
+  windows::ReplaceOutcome outcome;
+  try {
+    outcome = windows::ReplaceKeepingWhatTheTargetHas(s.file, s.target);
+  } catch (...) {
+    // A pending file that its owner is to leave holds the only copy of the
+    // network: Ctrl+C must leave it too.
+    if (!s.file.Named) {
+      s.pending = false;
+      s.interrupt_guard.reset();
+    }
+    throw;
+  }
+  if (outcome == windows::ReplaceOutcome::Replaced) {
+    s.pending = false;
+    s.replaced = true;
+    s.interrupt_guard.reset();
+    windows::SyncReplacedTarget(s.target.Path);
+    return;
+  }
+  // The old file is as it was: it takes the new content in place. Until
+  // the pending file is marked for deletion again, Ctrl+C removes it.
+  windows::ReopenPendingFile(s.file);
   s.interrupt_guard.reset();
-  windows::SyncReplacement(s.file, s.target.Path);
-  s.file.Handle = FileHandle();
+  const FileHandle old = windows::OpenForWritingInPlace(s.target.Path);
+  WriteOver(s, old);
 }
 
 }  // namespace rowlink
