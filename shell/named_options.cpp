@@ -25,7 +25,9 @@ using Value = const OptionValue&;
 
 // The table. A later setting of the window or of the engine is one more
 // row here (and a field of ConversionSettings, and a line in the man page
-// and the guide, which the tests hold to this table).
+// and the guide, which the tests hold to this table). The rows are laid
+// out by hand: clang-format would give each field a line of its own.
+// clang-format off
 constexpr NamedOption kOptions[] = {
     {.Name = "input", .Kind = OptionKind::Path, .Gives = Setting::Input, .Needed = true,
      .Apply = [](ConversionSettings& s, Value v) { s.InputPath = v.Text; },
@@ -102,6 +104,7 @@ constexpr NamedOption kOptions[] = {
      .Apply = [](ConversionSettings& s, Value) { s.AllowLoops = false; },
      .Help = "stop at the first line whose two name cells are the same, writing no network"},
 };
+// clang-format on
 
 [[noreturn]] void Refuse(std::string_view text, std::initializer_list<std::string_view> values) {
   throw ParameterRefusal(messages::Fill(text, values));
@@ -140,9 +143,9 @@ OptionValue ValueOf(const NamedOption& option, std::string_view written,
       const std::optional<int32_t> number = ParseWholeNumber(*text);
       if (!number) Refuse(messages::kOptionNotANumber, {written, *text});
       if (*number < option.Lowest || *number > option.Highest) {
-        Refuse(messages::kOptionOutOfRange, {written, DecimalText(*number),
-                                             DecimalText(option.Lowest),
-                                             DecimalText(option.Highest)});
+        Refuse(messages::kOptionOutOfRange,
+               {written, DecimalText(*number), DecimalText(option.Lowest),
+                DecimalText(option.Highest)});
       }
       value.Number = *number;
       break;
@@ -192,11 +195,16 @@ bool IsOption(std::string_view parameter) { return parameter.starts_with("--"); 
 
 std::string ValueName(const NamedOption& option) {
   switch (option.Kind) {
-    case OptionKind::Flag: return "";
-    case OptionKind::Number: return "N";
-    case OptionKind::Choice: return Joined(option.Choices, "|");
-    case OptionKind::Text: return "TEXT";
-    case OptionKind::Path: return "PATH";
+    case OptionKind::Flag:
+      return "";
+    case OptionKind::Number:
+      return "N";
+    case OptionKind::Choice:
+      return Joined(option.Choices, "|");
+    case OptionKind::Text:
+      return "TEXT";
+    case OptionKind::Path:
+      return "PATH";
   }
   return "";
 }
@@ -274,8 +282,7 @@ OptionsRead ReadOptions(std::span<const std::string> parameters) {
   if (!read.Positional.empty()) {
     for (const OptionsRead::Given& given : read.Options) {
       if (const int position = PositionOf(given.Option->Gives)) {
-        Refuse(messages::kOptionAndParameter,
-               {Written(*given.Option), std::to_string(position)});
+        Refuse(messages::kOptionAndParameter, {Written(*given.Option), std::to_string(position)});
       }
     }
   } else {

@@ -26,11 +26,13 @@ enum class OptionKind {
 // The setting that an option gives. Two options that give one setting
 // exclude each other. The settings of the nine positional parameters have
 // their positions as values, and exclude the option that gives them too.
+// clang-format off
 enum class Setting {
   Input = 1, Output, Separator, FirstColumn, SecondColumn, Value, SkipLines, Mode, Direction,
   Info1Column, Info1Prefix, Info1Suffix, Info2Column, Info2Prefix, Info2Suffix,
   EmptyCells, Loops,
 };
+// clang-format on
 
 // The positional parameter (1 to 9) that gives `setting`, or 0.
 constexpr int PositionOf(Setting setting) {

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <span>
 #include <sstream>
 #include <string>
@@ -45,10 +43,9 @@ std::string AllFields(const ConversionSettings& s) {
   text << s.Interactive << '|' << s.InputPath << '|' << s.OutputPath << '|' << s.Separator << '|'
        << s.FirstColumn << '|' << s.SecondColumn << '|' << static_cast<int>(s.ValueKind) << '|'
        << s.ValueColumn << '|' << s.Info1Column << '|' << s.Info1Prefix << '|' << s.Info1Suffix
-       << '|' << s.Info2Column << '|' << s.Info2Prefix << '|' << s.Info2Suffix << '|'
-       << s.SkipLines << '|' << s.TwoMode << '|' << s.Undirected << '|' << s.AllowEmptyCells
-       << '|' << s.AllowLoops << '|' << s.BatchChecksCells << '|'
-       << static_cast<int>(s.Threading);
+       << '|' << s.Info2Column << '|' << s.Info2Prefix << '|' << s.Info2Suffix << '|' << s.SkipLines
+       << '|' << s.TwoMode << '|' << s.Undirected << '|' << s.AllowEmptyCells << '|' << s.AllowLoops
+       << '|' << s.BatchChecksCells << '|' << static_cast<int>(s.Threading);
   return text.str();
 }
 
@@ -225,8 +222,8 @@ TEST(NamedOptionsProgramTest, WritesTheWorkedExampleByNameAsByPosition) {
   const std::string clubs = kSamples + "/clubs.txt";
   const std::vector<std::string> runs[] = {
       {clubs, "clubs.net", "semicolon", "1", "2", "3", "1", "2", "1"},
-      {"--input=" + clubs, "--output=clubs.net", "--separator=semicolon", "--first=1",
-       "--second=2", "--value=3", "--skip=1", "--two-mode", "--undirected"},
+      {"--input=" + clubs, "--output=clubs.net", "--separator=semicolon", "--first=1", "--second=2",
+       "--value=3", "--skip=1", "--two-mode", "--undirected"},
       {"--two-mode", "--output", "clubs.net", "--value", "3", "--input", clubs, "--skip", "1",
        "--separator", "semicolon"},
   };
@@ -245,8 +242,8 @@ TEST(NamedOptionsProgramTest, OptionsBesideTheNineGiveWhatTheNineCannot) {
   TempDir dir;
   WriteBytes(dir.File("in.txt"), "from|to|kind|weight\nann|bob|friend|3\nbob|cy|boss|\n");
   const std::vector<std::string> parameters = {
-      "--info1=3", "--prefix1=k:", "in.txt", "out.net", "tab", "1", "2", "0", "1", "1", "0",
-      "--info2", "4", "--suffix2= kg"};
+      "--info1=3", "--prefix1=k:", "in.txt", "out.net",      "tab", "1", "2", "0", "1", "1",
+      "0",         "--info2",      "4",      "--suffix2= kg"};
   // The nine read a tab, which the file does not hold: one cell per line.
   Result r = RunRowlink(dir, parameters);
   ASSERT_EQ(r.exit_code, 0) << Show(parameters, r);
@@ -255,12 +252,37 @@ TEST(NamedOptionsProgramTest, OptionsBesideTheNineGiveWhatTheNineCannot) {
             "3 \"bob|cy|boss|\"\r\n*Arcs\r\n1 2 1 k:  kg\r\n3 2 1 k:  kg\r\n");
   const std::vector<std::string> by_name = {
       "--input=in.txt", "--output=out.net", "--own-separator=|", "--skip=1", "--value=0",
-      "--directed", "--info1=3", "--prefix1=k:", "--info2", "4", "--suffix2= kg"};
+      "--directed",     "--info1=3",        "--prefix1=k:",      "--info2",  "4",
+      "--suffix2= kg"};
   r = RunRowlink(dir, by_name);
   ASSERT_EQ(r.exit_code, 0) << Show(by_name, r);
   EXPECT_EQ(ReadBytes(dir.File("out.net")),
             "*Vertices 3\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"cy\"\r\n*Arcs\r\n"
             "1 2 1 k:friend 3 kg\r\n2 3 1 k:boss  kg\r\n");
+}
+
+TEST(NamedOptionsProgramTest, StopsAtEmptyCellsAndLoopsWhenAsked) {
+  const std::string input = "a;b\n;c\nd;d\n";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--input=in.csv", "--output=out.net", "--separator=semicolon", "--stop-on-empty-cells"},
+       "Error: Dataset contains an empty cell! (row number 2:  c)\n"},
+      {{"--input=in.csv", "--output=out.net", "--separator=semicolon", "--stop-on-loops"},
+       "Error: Dataset contains a loop! (row number 3: d d)\n"},
+      {{"--stop-on-loops", "in.csv", "out.net", "semicolon", "1", "2", "-1", "0", "1", "1"},
+       "Error: Dataset contains a loop! (row number 3: d d)\n"},
+  };
+  for (const auto& [parameters, message] : cases) {
+    TempDir dir;
+    WriteBytes(dir.File("in.csv"), input);
+    WriteBytes(dir.File("out.net"), "the old network");
+    const Result r = RunRowlink(dir, parameters);
+    SCOPED_TRACE(Show(parameters, r));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.errors, message);
+    EXPECT_EQ(ReadBytes(dir.File("out.net")), "the old network");
+    EXPECT_EQ(FileNames(dir.Path()), (Names{"in.csv", "out.net"}));
+  }
 }
 
 TEST(NamedOptionsProgramTest, ARefusalNamesTheOptionAndWritesNothing) {
