@@ -1,8 +1,9 @@
 #include "engine/vertex_hash_table.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "engine/text.h"
+#include "engine/random_seed.h"
 
 namespace rowlink {
 namespace {
@@ -43,17 +44,86 @@ uint64_t LoadTail(const char* p, size_t count) {
 
 uint64_t FoldTail(const char* p, size_t count) { return FoldWord(LoadTail(p, count)); }
 
-// One multiply-xorshift round per word: the multiply carries every input
-// bit upward, the shift brings the high bits back down, so that a difference
-// anywhere in a name reaches the low bits that pick the slot.
-uint64_t Round(uint64_t h, uint64_t word) {
-  h = (h ^ word) * 0xbf58476d1ce4e5b9ull;
-  return h ^ (h >> 29);
+// The hash is keyed: four 64-bit keys, drawn at random once per run, enter
+// every product. Which names collide depends on the keys, so an input cannot
+// choose names that all ask for one slot (a hash flood: 200,000 names
+// crafted against the earlier unkeyed hash took 40 s to register, as many
+// random ones 0.08 s). Vertex numbers, and so the network, never depend on
+// the keys; only where a name lies in the table does.
+//
+// Each step multiplies two words, each xored with a key, to 128 bits and
+// folds the product to 64 (low half xor high half), as wyhash and rapidhash
+// do. They xor a fixed constant into one factor, so that a name word equal
+// to that constant makes the product 0 whatever the other word: collisions
+// that hold for every seed. Here both factors hold a key.
+struct HashKeys {
+  uint64_t k[4];
+};
+
+const HashKeys& KeysOfThisRun() {
+  static const HashKeys keys = [] {
+    // splitmix64 steps spread the system's 64 random bits over the four keys.
+    uint64_t state = RandomSeed();
+    HashKeys made{};
+    for (uint64_t& key : made.k) {
+      uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+      z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+      z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+      key = z ^ (z >> 31);
+    }
+    return made;
+  }();
+  return keys;
 }
 
-uint32_t Finish(uint64_t h) {
-  h *= 0x94d049bb133111ebull;
-  return static_cast<uint32_t>(h ^ (h >> 32));
+#ifdef __SIZEOF_INT128__
+__extension__ typedef unsigned __int128 Product;
+
+// a * b, 128 bits, as its low and high halves: every bit of both factors
+// reaches the high half.
+void Multiply(uint64_t a, uint64_t b, uint64_t& low, uint64_t& high) {
+  const Product product = static_cast<Product>(a) * b;
+  low = static_cast<uint64_t>(product);
+  high = static_cast<uint64_t>(product >> 64);
+}
+#else
+// A 32-bit processor has no 128-bit product, and adding one up from four
+// 32-bit products, with their carries, made the hash a fifth slower there.
+// As wyhash does on such processors, the four products are xored instead,
+// two to a half, one of each pair rotated; the folded halves hold all four.
+// Each is written as 32 by 32 bits, which the processor multiplies in one
+// instruction.
+uint64_t Wide(uint32_t a, uint32_t b) { return static_cast<uint64_t>(a) * b; }
+uint64_t Rotate32(uint64_t x) { return x << 32 | x >> 32; }
+
+void Multiply(uint64_t a, uint64_t b, uint64_t& low, uint64_t& high) {
+  const uint32_t a0 = static_cast<uint32_t>(a), a1 = static_cast<uint32_t>(a >> 32);
+  const uint32_t b0 = static_cast<uint32_t>(b), b1 = static_cast<uint32_t>(b >> 32);
+  low = Wide(a0, b0) ^ Rotate32(Wide(a0, b1));
+  high = Wide(a1, b1) ^ Rotate32(Wide(a1, b0));
+}
+#endif
+
+uint64_t MultiplyFolded(uint64_t a, uint64_t b) {
+  uint64_t low, high;
+  Multiply(a, b, low, high);
+  return low ^ high;
+}
+
+// Where a name's hash starts: a key and the name's length. Up to 255, the
+// length lands in the top byte, which the second word of a short name leaves
+// 0, so that the names "A" and "A\0" (its words equal) start apart.
+uint64_t Start(const HashKeys& keys, size_t length) {
+  const uint64_t n = length;
+  return keys.k[1] ^ (n << 56 | n >> 8);
+}
+
+// The hash of the last (or only) two words of a name, zero-padded, after
+// `state`: one product that mixes the words, a second that mixes its halves.
+uint32_t Finish(const HashKeys& keys, uint64_t state, uint64_t word0, uint64_t word1) {
+  uint64_t low, high;
+  Multiply(word0 ^ keys.k[0], word1 ^ state, low, high);
+  return static_cast<uint32_t>(MultiplyFolded(low ^ keys.k[2], high ^ keys.k[3]));
 }
 
 size_t StoredLength(const char* stored) {
@@ -72,34 +142,38 @@ VertexHashTable::VertexHashTable()
 
 uint32_t VertexHashTable::NameBatch::Add(std::string_view name) {
   static_assert(sizeof(uint64_t) * 2 == kInlineLength + 1);
+  const HashKeys& keys = KeysOfThisRun();
   Key& key = keys_.emplace_back();
   key.length = static_cast<uint32_t>(name.size());
-  uint64_t h = 0x9e3779b97f4a7c15ull ^ name.size();
+  uint64_t state = Start(keys, name.size());
   const char* in = name.data();
   if (name.size() <= kInlineLength) {
     const size_t first = name.size() < 8 ? name.size() : 8;
     key.words[0] = FoldTail(in, first);
     key.words[1] = FoldTail(in + first, name.size() - first);
-    h = Round(h, key.words[0]);
-    if (name.size() > 8) h = Round(h, key.words[1]);
-    key.hash = Finish(h);
+    key.hash = Finish(keys, state, key.words[0], key.words[1]);
     return static_cast<uint32_t>(keys_.size() - 1);
   }
+  // A long name: one product per 16 bytes, each taking the one before it,
+  // and the last 0 to 15 bytes as a short name is hashed.
   key.words[0] = long_names_.size();
   long_names_.resize(long_names_.size() + name.size());
   char* out = long_names_.data() + key.words[0];
   size_t left = name.size();
-  for (; left >= 8; left -= 8, in += 8, out += 8) {
-    const uint64_t word = FoldWord(Load64(in));
-    std::memcpy(out, &word, sizeof word);
-    h = Round(h, word);
+  for (; left >= 16; left -= 16, in += 16, out += 16) {
+    const uint64_t word0 = FoldWord(Load64(in));
+    const uint64_t word1 = FoldWord(Load64(in + 8));
+    std::memcpy(out, &word0, sizeof word0);
+    std::memcpy(out + 8, &word1, sizeof word1);
+    state = MultiplyFolded(word0 ^ keys.k[0], word1 ^ state);
   }
-  if (left > 0) {
-    const uint64_t word = FoldTail(in, left);
-    for (size_t i = 0; i < left; ++i) out[i] = static_cast<char>(word >> (8 * i));
-    h = Round(h, word);
+  const size_t first = left < 8 ? left : 8;
+  const uint64_t word0 = FoldTail(in, first);
+  const uint64_t word1 = FoldTail(in + first, left - first);
+  for (size_t i = 0; i < left; ++i) {
+    out[i] = static_cast<char>((i < 8 ? word0 : word1) >> (8 * (i % 8)));
   }
-  key.hash = Finish(h);
+  key.hash = Finish(keys, state, word0, word1);
   return static_cast<uint32_t>(keys_.size() - 1);
 }
 
@@ -121,6 +195,14 @@ VertexHashTable::Entry VertexHashTable::Probe(const Key& key, const NameBatch& b
     }
     if (Matches(slot, key, batch)) return Entry{slot.number, false};
   }
+}
+
+size_t VertexHashTable::LongestProbe() const {
+  size_t longest = 0;
+  for (size_t i = 0; i < slot_count_; ++i) {
+    if (slots_[i].number != 0) longest = std::max(longest, (i - slots_[i].hash) & mask_);
+  }
+  return longest;
 }
 
 VertexHashTable::Entry VertexHashTable::FindOrAdd(std::string_view name) {

@@ -22,7 +22,9 @@ namespace rowlink {
 // arena that the slot points to. The names of a NameBatch are folded and
 // hashed apart from the table, on any thread; looking them up with Prefetch
 // a few names ahead of FindOrAdd lets the memory reads of the batch overlap.
-// The cost of a lookup does not grow with the number of vertices.
+// The cost of a lookup does not grow with the number of vertices, whatever
+// the names: the hash takes a key drawn at random once per run, so an input
+// cannot choose names that collide. Numbers never depend on the key.
 class VertexHashTable {
  public:
   struct Entry {
@@ -85,6 +87,11 @@ class VertexHashTable {
 
   // How many vertices are registered.
   int32_t Size() const { return size_; }
+
+  // The longest way, in slots, from the slot where a registered name's
+  // lookup starts to the slot that holds it: small for any names unless
+  // their hashes collide. Reads the whole table; for tests.
+  size_t LongestProbe() const;
 
  private:
   struct Slot {

@@ -2,13 +2,79 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/random_seed.h"
+
 namespace rowlink {
 namespace {
+
+// The registry's hash as it was before it took a key, and the names of a
+// flood against it: every name has one hash, in every run, and so all once
+// asked for one slot.
+constexpr uint64_t kOldStart = 0x9e3779b97f4a7c15ull;
+constexpr uint64_t kOldRound = 0xbf58476d1ce4e5b9ull;
+constexpr uint64_t kOldFinish = 0x94d049bb133111ebull;
+
+uint64_t Inverse(uint64_t odd) {  // modulo 2^64, by Newton's iteration
+  uint64_t inverse = odd;
+  for (int i = 0; i < 5; ++i) inverse *= 2 - odd * inverse;
+  return inverse;
+}
+uint64_t UndoShift29(uint64_t h) { return h ^ (h >> 29) ^ (h >> 58); }  // of h ^= h >> 29
+
+// The words of a folded name of at least 8 bytes, zero-padded: one round of
+// the old hash each.
+std::vector<uint64_t> Words(const std::string& folded) {
+  std::vector<uint64_t> words((folded.size() + 7) / 8, 0);
+  std::memcpy(words.data(), folded.data(), folded.size());
+  return words;
+}
+
+uint32_t OldHash(const std::string& folded) {
+  uint64_t h = kOldStart ^ folded.size();
+  for (const uint64_t word : Words(folded)) {
+    h = (h ^ word) * kOldRound;
+    h ^= h >> 29;
+  }
+  h *= kOldFinish;
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+// A folded name of `length` bytes (at least 8) whose old hash is 0: random
+// bytes after the first eight, and the first eight solved for, the rounds
+// undone from the end.
+std::string CraftedName(size_t length, std::mt19937_64& random) {
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (;;) {
+    std::string name(length, '\0');
+    for (char& c : name) {
+      do c = static_cast<char>(byte(random)); while (c >= 'a' && c <= 'z');
+    }
+    const std::vector<uint64_t> words = Words(name);
+    const uint64_t half = random() >> 32;  // equal halves fold to 0
+    uint64_t h = (half << 32 | half) * Inverse(kOldFinish);
+    for (size_t i = words.size() - 1; i > 0; --i) h = UndoShift29(h) * Inverse(kOldRound) ^ words[i];
+    const uint64_t first = UndoShift29(h) * Inverse(kOldRound) ^ (kOldStart ^ length);
+    std::memcpy(name.data(), &first, sizeof first);
+    bool folded = true;
+    for (int i = 0; i < 8; ++i) folded = folded && !(name[i] >= 'a' && name[i] <= 'z');
+    if (folded) return name;
+  }
+}
+
+// `folded` with some of its letters in lower case, which the registry folds.
+std::string MixedCase(std::string folded, std::mt19937_64& random) {
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z' && random() % 2) c = static_cast<char>(c + 32);
+  }
+  return folded;
+}
 
 TEST(VertexHashTableTest, NumbersNamesInOrderOfFirstAppearance) {
   VertexHashTable table;
@@ -107,6 +173,63 @@ TEST(VertexHashTableTest, ABatchOfNamesServesEveryTable) {
   batch.Clear();
   EXPECT_EQ(batch.Add("Short"), 0u);
   EXPECT_EQ(from_batch.FindOrAdd(batch, 0).Number, from_batch.FindOrAdd("short").Number);
+}
+
+TEST(VertexHashTableTest, NamesThatCollideUnderAnUnkeyedHashSpreadOverTheTable) {
+  // Linear probing at most 70 % full: the longest probe of 20,000 names
+  // whose hashes do not collide is a few dozen slots; names that all have
+  // one hash need 19,999.
+  constexpr int kCount = 20000;
+  constexpr size_t kLongestProbe = 500;
+  struct Case {
+    const char* what;
+    std::function<std::string(int, std::mt19937_64&)> name;  // folded
+  };
+  const Case cases[] = {
+      {"crafted, 8 bytes", [](int, std::mt19937_64& r) { return CraftedName(8, r); }},
+      {"crafted, 15 bytes", [](int, std::mt19937_64& r) { return CraftedName(15, r); }},
+      {"crafted, 40 bytes", [](int, std::mt19937_64& r) { return CraftedName(40, r); }},
+      {"counting", [](int n, std::mt19937_64&) { return std::to_string(n); }},
+      {"counting, 16 bytes", [](int n, std::mt19937_64&) {
+         std::string name = "VERTEX " + std::to_string(n);
+         return name.insert(7, 16 - name.size(), '0');
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::mt19937_64 random(20261217);  // seeded, so that a failure can be replayed
+    std::vector<std::string> names;
+    for (int n = 0; n < kCount; ++n) names.push_back(c.name(n, random));
+    if (std::string(c.what).starts_with("crafted")) {
+      for (const std::string& name : names) ASSERT_EQ(OldHash(name), 0u);
+    }
+    VertexHashTable table;
+    for (int n = 0; n < kCount; ++n) {
+      const VertexHashTable::Entry entry = table.FindOrAdd(MixedCase(names[n], random));
+      ASSERT_EQ(entry.Number, n + 1);
+      ASSERT_TRUE(entry.IsNew);
+    }
+    // Found again in the other case, through a batch.
+    VertexHashTable::NameBatch batch;
+    for (const std::string& name : names) batch.Add(MixedCase(name, random));
+    for (uint32_t n = 0; n < kCount; ++n) {
+      const VertexHashTable::Entry entry = table.FindOrAdd(batch, n);
+      ASSERT_EQ(entry.Number, static_cast<int32_t>(n + 1));
+      ASSERT_FALSE(entry.IsNew);
+    }
+    EXPECT_EQ(table.Size(), kCount);
+    EXPECT_LT(table.LongestProbe(), kLongestProbe);
+  }
+}
+
+TEST(VertexHashTableTest, TheSystemGivesNewRandomBitsAtEveryCall) {
+  // The registry's key comes from them: bits stuck at one value would give
+  // every run the same key, and inputs could be crafted against it.
+  std::vector<uint64_t> seeds;
+  for (int i = 0; i < 4; ++i) seeds.push_back(RandomSeed());
+  for (size_t i = 0; i < seeds.size(); ++i) {
+    for (size_t j = i + 1; j < seeds.size(); ++j) EXPECT_NE(seeds[i], seeds[j]);
+  }
 }
 
 }  // namespace
