@@ -6,7 +6,9 @@
 // without the closing pause), the real program (its one-second closing pause
 // subtracted), and "cat in > out" in the same folder. Files are read from
 // the page cache in every case; the ratios to the floor, measured in the
-// same run, are the figures to compare between machines.
+// same run, are the figures to compare between machines. A hash flood, names
+// crafted to collide, must convert within twice the time of as many random
+// names.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/workload.h"
@@ -194,6 +197,62 @@ bool CompareWithScripts(const std::string& folder, bool smoke, int runs) {
   return true;
 }
 
+// A hash flood: names crafted to collide under the registry's hash as it
+// was before it took a key drawn at random per run, converted in turns with
+// as many random names of the same bytes. The crafted ones may take at most
+// twice as long (without the key, they took 500 times as long).
+constexpr std::string_view kFlood = "6 hash flood";
+constexpr double kFloodLimit = 2.0;
+
+bool MeasureFlood(const std::string& folder, bool smoke, int runs) {
+  const int64_t names = smoke ? 20'000 : 200'000;
+  const std::string crafted = folder + "/crafted.csv";
+  const std::string random = folder + "/random.csv";
+  const std::string output = folder + "/flood.net";
+  rowlink::bench::WriteFlood({names, true, 1}, crafted);
+  rowlink::bench::WriteFlood({names, false, 1}, random);
+  const Workload flood{std::string(kFlood), {}};  // comma, a value column, 1-mode
+  auto convert = [&](const std::string& input) {
+    const ConversionSettings s = SettingsFor(flood, input, output);
+    const Measurement m = InChild([&] {
+      rowlink::SilentObserver observer;
+      return rowlink::RunConversion(s, observer) == rowlink::RunOutcome::Written ? 0 : 1;
+    });
+    // Every name a vertex of its own.
+    std::ifstream network(output);
+    std::string first_line;
+    std::getline(network, first_line);
+    if (first_line.ends_with('\r')) first_line.pop_back();  // the network's lines end in CR LF
+    if (first_line != "*Vertices " + std::to_string(names)) {
+      std::cerr << "rowlink-bench: " << input << " gave the network \"" << first_line << "\"\n";
+      std::exit(1);
+    }
+    return m;
+  };
+  // Short runs: at least seven turns, so that a few slow ones move no median.
+  std::vector<Measurement> with_random, with_crafted;
+  for (int run = 0; run < std::max(runs, 7); ++run) {
+    with_random.push_back(convert(random));
+    with_crafted.push_back(convert(crafted));
+  }
+  std::filesystem::remove(output);
+  const Measurement r = Median(with_random), c = Median(with_crafted);
+  const double ratio = c.seconds / r.seconds;
+  std::printf("\n%s: %lld distinct names of 8 bytes, %.1f MB, crafted to collide under the "
+              "registry's hash without a key\n",
+              std::string(kFlood).c_str(), static_cast<long long>(names),
+              static_cast<double>(std::filesystem::file_size(crafted)) / 1e6);
+  std::printf("%-22s %8s %8s %10s\n", "names", "engine s", "peak MB", "x random");
+  std::printf("%-22s %8.3f %8.1f %10.2f\n", "random", r.seconds, r.peak_mb, 1.0);
+  std::printf("%-22s %8.3f %8.1f %10.2f\n", "crafted", c.seconds, c.peak_mb, ratio);
+  if (ratio > kFloodLimit) {
+    std::cerr << "rowlink-bench: crafted names took " << ratio
+              << " times as long as random ones; at most " << kFloodLimit << "\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -276,6 +335,9 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     std::fflush(stdout);
+  }
+  if (kFlood.starts_with(only)) {
+    if (!MeasureFlood(folder, smoke, runs)) return 1;
   }
   if (only.empty() || only == "users") {
     if (!CompareWithScripts(folder, smoke, runs)) return 1;

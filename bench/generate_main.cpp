@@ -11,12 +11,17 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: rowlink-generate [--rows N] [--names K] [--length L] [--tab] [--two-mode]\n"
     "                        [--info] [--seed S] OUTPUT\n"
-    "Writes a header line and N lines \"name,name,value\" with K distinct names of L bytes.\n";
+    "       rowlink-generate --flood crafted|random [--names K] [--seed S] OUTPUT\n"
+    "Writes a header line and N lines \"name,name,value\" with K distinct names of L bytes.\n"
+    "With --flood: K distinct names of 8 bytes, each once, two to a line; crafted ones\n"
+    "all collide under the unkeyed hash that Rowlink's registry had before, random ones\n"
+    "are the same input without the attack.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   rowlink::bench::WorkloadShape shape;
+  std::string flood;  // empty: an ordinary edge list
   std::string output;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -34,18 +39,22 @@ int main(int argc, char** argv) {
     else if (arg == "--tab") shape.Separator = '\t';
     else if (arg == "--two-mode") shape.TwoMode = true;
     else if (arg == "--info") shape.InfoColumns = true;
+    else if (arg == "--flood" && i + 1 < argc) flood = argv[++i];
     else if (!arg.starts_with("-") && output.empty()) output = arg;
     else {
       std::cerr << kUsage;
       return 1;
     }
   }
-  if (output.empty() || shape.Rows < 0 || shape.Names < 1) {
+  if (output.empty() || shape.Rows < 0 || shape.Names < 1 ||
+      !(flood.empty() || flood == "crafted" || flood == "random")) {
     std::cerr << kUsage;
     return 1;
   }
   try {
-    const long long size = rowlink::bench::WriteWorkload(shape, output);
+    const long long size =
+        flood.empty() ? rowlink::bench::WriteWorkload(shape, output)
+                      : rowlink::bench::WriteFlood({shape.Names, flood == "crafted", shape.Seed}, output);
     std::cerr << output << ": " << size << " bytes\n";
   } catch (const std::exception& error) {
     std::cerr << "rowlink-generate: " << error.what() << '\n';

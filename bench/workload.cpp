@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/text.h"
 
@@ -44,25 +46,98 @@ void AppendName(std::string& out, char mode, uint64_t index, int length) {
   while (count > 0) out += digits[--count];
 }
 
+// A file written in blocks of 8 MB, and on disk before anything is timed:
+// the system's writing it out would otherwise run during the first
+// measurements.
+class EdgeFile {
+ public:
+  explicit EdgeFile(const std::string& path)
+      : path_(path), file_(std::fopen(path.c_str(), "wb"), &std::fclose) {
+    if (!file_) throw std::runtime_error("cannot create " + path);
+    block.reserve(kBlock);
+  }
+  // After each line: writes the block out when it is nearly full.
+  void LineDone() {
+    if (block.size() > kBlock - 1024) Drain();
+  }
+  // Writes the rest and flushes the file to disk; returns its size.
+  int64_t Close() {
+    Drain();
+    if (std::fflush(file_.get()) != 0 || ::fsync(::fileno(file_.get())) != 0) {
+      throw std::runtime_error("cannot write " + path_);
+    }
+    return size_;
+  }
+
+  std::string block;  // what the lines are appended to
+
+ private:
+  static constexpr size_t kBlock = 8 << 20;
+  void Drain() {
+    if (std::fwrite(block.data(), 1, block.size(), file_.get()) != block.size()) {
+      throw std::runtime_error("cannot write " + path_);
+    }
+    size_ += static_cast<int64_t>(block.size());
+    block.clear();
+  }
+  std::string path_;
+  std::unique_ptr<FILE, decltype(&std::fclose)> file_;
+  int64_t size_ = 0;
+};
+
+// The registry's hash steps before it took a key, and their inverses.
+constexpr uint64_t kOldStart = 0x9e3779b97f4a7c15ull ^ 8;  // its start for 8 bytes
+constexpr uint64_t kOldRound = 0xbf58476d1ce4e5b9ull;
+constexpr uint64_t kOldFinish = 0x94d049bb133111ebull;
+
+// The inverse of an odd number modulo 2^64 (Newton's iteration, each step
+// doubling the correct low bits).
+constexpr uint64_t Inverse(uint64_t odd) {
+  uint64_t inverse = odd;  // correct in the low 3 bits
+  for (int i = 0; i < 5; ++i) inverse *= 2 - odd * inverse;
+  return inverse;
+}
+static_assert(Inverse(kOldRound) * kOldRound == 1 && Inverse(kOldFinish) * kOldFinish == 1);
+
+// Whether every byte of `word` may stand in a name of an input as it is:
+// not a control byte, space, quote or separator, and no letter a to z, which
+// the registry folds to A to Z. Bytes from 0x80 are allowed, as they are in
+// 8-bit and UTF-8 inputs.
+bool UsableAsName(uint64_t word) {
+  for (int i = 0; i < 8; ++i) {
+    const unsigned char c = static_cast<unsigned char>(word >> (8 * i));
+    if (c <= ' ' || c == 0x7f || c == '"' || c == '\'' || c == ',' || c == ';' ||
+        (c >= 'a' && c <= 'z')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The folded 8-byte name whose last product in the unkeyed hash is `y`, so
+// that its hash is y's halves xored: the hash's steps undone one by one.
+uint64_t NameWithLastProduct(uint64_t y) {
+  const uint64_t shifted = y * Inverse(kOldFinish);
+  const uint64_t mixed = shifted ^ (shifted >> 29) ^ (shifted >> 58);  // undoes h ^= h >> 29
+  return mixed * Inverse(kOldRound) ^ kOldStart;
+}
+
+// The hash that the registry gave a folded 8-byte name before it took a key.
+uint32_t UnkeyedHash(uint64_t word) {
+  uint64_t h = (kOldStart ^ word) * kOldRound;
+  h ^= h >> 29;
+  h *= kOldFinish;
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
 }  // namespace
 
 int64_t WriteWorkload(const WorkloadShape& shape, const std::string& path) {
   if (shape.NameLength < 6) throw std::invalid_argument("names need at least 6 bytes");
-  std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) throw std::runtime_error("cannot create " + path);
+  EdgeFile file(path);
+  std::string& block = file.block;
   Random random(shape.Seed);
   const char sep = shape.Separator;
-  std::string block;
-  block.reserve(8 << 20);
-  int64_t size = 0;
-  auto drain = [&] {
-    if (std::fwrite(block.data(), 1, block.size(), file.get()) != block.size()) {
-      throw std::runtime_error("cannot write " + path);
-    }
-    size += static_cast<int64_t>(block.size());
-    block.clear();
-  };
-
   block += "from";
   block += sep;
   block += "to";
@@ -89,15 +164,45 @@ int64_t WriteWorkload(const WorkloadShape& shape, const std::string& path) {
       block.append(number, FormatDecimal(static_cast<int64_t>(random.Below(1000)), number));
     }
     block += '\n';
-    if (block.size() > (8 << 20) - 1024) drain();
+    file.LineDone();
   }
-  drain();
-  // On disk before anything is timed: the system's writing it out would
-  // otherwise run during the first measurements.
-  if (std::fflush(file.get()) != 0 || ::fsync(::fileno(file.get())) != 0) {
-    throw std::runtime_error("cannot write " + path);
+  return file.Close();
+}
+
+int64_t WriteFlood(const FloodShape& shape, const std::string& path) {
+  if (shape.Names < 1) throw std::invalid_argument("a flood needs names");
+  Random random(shape.Seed);
+  std::vector<uint64_t> names;
+  names.reserve(static_cast<size_t>(shape.Names));
+  std::unordered_set<uint64_t> seen;
+  while (names.size() < static_cast<size_t>(shape.Names)) {
+    uint64_t word = random.Next();
+    if (shape.Crafted) {
+      // Equal halves fold to a hash of 0; the half is random, so that the
+      // names differ. About one in nine such names has usable bytes.
+      const uint64_t half = word >> 32;
+      word = NameWithLastProduct(half << 32 | half);
+      if (UnkeyedHash(word) != 0) throw std::logic_error("a crafted name missed its hash");
+    }
+    if (UsableAsName(word) && seen.insert(word).second) names.push_back(word);
   }
-  return size;
+  EdgeFile file(path);
+  std::string& block = file.block;
+  block += "from,to,weight\n";
+  char number[24];
+  auto append = [&block](uint64_t word) {
+    for (int i = 0; i < 8; ++i) block += static_cast<char>(word >> (8 * i));
+  };
+  for (size_t i = 0; i < names.size(); i += 2) {
+    append(names[i]);
+    block += ',';
+    append(names[(i + 1) % names.size()]);
+    block += ',';
+    block.append(number, FormatDecimal(static_cast<int64_t>(random.Below(100)), number));
+    block += '\n';
+    file.LineDone();
+  }
+  return file.Close();
 }
 
 }  // namespace rowlink::bench

@@ -22,4 +22,18 @@ struct WorkloadShape {
 // Every name has exactly `NameLength` bytes. Returns the file's size.
 int64_t WriteWorkload(const WorkloadShape& shape, const std::string& path);
 
+// A hash flood: `Names` distinct names of 8 bytes, each once, two to a line
+// ("<name>,<name>,<value>" behind a header line, the last name paired with
+// the first when the count is odd). Crafted names all have one hash under
+// the registry's hash as it was before it took a key drawn at random per
+// run, so they all chose one slot of the table; random names are drawn from
+// the same bytes, as the same input without the attack. Returns the file's
+// size.
+struct FloodShape {
+  int64_t Names = 1000;
+  bool Crafted = true;
+  uint64_t Seed = 1;
+};
+int64_t WriteFlood(const FloodShape& shape, const std::string& path);
+
 }  // namespace rowlink::bench
