@@ -6,6 +6,10 @@
 #   scripts/screenshots.sh --windows  the Windows windows of both widths, under
 #                                     the project's Wine, in build-win64/screenshots/
 #                                     and build-win32/screenshots/
+#   scripts/screenshots.sh --windows FOLDER64 FOLDER32
+#                                     the same from Windows builds in other folders
+#                                     (configured as scripts/test-builds.sh does),
+#                                     into FOLDER64/screenshots/ and FOLDER32/screenshots/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +19,7 @@ if [ "${1:-}" != "--windows" ]; then
   bash scripts/build.sh --target rowlink-screenshots build
   mkdir -p build/screenshots
   cp samples/clubs.txt build/screenshots/clubs.txt
-  "${display[@]}" build/ui/qt/rowlink-screenshots build/screenshots/clubs.txt build/screenshots
+  "${display[@]}" build/tools/rowlink-screenshots build/screenshots/clubs.txt build/screenshots
   ls build/screenshots/*.png
   exit 0
 fi
@@ -28,8 +32,11 @@ wine_dir="$PWD/build-wine/wine"
 bash scripts/wine/setup.sh "$wine_dir"
 "$wine_dir/wineserver" -p >/dev/null 2>&1 </dev/null || true
 trap '"$wine_dir/wineserver" -k >/dev/null 2>&1 || true' EXIT
+folders=(build-win64 build-win32)
+[ $# -lt 3 ] || folders=("$2" "$3")
 for width in 64 32; do
-  dir=build-win$width
+  dir=${folders[0]}
+  [ $width = 64 ] || dir=${folders[1]}
   toolchain=cmake/mingw-w64-x86_64.cmake
   [ $width = 64 ] || toolchain=cmake/mingw-w64-i686.cmake
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DROWLINK_GTEST_SOURCE=/usr/src/googletest \
@@ -41,9 +48,9 @@ for width in 64 32; do
   documents="$wine_dir/prefix/drive_c/users/Public/Documents/Rowlink"
   rm -rf "$dir/screenshots" "$documents"
   mkdir -p "$dir/screenshots"
-  "${display[@]}" timeout 300 "$wine_dir/wine$width" "$dir/ui/win32/rowlink-screenshots.exe" \
+  "${display[@]}" timeout 300 "$wine_dir/wine$width" "$dir/tools/rowlink-screenshots.exe" \
     samples/clubs.txt 'C:\users\Public\Documents\Rowlink' </dev/null
-  python3 ui/win32/tools/bmp_to_png.py "$documents"/*.bmp
+  python3 tools/bmp_to_png.py "$documents"/*.bmp
   mv "$documents"/*.png "$dir/screenshots/"
   rm -rf "$documents"
   ls "$dir"/screenshots/*.png

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes rowlink.ico, the program's icon: two dots joined by a line, the
 smallest network there is, in 16 and 32 pixels.
-  python3 make_icon.py rowlink.ico"""
+  python3 tools/make_icon.py ui/win32/rowlink.ico"""
 import math
 import struct
 import sys

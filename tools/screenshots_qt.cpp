@@ -12,8 +12,9 @@
 #include <QTimer>
 #include <iostream>
 
-#include "ui/qt/application.h"
-#include "ui/qt/dialogs.h"
+#include "ui/application_title.h"
+#include "ui/dialog_recorder.h"
+#include "ui/qt/form_builder.h"
 #include "ui/qt/windows.h"
 
 int main(int argc, char** argv) {
@@ -22,21 +23,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication application(argc, argv);
-  QApplication::setApplicationName(rowlink::ui::qt::kApplicationTitle);
+  QApplication::setApplicationName(rowlink::ui::qt::FromUtf8(rowlink::ui::kApplicationTitle));
   const QString input = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
   const QDir folder(QString::fromLocal8Bit(argv[2]));
   QDir().mkpath(folder.path());
 
   using rowlink::ui::TForm1;
-  using rowlink::ui::qt::Dialogs;
+  using rowlink::ui::DialogRecorder;
   rowlink::ui::qt::ProgramWindows program;
   rowlink::ui::qt::MainWindow& form1 = program.form1_view;
   rowlink::ui::qt::InfoWindow& form2 = program.form2_view;
   rowlink::ui::qt::ReportWindow& form3 = program.form3_view;
   form1.show();
   // The file dialog answers with the input; messages are recorded, not shown.
-  Dialogs::StartRecording();
-  Dialogs::QueueFileAnswer(input);
+  DialogRecorder::Start();
+  DialogRecorder::QueueFileAnswer(rowlink::ui::qt::ToUtf8(input));
   program.form1.Handle(&TForm1::Button2Click);
   // The sample is separated by semicolons and has a header line.
   form1.findChild<QComboBox*>("Seperator")->setCurrentIndex(2);
@@ -57,8 +58,8 @@ int main(int argc, char** argv) {
     if (QScreen* screen = QApplication::primaryScreen()) {
       if (!screen->grabWindow(0).save(folder.filePath("screen.png"))) status = 1;
     }
-    for (const QString& message : Dialogs::TakeMessages()) {
-      std::cout << "message: " << message.toStdString() << '\n';
+    for (const std::string& message : DialogRecorder::TakeMessages()) {
+      std::cout << "message: " << message << '\n';
     }
     QApplication::quit();
   });

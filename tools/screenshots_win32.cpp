@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "shell/windows_arguments.h"
-#include "ui/win32/dialogs.h"
+#include "ui/dialog_recorder.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_scale.h"
@@ -100,8 +100,8 @@ int main() {
   ShowWindow(main, SW_SHOW);
   SetForegroundWindow(main);
   // The file dialog answers with the input; messages are recorded, not shown.
-  Dialogs::StartRecording();
-  Dialogs::QueueFileAnswer(Utf8(input));
+  DialogRecorder::Start();
+  DialogRecorder::QueueFileAnswer(Utf8(input));
   program.form1.Handle(&TForm1::Button2Click);
   // The sample is separated by semicolons and has a header line.
   program.form1_view.Select(Control::Seperator, 2);
@@ -135,7 +135,7 @@ int main() {
     if (!SaveBitmap(window, folder + L"\\" + name)) status = 1;
   }
   if (!SaveBitmap(GetDesktopWindow(), folder + L"\\screen.bmp")) status = 1;
-  for (const std::string& message : Dialogs::TakeMessages()) {
+  for (const std::string& message : DialogRecorder::TakeMessages()) {
     std::cout << "message: " << message << '\n';
   }
   return status;

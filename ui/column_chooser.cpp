@@ -45,11 +45,12 @@ void TForm1::LoadColumns() {
     std::vector<std::string> head;  // the entries before the fields
     int selected;
   };
+  const std::string ignore(kIgnoreEntry);
   const List lists[] = {{Control::ComboBox1, {}, 0},
                         {Control::ComboBox2, {}, 1},
-                        {Control::ComboBox3, {"<ignore>", "1"}, 0},
-                        {Control::ComboBox4, {"<ignore>"}, 0},
-                        {Control::ComboBox5, {"<ignore>"}, 0}};
+                        {Control::ComboBox3, {ignore, std::string(kConstantOneEntry)}, 0},
+                        {Control::ComboBox4, {ignore}, 0},
+                        {Control::ComboBox5, {ignore}, 0}};
   for (const List& list : lists) {
     std::vector<std::string> entries = list.head;
     entries.insert(entries.end(), fields.begin(), fields.end());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <vector>
 
 #include "engine/conversion_run.h"
 #include "engine/first_line.h"
@@ -12,14 +13,14 @@
 #include "ui/form3.h"
 #include "ui/messages.h"
 #include "ui/run_observer.h"
+#include "ui/setting_bindings.h"
 #include "ui/window_text.h"
 
 namespace rowlink::ui {
 namespace {
 
-constexpr int kOtherEntry = 4;
-constexpr int kIgnoreLowest = 0;
-constexpr int kIgnoreHighest = 10;
+constexpr const MainControlDesign& kIgnoreBox = DesignOf(Control::Ignore);
+static_assert(kNamedSeparators[0].Name == "tab", "a text typed into the list means a tab");
 
 }  // namespace
 
@@ -27,17 +28,35 @@ TForm1::TForm1(MainWindowView& view, const TextSystem& text, TForm2& info, TForm
     : view_(view), text_(text), info_(info), report_(report) {}
 
 void TForm1::FormCreate() {
-  view_.SetEntries(Control::Seperator, {"tab", "comma", "semicolon", "blank", "other"});
-  view_.Select(Control::Seperator, 0);
-  view_.SetText(Control::other, ":");
-  view_.SetEnabled(Control::other, false);
-  view_.SetEntries(Control::ComboBox3, {"1"});
-  view_.Select(Control::ComboBox3, 0);
-  view_.SetText(Control::Ignore, "0");
-  view_.SetText(Control::StatusBar1, "Ready");
-  view_.SetProgress(0);
+  const MainControlDesign* first_stop = nullptr;
+  for (const MainControlDesign& design : kMainControls) {
+    const StartState& start = design.Start;
+    switch (design.Kind) {
+      case ControlKind::Edit:
+      case ControlKind::ReadOnlyEdit:
+      case ControlKind::NumberBox:
+      case ControlKind::StatusBar:
+        view_.SetText(design.Control, start.Text);
+        break;
+      case ControlKind::List:
+        view_.SetEntries(design.Control, std::vector<std::string>(start.Entries.begin(), start.Entries.end()));
+        view_.Select(design.Control, start.Selected);
+        break;
+      case ControlKind::RadioButton:
+      case ControlKind::CheckBox:
+        view_.SetChecked(design.Control, start.Checked);
+        break;
+      case ControlKind::ProgressBar:
+        view_.SetProgress(start.Position);
+        break;
+      default:
+        break;
+    }
+    view_.SetEnabled(design.Control, start.Enabled);
+    if (design.TabPosition == 1) first_stop = &design;
+  }
   ShowModePair();
-  view_.Focus(Control::Button1);
+  if (first_stop != nullptr) view_.Focus(first_stop->Control);
 }
 
 void TForm1::Handle(void (TForm1::*handler)()) {
@@ -87,7 +106,7 @@ void TForm1::Button4Click() { view_.Quit(); }
 void TForm1::Button5Click() { info_.ShowInfo(); }
 
 void TForm1::SeperatorChange() {
-  view_.SetEnabled(Control::other, view_.SelectedIndex(Control::Seperator) == kOtherEntry);
+  view_.SetEnabled(Control::other, view_.SelectedIndex(Control::Seperator) == kOtherSeparatorIndex);
   LoadColumns();
 }
 
@@ -108,47 +127,59 @@ void TForm1::ShowModePair() {
 
 void TForm1::IgnoreExit() {
   const int typed = ParseWholeNumber(view_.Text(Control::Ignore)).value_or(0);
-  if (typed < kIgnoreLowest || typed > kIgnoreHighest) {
-    view_.SetText(Control::Ignore, DecimalText(std::clamp(typed, kIgnoreLowest, kIgnoreHighest)));
+  if (typed < kIgnoreBox.Lowest || typed > kIgnoreBox.Highest) {
+    view_.SetText(Control::Ignore,
+                  DecimalText(std::clamp(typed, kIgnoreBox.Lowest, kIgnoreBox.Highest)));
   }
 }
 
 std::string TForm1::CurrentSeparator() const {
-  switch (view_.SelectedIndex(Control::Seperator)) {
-    case 1: return ",";
-    case 2: return ";";
-    case 3: return " ";
-    case kOtherEntry: return std::string(Trimmed(view_.Text(Control::other)));
-    default: return "\t";  // "tab", and a text typed into the list
-  }
+  const int selected = view_.SelectedIndex(Control::Seperator);
+  if (selected == kOtherSeparatorIndex) return std::string(Trimmed(view_.Text(Control::other)));
+  // A text typed into the list selects no entry and means a tab.
+  const NamedSeparator& named = kNamedSeparators[selected >= 0 && selected < kOtherSeparatorIndex ? selected : 0];
+  return std::string(named.Bytes);
 }
 
 ConversionSettings TForm1::SettingsFromControls() const {
   const bool utf8 = InputIsUtf8();
-  auto encoded = [&](Control control) { return Encode(view_.Text(control), utf8, text_); };
   ConversionSettings s;
   s.Interactive = true;
-  s.InputPath = text_.PathBytes(view_.Text(Control::SourceFileName));
-  s.OutputPath = text_.PathBytes(view_.Text(Control::DestinationFileName));
-  s.Separator = Encode(CurrentSeparator(), utf8, text_);
-  s.FirstColumn = view_.SelectedIndex(Control::ComboBox1) + 1;
-  s.SecondColumn = view_.SelectedIndex(Control::ComboBox2) + 1;
-  const int value = view_.SelectedIndex(Control::ComboBox3);
-  s.ValueKind = value >= 2   ? ValueKind::FromColumn
-                : value == 1 ? ValueKind::ConstantOne
-                             : ValueKind::NoValue;
-  s.ValueColumn = value >= 2 ? value - 1 : 0;
-  s.Info1Column = std::max(0, view_.SelectedIndex(Control::ComboBox4));
-  s.Info2Column = std::max(0, view_.SelectedIndex(Control::ComboBox5));
-  s.Info1Prefix = encoded(Control::Pre1);
-  s.Info1Suffix = encoded(Control::Suff1);
-  s.Info2Prefix = encoded(Control::Pre2);
-  s.Info2Suffix = encoded(Control::Suff2);
-  s.SkipLines = ParseWholeNumber(view_.Text(Control::Ignore)).value_or(0);
-  s.TwoMode = view_.IsChecked(Control::RadioButton2);
-  s.Undirected = view_.IsChecked(Control::RadioButton4);
-  s.AllowEmptyCells = view_.IsChecked(Control::empty);
-  s.AllowLoops = view_.IsChecked(Control::loops);
+  for (const SettingBinding& binding : kSettingBindings) {
+    const Control control = binding.Source;
+    switch (binding.How) {
+      case Reading::Path:
+        s.*binding.Text = text_.PathBytes(view_.Text(control));
+        break;
+      case Reading::TypedText:
+        s.*binding.Text = Encode(view_.Text(control), utf8, text_);
+        break;
+      case Reading::Separator:
+        s.*binding.Text = Encode(CurrentSeparator(), utf8, text_);
+        break;
+      case Reading::Column:
+        s.*binding.Number = view_.SelectedIndex(control) + 1;
+        break;
+      case Reading::InfoColumn:
+        s.*binding.Number = std::max(0, view_.SelectedIndex(control));
+        break;
+      case Reading::Value: {
+        // "<ignore>", then "1", then the columns.
+        const int value = view_.SelectedIndex(control);
+        s.ValueKind = value >= 2   ? ValueKind::FromColumn
+                      : value == 1 ? ValueKind::ConstantOne
+                                   : ValueKind::NoValue;
+        s.*binding.Number = value >= 2 ? value - 1 : 0;
+        break;
+      }
+      case Reading::WholeNumber:
+        s.*binding.Number = ParseWholeNumber(view_.Text(control)).value_or(0);
+        break;
+      case Reading::Checked:
+        s.*binding.Flag = view_.IsChecked(control);
+        break;
+    }
+  }
   return s;
 }
 

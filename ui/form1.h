@@ -18,27 +18,28 @@ class TForm3;
 
 // The open dialog's one filter entry.
 inline constexpr std::string_view kInputFilter = "Textdateien (*.txt)";
-// The caption of the main window.
-inline constexpr std::string_view kMainCaption = "Rowlink: Create Kelvo Files from Text Files";
 
 class TForm1 {
  public:
   // `view`, `text`, `info` and `report` must outlive the object.
   TForm1(MainWindowView& view, const TextSystem& text, TForm2& info, TForm3& report);
 
-  // Puts every control into its designed state at start; the view calls it
-  // once, after creating its controls.
+  // Puts every control into its state at start, as the window's description
+  // (main_form.h) gives it, and the focus on the first control in the tab
+  // order; the view calls it once, after creating its controls and before
+  // it routes their events here.
   void FormCreate();
 
   // Runs `handler`; an error that escapes it is shown in a message box.
   void Handle(void (TForm1::*handler)());
 
-  // The settings that the controls choose at this moment.
+  // The settings that the controls choose at this moment, each read as its
+  // binding says (setting_bindings.h).
   ConversionSettings SettingsFromControls() const;
 
-  // The separator that the separator controls choose (UTF-8): tab, comma,
-  // semicolon, blank, or the trimmed text of `other` (which may be empty);
-  // a text typed into the list means a tab.
+  // The separator that the separator controls choose (UTF-8): a named one
+  // (engine/separators.h), or the trimmed text of `other` (which may be
+  // empty); a text typed into the list means a tab.
   std::string CurrentSeparator() const;
 
   // Fills the preview and the five column lists from the input's first line.
@@ -53,8 +54,8 @@ class TForm1 {
   void otherChange();
   void RadioButton1Click();
   void RadioButton2Click();
-  // The lines-to-ignore box lost the focus: a value outside 0 to 10 becomes
-  // the nearer bound.
+  // The lines-to-ignore box lost the focus: a value outside its range
+  // (main_form.h) becomes the nearer bound.
   void IgnoreExit();
 
  private:

@@ -1,21 +1,15 @@
 // The Info window's logic: the program's name, version, a short description
-// and the link to the user guide. There is only ever one Info window.
+// and the link to the user guide (their texts, the version's among them, are
+// in info_form.h). There is only ever one Info window.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "ui/info_form.h"
 #include "ui/views.h"
 
 namespace rowlink::ui {
-
-inline constexpr std::string_view kInfoCaption = "Info";
-inline constexpr std::string_view kInfoVersion = "Version: June 2012";
-// The description's three lines (the first ends in a blank).
-inline constexpr std::string_view kInfoDescription =
-    "Converting text file data sets into Kelvo format. \n"
-    "Written by the Rowlink developers.\n"
-    "User guide:";
 
 class TForm2 {
  public:

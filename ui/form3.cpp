@@ -4,6 +4,11 @@
 
 namespace rowlink::ui {
 
+void TForm3::FormCreate() {
+  view_.MoveFrameTo(view_.ScreenPixels(kReportFirstPlace.Left),
+                    view_.ScreenPixels(kReportFirstPlace.Top));
+}
+
 void TForm3::ShowBelow(const ScreenRect& main, const ScreenRect& work_area) {
   // Shown first: only a shown window has its frame, whose size decides
   // whether it fits.

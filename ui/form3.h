@@ -4,16 +4,19 @@
 
 #include <string_view>
 
+#include "ui/report_form.h"
 #include "ui/views.h"
 
 namespace rowlink::ui {
-
-inline constexpr std::string_view kReportCaption = "Rowlink: Report";
 
 class TForm3 {
  public:
   // `view` must outlive the object.
   explicit TForm3(ReportWindowView& view) : view_(view) {}
+
+  // Puts the hidden window at its first place (kReportFirstPlace); the view
+  // calls it once, after creating the window.
+  void FormCreate();
 
   // Appends `line` unchanged as the log's new last line and scrolls to it.
   // Never shows, moves, raises or focuses the window.

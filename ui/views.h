@@ -1,8 +1,10 @@
 // What the window logic asks of a window toolkit. Each toolkit's view (ui/qt/,
-// ui/win32/) implements these interfaces: it creates the controls at their
-// designed places, moves texts and states in and out, routes the controls'
-// events to the logic's handlers (TForm1, TForm2), and supplies the dialogs
-// and the repainting during a run. It decides nothing itself.
+// ui/win32/) implements these interfaces: it creates the controls that the
+// windows' descriptions (main_form.h, info_form.h, report_form.h) name, with
+// their captions and at their places, moves texts and states in and out,
+// routes the controls' events to the logic's handlers (TForm1, TForm2), and
+// supplies the dialogs and the repainting during a run. It decides nothing
+// itself: the logic gives every control its state at start.
 //
 // Every text crosses in UTF-8. Every call comes on the user-interface thread.
 #pragma once
@@ -12,23 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/main_form.h"
+
 namespace rowlink::ui {
-
-// The main window's controls, by their design names.
-enum class Control {
-  Button1, Button2, Button3, Button4, Button5,
-  SourceFileName, DestinationFileName,
-  Seperator, other, preview,
-  ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5,
-  Pre1, Suff1, Pre2, Suff2,
-  Ignore,
-  RadioButton1, RadioButton2, RadioButton3, RadioButton4,
-  empty, loops,
-  StatusBar1, ProgressBar1,
-};
-
-// The control's design name, for instance "ComboBox1".
-const char* ControlName(Control control);
 
 // A rectangle on the screen, in the toolkit's pixels.
 struct ScreenRect {
@@ -60,6 +48,9 @@ class MainWindowView {
   virtual void Select(Control list, int index) = 0;
 
   virtual bool IsChecked(Control button) const = 0;
+  // Checks or unchecks a radio button or check box; checking a radio button
+  // unchecks the other choices of its group. No handler hears of it.
+  virtual void SetChecked(Control button, bool checked) = 0;
   virtual bool IsEnabled(Control control) const = 0;
   virtual void SetEnabled(Control control, bool enabled) = 0;
   virtual void SetVisible(Control control, bool visible) = 0;
@@ -80,7 +71,8 @@ class MainWindowView {
   // The save-file dialog, starting at `start`, without filter and without a
   // question before an existing file is chosen.
   virtual std::optional<std::string> SaveFileName(const std::string& start) = 0;
-  // A modal message box with `text` and one OK button, captioned "Rowlink".
+  // A modal message box with `text` and one OK button, captioned with the
+  // application's title.
   // The user can answer it during a run too.
   virtual void ShowMessage(std::string_view text) = 0;
 
@@ -107,6 +99,9 @@ class ReportWindowView {
   virtual ScreenRect Frame() const = 0;
   // Moves the window's outer frame so that its top left corner is there.
   virtual void MoveFrameTo(int left, int top) = 0;
+  // `design_pixels` at the window's design density (kReportForm) in the
+  // screen's pixels.
+  virtual int ScreenPixels(int design_pixels) const = 0;
 };
 
 class InfoWindowView {

@@ -69,6 +69,18 @@ std::string ToWindows1252(std::string_view text) {
   return bytes;
 }
 
+bool IsIgnoreBoxText(std::string_view text, std::string_view decimal_separator) {
+  std::u16string units, decimal;
+  if (!Utf8ToUtf16(text, units)) return false;
+  Utf8ToUtf16(decimal_separator, decimal);
+  for (char16_t unit : units) {
+    const bool taken = (unit >= u'0' && unit <= u'9') || unit == u'+' || unit == u'-' ||
+                       (!decimal.empty() && unit == decimal.front());
+    if (!taken) return false;
+  }
+  return true;
+}
+
 std::string DefaultOutputPath(std::string_view input) {
   std::u16string units;
   if (!Utf8ToUtf16(input, units)) return std::string(input.substr(0, input.size() >= 4 ? input.size() - 4 : 0)) + ".net";

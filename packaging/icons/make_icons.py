@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the desktop icons of an installed Rowlink, the design of the
-Windows icon (ui/win32/tools/make_icon.py: two green dots joined by a grey
+Windows icon (tools/make_icon.py: two green dots joined by a grey
 line) at the sizes that desktops look for, and as a scalable picture:
   python3 make_icons.py FOLDER          writes FOLDER/rowlink.svg, FOLDER/rowlink-SIZE.png
   python3 make_icons.py --check FOLDER  fails unless those files are what this
@@ -19,7 +19,7 @@ ICO = os.path.join(HERE, '..', '..', 'ui', 'win32', 'rowlink.ico')
 
 def windows_icon():
     found = importlib.util.spec_from_file_location(
-        'make_icon', os.path.join(HERE, '..', '..', 'ui', 'win32', 'tools', 'make_icon.py'))
+        'make_icon', os.path.join(HERE, '..', '..', 'tools', 'make_icon.py'))
     module = importlib.util.module_from_spec(found)
     found.loader.exec_module(module)
     return module

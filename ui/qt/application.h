@@ -3,9 +3,6 @@
 
 namespace rowlink::ui::qt {
 
-// The title of the application, which captions its message boxes.
-inline constexpr const char* kApplicationTitle = "Rowlink";
-
 // Creates the main window, the Info window and the Report window, in that
 // order (the last two hidden), shows the main window and runs the event
 // loop until the main window closes. Returns the exit code, 0.

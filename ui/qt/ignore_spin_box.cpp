@@ -4,6 +4,8 @@
 #include <QLocale>
 
 #include "engine/whole_number.h"
+#include "ui/qt/form_builder.h"
+#include "ui/window_text.h"
 
 namespace rowlink::ui::qt {
 namespace {
@@ -14,10 +16,7 @@ int ReadWholeNumber(const QString& text) {
 
 }  // namespace
 
-IgnoreSpinBox::IgnoreSpinBox(QWidget* parent) : QSpinBox(parent) {
-  setRange(0, 10);
-  setSingleStep(1);
-}
+IgnoreSpinBox::IgnoreSpinBox(QWidget* parent) : QSpinBox(parent) { setSingleStep(1); }
 
 QString IgnoreSpinBox::TypedText() const { return lineEdit()->text(); }
 
@@ -27,12 +26,9 @@ void IgnoreSpinBox::SetTypedText(const QString& text) {
 }
 
 QValidator::State IgnoreSpinBox::validate(QString& text, int&) const {
-  const QChar decimal = locale().decimalPoint().front();
-  for (QChar c : text) {
-    if (!c.isDigit() && c != '+' && c != '-' && c != decimal) return QValidator::Invalid;
-  }
   // Any such text is taken as it stands; focus loss brings it into range.
-  return QValidator::Acceptable;
+  return IsIgnoreBoxText(ToUtf8(text), ToUtf8(locale().decimalPoint())) ? QValidator::Acceptable
+                                                                         : QValidator::Invalid;
 }
 
 int IgnoreSpinBox::valueFromText(const QString& text) const {

@@ -1,7 +1,8 @@
-// The "lines to ignore" spin box: arrows step from 0 to 10, while typing
-// takes digits, signs and the decimal separator. Its text is what the window
-// logic reads (as a whole number, 0 when it is none); the logic also brings
-// it into range when the box loses the focus (focusLost).
+// The "lines to ignore" spin box: arrows step within its range (as the main
+// window's description gives it), while typing takes what IsIgnoreBoxText
+// (ui/window_text.h) allows. Its text is what the window logic reads (as a
+// whole number, 0 when it is none); the logic also brings it into range
+// when the box loses the focus (focusLost).
 #pragma once
 
 #include <QSpinBox>

@@ -1,62 +1,61 @@
 #include "ui/qt/info_window.h"
 
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
 
 #include "ui/form2.h"
 #include "ui/qt/dialogs.h"
-#include "ui/qt/window_scale.h"
-#include "ui_info_window.h"
+#include "ui/qt/form_builder.h"
 
 namespace rowlink::ui::qt {
 
-InfoWindow::InfoWindow(QWidget* parent) : QWidget(parent, Qt::Window), ui_(new Ui::TForm2) {
-  ui_->setupUi(this);
-  ScaleToScreen(this, 96, 11);
-
-  auto arial = [](int pixels) {
-    QFont font;
-    font.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans"});
-    font.setStyleHint(QFont::SansSerif);
-    font.setBold(true);
-    font.setPixelSize(ScaledPixels(96, pixels));
-    return font;
-  };
-  const QColor black(0, 0, 0);
-  for (QLabel* label : {ui_->Label1, ui_->Label2}) {
-    label->setFont(arial(label == ui_->Label1 ? 29 : 11));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, black);
-    label->setPalette(palette);
-    label->adjustSize();
+InfoWindow::InfoWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  DesignWindow(this, kInfoForm);
+  for (const ControlDesign<InfoControl>& design : kInfoControls) {
+    parts_[static_cast<size_t>(design.Control)] = MakeControl(this, kInfoForm, design);
   }
-  QFont link = ui_->Label3->font();
-  link.setUnderline(true);
-  ui_->Label3->setFont(link);
-  QPalette link_palette = ui_->Label3->palette();
-  link_palette.setColor(QPalette::WindowText, QColor(0, 102, 0));
-  ui_->Label3->setPalette(link_palette);
-  ui_->Label3->installEventFilter(this);
+  const QColor black(0, 0, 0);
+  for (InfoControl label : {InfoControl::Label1, InfoControl::Label2}) {
+    QPalette palette = Part(label)->palette();
+    palette.setColor(QPalette::WindowText, black);
+    Part(label)->setPalette(palette);
+  }
+  QLabel* link = Link();
+  QFont underlined = link->font();
+  underlined.setUnderline(true);
+  link->setFont(underlined);
+  QPalette link_palette = link->palette();
+  link_palette.setColor(QPalette::WindowText,
+                        QColor(kLinkColour.Red, kLinkColour.Green, kLinkColour.Blue));
+  link->setPalette(link_palette);
+  link->installEventFilter(this);
+  FitLabelsToText(this);
 
   // The description sits on the window's own background, without a frame.
-  QPalette memo = ui_->Memo2->palette();
+  QWidget* description = Part(InfoControl::Memo2);
+  QPalette memo = description->palette();
   memo.setColor(QPalette::Base, memo.color(QPalette::Window));
   memo.setColor(QPalette::Text, black);
-  ui_->Memo2->setPalette(memo);
+  description->setPalette(memo);
 }
 
-InfoWindow::~InfoWindow() = default;
+InfoWindow::~InfoWindow() { logic_ = nullptr; }
+
+QLabel* InfoWindow::Link() const { return qobject_cast<QLabel*>(Part(InfoControl::Label3)); }
 
 void InfoWindow::Connect(TForm2* logic, const std::string& address) {
   logic_ = logic;
   address_ = address;
   // A long address (a program deep in folders) is shortened in the middle
   // to the window's width; a click still opens all of it.
+  QLabel* link = Link();
   const QString whole = QString::fromStdString(address);
-  const int room = width() - ui_->Label3->x() - ui_->Label1->x();
-  ui_->Label3->setText(ui_->Label3->fontMetrics().elidedText(whole, Qt::ElideMiddle, room));
-  ui_->Label3->setToolTip(whole);
-  ui_->Label3->adjustSize();
+  const int room = width() - link->x() - Part(InfoControl::Label1)->x();
+  link->setText(link->fontMetrics().elidedText(whole, Qt::ElideMiddle, room));
+  link->setToolTip(whole);
+  link->adjustSize();
 }
 
 void InfoWindow::Show(bool centred) {
@@ -71,12 +70,10 @@ void InfoWindow::Show(bool centred) {
   activateWindow();
 }
 
-void InfoWindow::OpenAddress(const std::string& address) {
-  Dialogs::OpenAddress(QString::fromStdString(address));
-}
+void InfoWindow::OpenAddress(const std::string& address) { Dialogs::OpenAddress(address); }
 
 bool InfoWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ui_->Label3 && event->type() == QEvent::MouseButtonRelease &&
+  if (watched == Link() && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && logic_ != nullptr) {
     logic_->Label3Click(address_);
     return true;

@@ -1,16 +1,16 @@
-// The Info window in Qt Widgets: the program's name, its version, a short
-// description and the link to the user guide.
+// The Info window in Qt Widgets: the controls of its description
+// (ui/info_form.h): the program's name, its version, a short description
+// and the link to the user guide.
 #pragma once
 
 #include <QWidget>
-#include <memory>
+#include <array>
 #include <string>
 
+#include "ui/info_form.h"
 #include "ui/views.h"
 
-namespace Ui {
-class TForm2;
-}
+class QLabel;
 
 namespace rowlink::ui {
 class TForm2;
@@ -23,11 +23,15 @@ class InfoWindow : public QWidget, public InfoWindowView {
 
  public:
   explicit InfoWindow(QWidget* parent = nullptr);
+  // Routes no click from its start on.
   ~InfoWindow() override;
 
-  // Shows `address` in the link and routes its clicks to `logic`, which
-  // must outlive the window.
+  // Shows `address` in the link and routes its clicks to `logic` from now
+  // on, or to nothing; `logic` must outlive the routing.
   void Connect(TForm2* logic, const std::string& address);
+
+  // The control of that design name.
+  QWidget* Part(InfoControl control) const { return parts_[static_cast<size_t>(control)]; }
 
   void Show(bool centred) override;
   void OpenAddress(const std::string& address) override;
@@ -36,7 +40,9 @@ class InfoWindow : public QWidget, public InfoWindowView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  std::unique_ptr<Ui::TForm2> ui_;
+  QLabel* Link() const;
+
+  std::array<QWidget*, std::size(kInfoControls)> parts_{};
   TForm2* logic_ = nullptr;
   std::string address_;
 };

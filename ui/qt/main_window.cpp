@@ -1,37 +1,26 @@
 #include "ui/qt/main_window.h"
 
 #include <QApplication>
-#include <QCheckBox>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <algorithm>
-#include <limits>
-#include <utility>
+#include <map>
+#include <vector>
 
 #include "ui/form1.h"
 #include "ui/qt/dialogs.h"
+#include "ui/qt/form_builder.h"
 #include "ui/qt/ignore_spin_box.h"
 #include "ui/qt/run_guard.h"
-#include "ui/qt/window_scale.h"
-#include "ui_main_window.h"
 
 namespace rowlink::ui::qt {
 namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToUtf8(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
 
 // Typing into an editable list's text field deselects its entry, keeping
 // what was typed: the list's current index is then -1, "no selected entry".
@@ -57,85 +46,113 @@ void UseTooltipBackground(QWidget* control) {
   control->setPalette(palette);
 }
 
+bool IsBox(ControlKind kind) {
+  return kind == ControlKind::Edit || kind == ControlKind::ReadOnlyEdit ||
+         kind == ControlKind::List || kind == ControlKind::NumberBox;
+}
+
 ScreenRect FromQRect(const QRect& rect) {
   return ScreenRect{rect.left(), rect.top(), rect.width(), rect.height()};
 }
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui_(new Ui::TForm1) {
-  ui_->setupUi(this);
-  ScaleToScreen(this, 120, 14);
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+  DesignWindow(this, kMainForm);
   setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           ui_->SourceFileName, ui_->DestinationFileName, ui_->Seperator, ui_->other,
-           ui_->preview, ui_->ComboBox1, ui_->ComboBox2, ui_->ComboBox3, ui_->Pre1,
-           ui_->ComboBox4, ui_->Suff1, ui_->Pre2, ui_->ComboBox5, ui_->Suff2, ui_->Ignore}) {
-    UseTooltipBackground(control);
+  std::map<std::string_view, QButtonGroup*> groups;
+  for (const MainControlDesign& design : kMainControls) {
+    QWidget* control = MakeControl(this, kMainForm, design);
+    controls_[static_cast<size_t>(design.Control)] = control;
+    if (IsBox(design.Kind)) UseTooltipBackground(control);
+    if (design.Kind == ControlKind::List) DeselectOnTyping(qobject_cast<QComboBox*>(control));
+    if (design.Kind == ControlKind::RadioButton) {
+      QButtonGroup*& group = groups[design.Group];
+      if (group == nullptr) {
+        group = new QButtonGroup(this);
+        group->setObjectName(FromUtf8(design.Group));
+      }
+      group->addButton(qobject_cast<QRadioButton*>(control));
+    }
   }
-  for (QComboBox* list : {ui_->Seperator, ui_->ComboBox1, ui_->ComboBox2, ui_->ComboBox3,
-                          ui_->ComboBox4, ui_->ComboBox5}) {
-    DeselectOnTyping(list);
+  FitLabelsToText(this);
+
+  std::vector<const MainControlDesign*> tab_order;
+  for (const MainControlDesign& design : kMainControls) {
+    if (design.TabPosition > 0) tab_order.push_back(&design);
   }
-  // The preview shows the whole first line, however long.
-  ui_->preview->setMaxLength(std::numeric_limits<int>::max());
-  ui_->ProgressBar1->setRange(0, 100);
-  for (QPushButton* button : {ui_->Button1, ui_->Button2, ui_->Button3, ui_->Button4, ui_->Button5}) {
-    // Return presses the button that has the focus, as in any dialog.
-    button->setAutoDefault(true);
+  std::sort(tab_order.begin(), tab_order.end(),
+            [](auto* a, auto* b) { return a->TabPosition < b->TabPosition; });
+  for (size_t i = 1; i < tab_order.size(); ++i) {
+    setTabOrder(ControlWidget(tab_order[i - 1]->Control), ControlWidget(tab_order[i]->Control));
   }
+
   // A choice's caption is never cut off, whatever the font.
-  for (QAbstractButton* choice : std::initializer_list<QAbstractButton*>{
-           ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3, ui_->RadioButton4, ui_->empty,
-           ui_->loops}) {
+  for (const MainControlDesign& design : kMainControls) {
+    if (design.Kind != ControlKind::RadioButton && design.Kind != ControlKind::CheckBox) continue;
+    QWidget* choice = ControlWidget(design.Control);
     choice->resize(std::max(choice->width(), choice->sizeHint().width()), choice->height());
   }
-  // Tab reaches the checked button of each pair only; the arrow keys move
-  // within the pair, as in any dialog.
-  for (const auto& [a, b] : {std::pair{ui_->RadioButton1, ui_->RadioButton2},
-                             std::pair{ui_->RadioButton3, ui_->RadioButton4}}) {
-    auto tab_to_checked = [a = a, b = b] {
-      for (QRadioButton* button : {a, b}) {
+  // Tab reaches the checked button of each group only; the arrow keys move
+  // within the group, as in any dialog.
+  for (const auto& [name, group] : groups) {
+    auto tab_to_checked = [group = group] {
+      for (QAbstractButton* button : group->buttons()) {
         button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
       }
     };
-    connect(a, &QRadioButton::toggled, this, tab_to_checked);
+    connect(group, &QButtonGroup::buttonToggled, this, tab_to_checked);
     tab_to_checked();
   }
+
+  auto route = [this](void (TForm1::*handler)()) {
+    return [this, handler] { Route(handler); };
+  };
+  auto button = [this](Control control) {
+    return qobject_cast<QAbstractButton*>(ControlWidget(control));
+  };
+  auto list = [this](Control control) { return qobject_cast<QComboBox*>(ControlWidget(control)); };
+  connect(button(Control::Button1), &QAbstractButton::clicked, this, route(&TForm1::Button1Click));
+  connect(button(Control::Button2), &QAbstractButton::clicked, this, route(&TForm1::Button2Click));
+  connect(button(Control::Button3), &QAbstractButton::clicked, this, route(&TForm1::Button3Click));
+  connect(button(Control::Button4), &QAbstractButton::clicked, this, route(&TForm1::Button4Click));
+  connect(button(Control::Button5), &QAbstractButton::clicked, this, route(&TForm1::Button5Click));
+  connect(list(Control::Seperator), &QComboBox::activated, this, route(&TForm1::SeperatorChange));
+  connect(list(Control::Seperator)->lineEdit(), &QLineEdit::textEdited, this,
+          route(&TForm1::SeperatorChange));
+  connect(qobject_cast<QLineEdit*>(ControlWidget(Control::other)), &QLineEdit::textChanged, this,
+          route(&TForm1::otherChange));
+  connect(button(Control::RadioButton1), &QAbstractButton::toggled, this, [this](bool on) {
+    if (on) Route(&TForm1::RadioButton1Click);
+  });
+  connect(button(Control::RadioButton2), &QAbstractButton::toggled, this, [this](bool on) {
+    if (on) Route(&TForm1::RadioButton2Click);
+  });
+  connect(qobject_cast<IgnoreSpinBox*>(ControlWidget(Control::Ignore)), &IgnoreSpinBox::focusLost,
+          this, route(&TForm1::IgnoreExit));
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The controls go while the window is whole and routes nothing, so that
+  // what their going sets off (a focus moving on) reaches no handler.
+  logic_ = nullptr;
+  run_.reset();
+  qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void MainWindow::SetCompanions(QWidget* info, QWidget* report) {
   info_ = info;
   report_ = report;
 }
 
-void MainWindow::Connect(TForm1* logic) {
-  logic_ = logic;
-  auto route = [this](void (TForm1::*handler)()) {
-    return [this, handler] { logic_->Handle(handler); };
-  };
-  connect(ui_->Button1, &QPushButton::clicked, this, route(&TForm1::Button1Click));
-  connect(ui_->Button2, &QPushButton::clicked, this, route(&TForm1::Button2Click));
-  connect(ui_->Button3, &QPushButton::clicked, this, route(&TForm1::Button3Click));
-  connect(ui_->Button4, &QPushButton::clicked, this, route(&TForm1::Button4Click));
-  connect(ui_->Button5, &QPushButton::clicked, this, route(&TForm1::Button5Click));
-  connect(ui_->Seperator, &QComboBox::activated, this, route(&TForm1::SeperatorChange));
-  connect(ui_->Seperator->lineEdit(), &QLineEdit::textEdited, this,
-          route(&TForm1::SeperatorChange));
-  connect(ui_->other, &QLineEdit::textChanged, this, route(&TForm1::otherChange));
-  connect(ui_->RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) logic_->Handle(&TForm1::RadioButton1Click);
-  });
-  connect(ui_->RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) logic_->Handle(&TForm1::RadioButton2Click);
-  });
-  connect(ui_->Ignore, &IgnoreSpinBox::focusLost, this, route(&TForm1::IgnoreExit));
+void MainWindow::Connect(TForm1* logic) { logic_ = logic; }
+
+void MainWindow::Route(void (TForm1::*handler)()) {
+  if (logic_ != nullptr) logic_->Handle(handler);
 }
 
 QWidget* MainWindow::ControlWidget(Control control) const {
-  return findChild<QWidget*>(ControlName(control));
+  return controls_[static_cast<size_t>(control)];
 }
 
 std::string MainWindow::Text(Control control) const {
@@ -183,6 +200,11 @@ bool MainWindow::IsChecked(Control button) const {
   return qobject_cast<QAbstractButton*>(ControlWidget(button))->isChecked();
 }
 
+void MainWindow::SetChecked(Control button, bool checked) {
+  // The group of a radio button unchecks its other choices.
+  qobject_cast<QAbstractButton*>(ControlWidget(button))->setChecked(checked);
+}
+
 bool MainWindow::IsEnabled(Control control) const { return ControlWidget(control)->isEnabled(); }
 
 void MainWindow::SetEnabled(Control control, bool enabled) {
@@ -193,7 +215,9 @@ void MainWindow::SetVisible(Control control, bool visible) {
   ControlWidget(control)->setVisible(visible);
 }
 
-void MainWindow::SetProgress(int position) { ui_->ProgressBar1->setValue(position); }
+void MainWindow::SetProgress(int position) {
+  qobject_cast<QProgressBar*>(ControlWidget(Control::ProgressBar1))->setValue(position);
+}
 
 void MainWindow::Focus(Control control) { ControlWidget(control)->setFocus(); }
 
@@ -206,22 +230,20 @@ ScreenRect MainWindow::WorkArea() const {
 
 std::optional<std::string> MainWindow::OpenFileName(const std::string& start,
                                                     std::string_view filter) {
-  const QString chosen = Dialogs::OpenFileName(this, FromUtf8(start), FromUtf8(filter));
-  if (chosen.isEmpty()) return std::nullopt;
-  return ToUtf8(chosen);
+  return Dialogs::OpenFileName(this, start, filter);
 }
 
 std::optional<std::string> MainWindow::SaveFileName(const std::string& start) {
-  const QString chosen = Dialogs::SaveFileName(this, FromUtf8(start));
-  if (chosen.isEmpty()) return std::nullopt;
-  return ToUtf8(chosen);
+  return Dialogs::SaveFileName(this, start);
 }
 
-void MainWindow::ShowMessage(std::string_view text) { Dialogs::ShowMessage(this, FromUtf8(text)); }
+void MainWindow::ShowMessage(std::string_view text) { Dialogs::ShowMessage(this, text); }
 
 void MainWindow::Quit() { QApplication::quit(); }
 
-void MainWindow::RunStarts() { run_ = std::make_unique<RunGuard>(std::initializer_list<const QWidget*>{this, info_, report_}); }
+void MainWindow::RunStarts() {
+  run_ = std::make_unique<RunGuard>(std::initializer_list<const QWidget*>{this, info_, report_});
+}
 
 void MainWindow::Paint() { RunGuard::Paint(); }
 

@@ -1,15 +1,12 @@
-// The main window in Qt Widgets: the controls of main_window.ui, scaled to
-// the screen, with their events routed to TForm1.
+// The main window in Qt Widgets: the controls of its description
+// (ui/main_form.h), scaled to the screen, with their events routed to TForm1.
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "ui/views.h"
-
-namespace Ui {
-class TForm1;
-}
 
 namespace rowlink::ui {
 class TForm1;
@@ -24,10 +21,11 @@ class MainWindow : public QWidget, public MainWindowView {
 
  public:
   explicit MainWindow(QWidget* parent = nullptr);
+  // Routes no event from its start on: the logic may be gone already.
   ~MainWindow() override;
 
-  // Routes the controls' events to `logic` from now on; it must outlive
-  // the window.
+  // Routes the controls' events to `logic` from now on (after its
+  // FormCreate), or to nothing; `logic` must outlive the routing.
   void Connect(TForm1* logic);
 
   // The control of that design name.
@@ -39,6 +37,7 @@ class MainWindow : public QWidget, public MainWindowView {
   void SetEntries(Control list, const std::vector<std::string>& entries) override;
   void Select(Control list, int index) override;
   bool IsChecked(Control button) const override;
+  void SetChecked(Control button, bool checked) override;
   bool IsEnabled(Control control) const override;
   void SetEnabled(Control control, bool enabled) override;
   void SetVisible(Control control, bool visible) override;
@@ -62,7 +61,10 @@ class MainWindow : public QWidget, public MainWindowView {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  std::unique_ptr<Ui::TForm1> ui_;
+  // Runs `handler` of the logic, when the window routes events.
+  void Route(void (TForm1::*handler)());
+
+  std::array<QWidget*, kControlCount> controls_{};
   TForm1* logic_ = nullptr;
   QWidget* info_ = nullptr;
   QWidget* report_ = nullptr;

@@ -2,32 +2,32 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QWindow>
 
+#include "ui/qt/form_builder.h"
 #include "ui/qt/window_scale.h"
-#include "ui_report_window.h"
+#include "ui/report_form.h"
 
 namespace rowlink::ui::qt {
 
-ReportWindow::ReportWindow(QWidget* parent) : QWidget(parent, Qt::Window), ui_(new Ui::TForm3) {
-  ui_->setupUi(this);
-  ScaleToScreen(this, 96, 11);
-  QPalette palette = ui_->Memo1->palette();
+ReportWindow::ReportWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  DesignWindow(this, kReportForm);
+  log_ = qobject_cast<QPlainTextEdit*>(MakeControl(this, kReportForm, DesignOf(ReportControl::Memo1)));
+  QPalette palette = log_->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
   palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
-  ui_->Memo1->setPalette(palette);
-  ui_->Memo1->setUndoRedoEnabled(false);
-  // Where the window first appears, until the main window puts it below itself.
-  move(ScaledPixels(96, 238), ScaledPixels(96, 537));
+  log_->setPalette(palette);
+  log_->setUndoRedoEnabled(false);
 }
 
 ReportWindow::~ReportWindow() = default;
 
 void ReportWindow::AppendLine(std::string_view line) {
-  ui_->Memo1->appendPlainText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  log_->appendPlainText(FromUtf8(line));
   ++lines_;
-  QScrollBar* bar = ui_->Memo1->verticalScrollBar();
+  QScrollBar* bar = log_->verticalScrollBar();
   bar->setValue(bar->maximum());
 }
 
@@ -54,10 +54,14 @@ void ReportWindow::MoveFrameTo(int left, int top) {
   move(left, top);
 }
 
+int ReportWindow::ScreenPixels(int design_pixels) const {
+  return ScaledPixels(kReportForm.DesignDpi, design_pixels);
+}
+
 QStringList ReportWindow::Lines() const {
   // An empty log and a log of one empty line hold the same text.
   if (lines_ == 0) return {};
-  return ui_->Memo1->toPlainText().split('\n');
+  return log_->toPlainText().split('\n');
 }
 
 }  // namespace rowlink::ui::qt

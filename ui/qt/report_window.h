@@ -1,15 +1,13 @@
-// The Report window in Qt Widgets: one read-only log box.
+// The Report window in Qt Widgets: the log of its description
+// (ui/report_form.h).
 #pragma once
 
 #include <QStringList>
 #include <QWidget>
-#include <memory>
 
 #include "ui/views.h"
 
-namespace Ui {
-class TForm3;
-}
+class QPlainTextEdit;
 
 namespace rowlink::ui::qt {
 
@@ -24,12 +22,14 @@ class ReportWindow : public QWidget, public ReportWindowView {
   void Show() override;
   ScreenRect Frame() const override;
   void MoveFrameTo(int left, int top) override;
+  int ScreenPixels(int design_pixels) const override;
 
   // The log's lines, first first.
   QStringList Lines() const;
+  QPlainTextEdit* Log() const { return log_; }
 
  private:
-  std::unique_ptr<Ui::TForm3> ui_;
+  QPlainTextEdit* log_ = nullptr;
   int lines_ = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "ui/qt/windows.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include "ui/window_text.h"
@@ -21,15 +20,18 @@ std::string QtTextSystem::PathBytes(const std::string& text) const {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-std::string ProgramWindows::ProgramFolder() {
-  return QCoreApplication::applicationDirPath().toStdString();
-}
-
 ProgramWindows::ProgramWindows() {
   form1_view.SetCompanions(&form2_view, &form3_view);
+  form1.FormCreate();
+  form3.FormCreate();
+  // The controls' events reach the handlers only from the states at start on.
   form1_view.Connect(&form1);
   form2_view.Connect(&form2, form2.UserGuideAddress());
-  form1.FormCreate();
+}
+
+ProgramWindows::~ProgramWindows() {
+  form1_view.Connect(nullptr);
+  form2_view.Connect(nullptr, form2.UserGuideAddress());
 }
 
 }  // namespace rowlink::ui::qt

@@ -1,11 +1,12 @@
 // The program's three windows in Qt Widgets, each view joined to its logic,
 // created in the designed order: the main window, the Info window, the
-// Report window (the last two hidden).
+// Report window (the last two hidden), each in its state at start.
 #pragma once
 
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
+#include "ui/program_folder.h"
 #include "ui/qt/info_window.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/report_window.h"
@@ -21,8 +22,14 @@ class QtTextSystem : public TextSystem {
   std::string PathBytes(const std::string& text) const override;
 };
 
+// The logic's objects come after the views they hold, so that they go
+// first; before anything goes, the views stop routing events, so that no
+// event of their going reaches a handler.
 struct ProgramWindows {
   ProgramWindows();
+  ~ProgramWindows();
+  ProgramWindows(const ProgramWindows&) = delete;
+  ProgramWindows& operator=(const ProgramWindows&) = delete;
 
   QtTextSystem text;
   MainWindow form1_view;
@@ -37,8 +44,6 @@ struct ProgramWindows {
   static const char* const kUserGuideAddress;
   // Where an installed copy keeps the user guide, from the program's folder.
   static const char* const kInstalledGuideFolder;
-  // The folder of the running program (UTF-8).
-  static std::string ProgramFolder();
 };
 
 }  // namespace rowlink::ui::qt

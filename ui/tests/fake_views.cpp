@@ -7,13 +7,9 @@
 namespace rowlink::ui::testing {
 
 FakeMainWindow::FakeMainWindow() {
-  for (int c = 0; c <= static_cast<int>(Control::ProgressBar1); ++c) {
-    controls_[static_cast<Control>(c)] = FakeControl();
-  }
-  // As the form holds them before the window's creation handler runs.
-  At(Control::RadioButton2).checked = true;
-  At(Control::RadioButton4).checked = true;
-  At(Control::loops).checked = true;
+  // As a view makes them: empty, unchecked, enabled and shown, until the
+  // logic gives them their states at start.
+  for (int c = 0; c < kControlCount; ++c) controls_[static_cast<Control>(c)] = FakeControl();
 }
 
 void FakeMainWindow::SetEntries(Control list, const std::vector<std::string>& entries) {
@@ -52,15 +48,18 @@ void FakeMainWindow::Type(Control control, std::string_view text) {
 
 void FakeMainWindow::Choose(Control list, int index) { Select(list, index); }
 
-void FakeMainWindow::Check(Control button) {
-  const std::pair<Control, Control> pairs[] = {{Control::RadioButton1, Control::RadioButton2},
-                                               {Control::RadioButton3, Control::RadioButton4}};
-  for (const auto& [a, b] : pairs) {
-    if (button == a) At(b).checked = false;
-    if (button == b) At(a).checked = false;
+void FakeMainWindow::SetChecked(Control button, bool checked) {
+  if (checked && DesignOf(button).Kind == ControlKind::RadioButton) {
+    for (const MainControlDesign& design : kMainControls) {
+      if (design.Kind == ControlKind::RadioButton && design.Group == DesignOf(button).Group) {
+        At(design.Control).checked = false;
+      }
+    }
   }
-  At(button).checked = true;
+  At(button).checked = checked;
 }
+
+void FakeMainWindow::Check(Control button) { SetChecked(button, true); }
 
 void FakeMainWindow::Toggle(Control box) { At(box).checked = !At(box).checked; }
 
@@ -70,7 +69,10 @@ std::string FakeTextSystem::FromCodePage(std::string_view bytes) const {
 
 std::string FakeTextSystem::ToCodePage(std::string_view text) const { return ToWindows1252(text); }
 
-FakeWindows::FakeWindows() { form1.FormCreate(); }
+FakeWindows::FakeWindows() {
+  form1.FormCreate();
+  form3.FormCreate();
+}
 
 std::string FakeWindows::File(const std::string& name, std::string_view bytes) const {
   rowlink::testing::WriteBytes(dir.File(name), bytes);

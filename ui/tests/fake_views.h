@@ -36,6 +36,7 @@ class FakeMainWindow : public MainWindowView {
   void SetEntries(Control list, const std::vector<std::string>& entries) override;
   void Select(Control list, int index) override;
   bool IsChecked(Control button) const override { return At(button).checked; }
+  void SetChecked(Control button, bool checked) override;
   bool IsEnabled(Control control) const override { return At(control).enabled; }
   void SetEnabled(Control control, bool enabled) override { At(control).enabled = enabled; }
   void SetVisible(Control control, bool visible) override { At(control).visible = visible; }
@@ -55,7 +56,7 @@ class FakeMainWindow : public MainWindowView {
   // A user's actions.
   void Type(Control control, std::string_view text);  // into an edit box or a list's field
   void Choose(Control list, int index);                // picks an entry
-  void Check(Control radio);                           // checks it; its pair's other goes
+  void Check(Control radio);                           // checks it; its group's others go
   void Toggle(Control check_box);
 
   FakeControl& At(Control control) { return controls_[control]; }
@@ -83,6 +84,8 @@ class FakeReportWindow : public ReportWindowView {
   void Show() override { ++shown; }
   ScreenRect Frame() const override { return frame; }
   void MoveFrameTo(int left, int top) override { frame.Left = left, frame.Top = top; }
+  // Twice the design's pixels, as on a screen of 192 pixels per inch.
+  int ScreenPixels(int design_pixels) const override { return 2 * design_pixels; }
 
   std::vector<std::string> lines;
   int shown = 0;

@@ -38,23 +38,59 @@ std::vector<std::string> Prefixed(std::vector<std::string> head, const Lines& fi
   return head;
 }
 
+// Every control in the state that the window's description gives it, and
+// the focus on the control that Tab starts at.
 TEST(TForm1Test, StartsWithTheDesignedStates) {
   FakeWindows w;
-  EXPECT_EQ(w.main.At(Control::Seperator).entries,
-            (Lines{"tab", "comma", "semicolon", "blank", "other"}));
-  EXPECT_EQ(w.main.At(Control::Seperator).selected, 0);
-  EXPECT_EQ(w.main.Text(Control::other), ":");
-  EXPECT_FALSE(w.main.IsEnabled(Control::other));
-  EXPECT_EQ(w.main.At(Control::ComboBox3).entries, Lines{"1"});
-  EXPECT_EQ(w.main.Text(Control::ComboBox3), "1");
+  for (const MainControlDesign& design : kMainControls) {
+    SCOPED_TRACE(design.Name);
+    const testing::FakeControl& control = w.main.At(design.Control);
+    const StartState& start = design.Start;
+    EXPECT_EQ(control.enabled, start.Enabled);
+    EXPECT_EQ(control.checked, start.Checked);
+    EXPECT_EQ(control.entries, Lines(start.Entries.begin(), start.Entries.end()));
+    EXPECT_EQ(control.selected, start.Selected);
+    const std::string selected_text =
+        start.Selected >= 0 ? std::string(start.Entries[static_cast<size_t>(start.Selected)]) : "";
+    EXPECT_EQ(control.text, design.Kind == ControlKind::List ? selected_text : std::string(start.Text));
+    if (design.TabPosition == 1) {
+      EXPECT_EQ(w.main.focus, design.Control);
+    }
+  }
+  EXPECT_EQ(w.main.progress, DesignOf(Control::ProgressBar1).Start.Position);
+  // The direction shows only for a 1-mode network.
   EXPECT_FALSE(w.main.At(Control::RadioButton3).visible);
   EXPECT_FALSE(w.main.At(Control::RadioButton4).visible);
+  EXPECT_TRUE(w.main.At(Control::RadioButton1).visible);
+
+  // What users know the window's start by.
+  EXPECT_EQ(w.main.At(Control::Seperator).entries,
+            (Lines{"tab", "comma", "semicolon", "blank", "other"}));
+  EXPECT_EQ(w.main.Text(Control::other), ":");
   EXPECT_EQ(w.main.Text(Control::StatusBar1), "Ready");
-  EXPECT_EQ(w.main.progress, 0);
-  EXPECT_EQ(w.main.focus, Control::Button1);
   EXPECT_EQ(Describe(w.form1.SettingsFromControls()),
             "sep=[\t] columns=0,0 value=none info=0[|],0[|] skip=0 2-mode edges empty=0 loops=1");
   EXPECT_TRUE(w.form1.SettingsFromControls().Interactive);
+}
+
+// The list offers the named separators and then "other", whose text the
+// box beside it holds; a text typed into the list means a tab.
+TEST(TForm1Test, EachSeparatorEntryGivesItsSeparator) {
+  FakeWindows w;
+  w.main.Type(Control::other, " | ");
+  for (size_t i = 0; i < std::size(kNamedSeparators); ++i) {
+    SCOPED_TRACE(kNamedSeparators[i].Name);
+    EXPECT_EQ(w.main.At(Control::Seperator).entries.at(i), kNamedSeparators[i].Name);
+    w.ChooseSeparator(static_cast<int>(i));
+    EXPECT_EQ(w.form1.CurrentSeparator(), kNamedSeparators[i].Bytes);
+    EXPECT_FALSE(w.main.IsEnabled(Control::other));
+  }
+  w.ChooseSeparator(kOtherSeparatorIndex);
+  EXPECT_EQ(w.main.At(Control::Seperator).entries.back(), "other");
+  EXPECT_TRUE(w.main.IsEnabled(Control::other));
+  EXPECT_EQ(w.form1.CurrentSeparator(), "|");
+  w.main.Type(Control::Seperator, "semicolon");
+  EXPECT_EQ(w.form1.CurrentSeparator(), "\t");
 }
 
 TEST(TForm1Test, PickingTheInputDerivesTheOutputAndShowsTheReport) {
@@ -88,6 +124,14 @@ TEST(TForm1Test, PickingTheInputDerivesTheOutputAndShowsTheReport) {
     EXPECT_EQ(w.main.dialog_starts.back(), w.PathOf("chosen.net"));
     EXPECT_EQ(w.main.dialog_starts[3], input);
   }
+}
+
+TEST(TForm3Test, TheReportWindowStartsAtItsDesignedPlace) {
+  FakeWindows w;
+  // The fake screen has twice the design's pixels.
+  EXPECT_EQ(w.report.frame.Left, 2 * kReportFirstPlace.Left);
+  EXPECT_EQ(w.report.frame.Top, 2 * kReportFirstPlace.Top);
+  EXPECT_EQ(w.report.shown, 0);
 }
 
 TEST(TForm1Test, TheReportWindowSitsBelowTheMainWindowAndOnTheScreen) {

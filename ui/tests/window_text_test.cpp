@@ -68,5 +68,26 @@ TEST(WindowTextTest, FileAddresses) {
   }
 }
 
+// What both views' lines-to-ignore boxes take as typed: a number on its way,
+// in the user's decimal separator too; never a letter.
+TEST(WindowTextTest, TheLinesToIgnoreBoxTakesHalfTypedNumbers) {
+  const struct {
+    const char* typed;
+    const char* decimal;
+    bool taken;
+  } cases[] = {
+      {"", ".", true},         {"7", ".", true},       {"-", ".", true},
+      {"+3", ".", true},       {"2.5", ".", true},     {"2,5", ",", true},
+      {"2,5", ".", false},     {"1 0", ".", false},    {"25x", ".", false},
+      {"$1F", ".", false},     {"2\xc2\xb7" "5", "\xc2\xb7", true},  // a middle dot
+      {"\xd9\xa3", ".", false},  // an Arabic-Indic three is no digit the number takes
+      {"5", "", true},         {".", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " with " + c.decimal);
+    EXPECT_EQ(IsIgnoreBoxText(c.typed, c.decimal), c.taken);
+  }
+}
+
 }  // namespace
 }  // namespace rowlink::ui

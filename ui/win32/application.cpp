@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "ui/application_title.h"
 #include "ui/messages.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/message_loop.h"
@@ -32,7 +33,8 @@ int RunWindows() {
 
   ProgramWindows windows;
   if (!windows.Created()) {
-    MessageBoxW(nullptr, Wide(messages::kWindowsNotOpened).c_str(), kApplicationTitle, MB_OK);
+    MessageBoxW(nullptr, Wide(messages::kWindowsNotOpened).c_str(), Wide(kApplicationTitle).c_str(),
+                MB_OK);
     return 1;
   }
   HWND main = windows.form1_view.Handle();

@@ -1,7 +1,7 @@
 // Everything the windows ask of the user or of the desktop goes through
-// here: message boxes, file dialogs, opening a web address. Tests switch it
-// to answering from a queue and recording what would have been shown, so
-// that nothing waits for a person. Texts are UTF-8.
+// here: message boxes, file dialogs, opening a web address. While tests or
+// tools record the dialogs (ui/dialog_recorder.h), nothing is shown and
+// nobody is asked. Texts are UTF-8.
 #pragma once
 
 #include <windows.h>
@@ -9,12 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace rowlink::ui::win32 {
-
-// The title of the application, which captions its message boxes.
-inline constexpr const wchar_t* kApplicationTitle = L"Rowlink";
 
 class Dialogs {
  public:
@@ -32,18 +28,6 @@ class Dialogs {
 
   // Hands `address` to the shell's "open". Failures stay silent.
   static void OpenAddress(HWND owner, const std::string& address);
-
-  // For tests: from now on nothing is shown. Messages and addresses are
-  // recorded; each file dialog takes the next queued answer (an empty text,
-  // or an empty queue, is a cancel). With `record_messages` false, message
-  // boxes are shown for real, for a test that answers them as a user would.
-  static void StartRecording(bool record_messages = true);
-  static void StopRecording();
-  static void QueueFileAnswer(const std::string& path);
-  static std::vector<std::string> TakeMessages();
-  static std::vector<std::string> TakeOpenedAddresses();
-  // The start path each file dialog was opened with, in order.
-  static std::vector<std::string> TakeDialogStarts();
 };
 
 // The pattern that a filter entry names: "*.txt" for "Textdateien (*.txt)",

@@ -10,18 +10,25 @@
 namespace rowlink::ui::win32 {
 namespace {
 
-constexpr int kDesignDpi = 96;
-constexpr COLORREF kLinkColour = RGB(0, 102, 0);
-enum PartId { kName = 1, kVersion, kDescription, kLink };
+constexpr int kFirstPartId = 1;
 
-std::wstring DescriptionText() {
-  // The control keeps CR LF between its lines.
+std::wstring ShownText(const ControlDesign<InfoControl>& design) {
+  // A text of several lines keeps CR LF between them.
   std::wstring text;
-  for (wchar_t c : Wide(kInfoDescription)) {
-    if (c == L'\n') text += L'\r';
+  for (wchar_t c : Wide(design.Caption)) {
+    if (c == L'\n' && design.Kind == ControlKind::Text) text += L'\r';
     text += c;
   }
   return text;
+}
+
+DWORD StyleOf(ControlKind kind) {
+  switch (kind) {
+    // The description can be selected and copied, but not changed.
+    case ControlKind::Text: return ES_MULTILINE | ES_READONLY;
+    case ControlKind::Link: return SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY;
+    default: return SS_LEFTNOWORDWRAP | SS_NOPREFIX;
+  }
 }
 
 }  // namespace
@@ -49,65 +56,67 @@ std::wstring ShortenInMiddle(const std::wstring& text, int room,
 }
 
 InfoWindow::InfoWindow() {
-  CreateTopWindow(L"RowlinkInfoWindow", Wide(kInfoCaption).c_str(),
+  CreateTopWindow(L"RowlinkInfoWindow", Wide(kInfoForm.Caption).c_str(),
                   WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN);
 }
 
 InfoWindow::~InfoWindow() {
-  for (HFONT font : {font_, name_font_, version_font_, link_font_}) {
+  logic_ = nullptr;
+  for (HFONT font : own_fonts_) {
+    if (font != nullptr) DeleteObject(font);
+  }
+  for (HFONT font : {font_, link_font_}) {
     if (font != nullptr) DeleteObject(font);
   }
 }
 
 void InfoWindow::OnCreate() {
-  name_ = AddControl(kName, L"Static", L"Rowlink", WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX);
-  version_ = AddControl(kVersion, L"Static", Wide(kInfoVersion).c_str(),
-                        WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX);
-  // The description can be selected and copied, but not changed.
-  description_ = AddControl(kDescription, L"Edit", DescriptionText().c_str(),
-                            WS_VISIBLE | ES_MULTILINE | ES_READONLY);
-  link_ = AddControl(kLink, L"Static", L"", WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY);
+  for (const ControlDesign<InfoControl>& design : kInfoControls) {
+    const int index = static_cast<int>(design.Control);
+    parts_[static_cast<size_t>(index)] =
+        AddControl(kFirstPartId + index, design.Kind == ControlKind::Text ? L"Edit" : L"Static",
+                   ShownText(design).c_str(), WS_VISIBLE | StyleOf(design.Kind));
+  }
   Layout(WindowDpi(window_));
 }
 
 void InfoWindow::Layout(int dpi) {
-  auto scaled = [dpi](int pixels) { return Scaled(pixels, kDesignDpi, dpi); };
-  for (HFONT font : {font_, name_font_, version_font_, link_font_}) {
+  auto scaled = [dpi](int pixels) { return Scaled(pixels, kInfoForm.DesignDpi, dpi); };
+  for (HFONT& font : own_fonts_) {
+    if (font != nullptr) DeleteObject(font);
+    font = nullptr;
+  }
+  for (HFONT font : {font_, link_font_}) {
     if (font != nullptr) DeleteObject(font);
   }
-  font_ = CreateDialogFont(11, kDesignDpi, dpi);
-  name_font_ = CreateFaceFont(L"Arial", scaled(29), true, false);
-  version_font_ = CreateFaceFont(L"Arial", scaled(11), true, false);
+  font_ = CreateDialogFont(kInfoForm.FontPixels, kInfoForm.DesignDpi, dpi);
   LOGFONTW link{};
   GetObjectW(font_, sizeof link, &link);
   link.lfUnderline = TRUE;
   link_font_ = CreateFontIndirectW(&link);
 
-  struct {
-    HWND control;
-    HFONT font;
-    int left, top, width, height;
-    bool fit;
-  } const parts[] = {
-      {name_, name_font_, 6, 4, 127, 34, true},
-      {version_, version_font_, 187, 20, 103, 14, true},
-      {description_, font_, 8, 51, 281, 42, false},
-      {link_, link_font_, 7, 92, 282, 13, true},
-  };
-  for (const auto& part : parts) {
-    SendMessageW(part.control, WM_SETFONT, reinterpret_cast<WPARAM>(part.font), FALSE);
-    int width = scaled(part.width);
-    int height = scaled(part.height);
-    if (part.fit) {
+  for (const ControlDesign<InfoControl>& design : kInfoControls) {
+    const size_t index = static_cast<size_t>(design.Control);
+    HFONT font = design.Kind == ControlKind::Link ? link_font_ : font_;
+    if (!design.Font.Face.empty()) {
+      own_fonts_[index] = CreateFaceFont(Wide(design.Font.Face).c_str(), scaled(design.Font.Pixels),
+                                         design.Font.Bold, false);
+      font = own_fonts_[index];
+    }
+    HWND control = parts_[index];
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    int width = scaled(design.Place.Width);
+    int height = scaled(design.Place.Height);
+    if (design.Kind != ControlKind::Text) {
       // A label takes the size of its text, which is never cut off.
-      const SIZE size = TextSize(window_, part.font, WindowText(part.control).c_str());
+      const SIZE size = TextSize(window_, font, WindowText(control).c_str());
       width = std::max(size.cx + 2, 1L);
       height = std::max(static_cast<int>(size.cy), height);
     }
-    SetWindowPos(part.control, nullptr, scaled(part.left), scaled(part.top), width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(control, nullptr, scaled(design.Place.Left), scaled(design.Place.Top), width,
+                 height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  SetClientSize(window_, scaled(296), scaled(116), dpi);
+  SetClientSize(window_, scaled(kInfoForm.ClientWidth), scaled(kInfoForm.ClientHeight), dpi);
   // The link's shortened text depends on the window's width.
   if (logic_ != nullptr) ShowLink();
 }
@@ -124,34 +133,32 @@ void InfoWindow::ShowLink() {
   RECT client{};
   GetClientRect(window_, &client);
   const int dpi = WindowDpi(window_);
-  const int room = client.right - Scaled(7 + 6, kDesignDpi, dpi);
+  const DesignPlace& place = DesignOf(InfoControl::Label3).Place;
+  // As much room on the right as the window's name has on the left.
+  const int room =
+      client.right -
+      Scaled(place.Left + DesignOf(InfoControl::Label1).Place.Left, kInfoForm.DesignDpi, dpi);
   const std::wstring shown = ShortenInMiddle(Wide(address_), room, [&](const std::wstring& text) {
     return static_cast<int>(TextSize(window_, link_font_, text.c_str()).cx);
   });
-  SetWindowTextW(link_, shown.c_str());
+  HWND link = Part(InfoControl::Label3);
+  SetWindowTextW(link, shown.c_str());
   const SIZE size = TextSize(window_, link_font_, shown.c_str());
-  SetWindowPos(link_, nullptr, 0, 0, size.cx + 4,
-               std::max(static_cast<int>(size.cy), Scaled(13, kDesignDpi, dpi)),
+  SetWindowPos(link, nullptr, 0, 0, size.cx + 4,
+               std::max(static_cast<int>(size.cy), Scaled(place.Height, kInfoForm.DesignDpi, dpi)),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-HWND InfoWindow::Part(std::string_view name) const {
-  if (name == "Label1") return name_;
-  if (name == "Label2") return version_;
-  if (name == "Memo2") return description_;
-  if (name == "Label3") return link_;
-  return nullptr;
 }
 
 LRESULT InfoWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
-      if (LOWORD(wparam) == kLink && HIWORD(wparam) == STN_CLICKED && logic_ != nullptr) {
+      if (LOWORD(wparam) == kFirstPartId + static_cast<int>(InfoControl::Label3) &&
+          HIWORD(wparam) == STN_CLICKED && logic_ != nullptr) {
         logic_->Label3Click(address_);
       }
       return 0;
     case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(wparam) == link_) {
+      if (reinterpret_cast<HWND>(wparam) == Part(InfoControl::Label3)) {
         SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));  // IDC_HAND
         return TRUE;
       }
@@ -159,7 +166,9 @@ LRESULT InfoWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CTLCOLORSTATIC: {
       // Black texts and the green link on the window's own background.
       HDC dc = reinterpret_cast<HDC>(wparam);
-      SetTextColor(dc, reinterpret_cast<HWND>(lparam) == link_ ? kLinkColour : RGB(0, 0, 0));
+      const bool link = reinterpret_cast<HWND>(lparam) == Part(InfoControl::Label3);
+      SetTextColor(dc, link ? RGB(kLinkColour.Red, kLinkColour.Green, kLinkColour.Blue)
+                            : RGB(0, 0, 0));
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }

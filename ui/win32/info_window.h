@@ -1,12 +1,14 @@
-// The Info window on the Win32 API: the program's name, version, a short
-// description and the link to the user guide (places at 96 pixels per
-// inch). Closing it hides it.
+// The Info window on the Win32 API: the controls of its description
+// (ui/info_form.h): the program's name, version, a short description and
+// the link to the user guide. Closing it hides it.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "ui/info_form.h"
 #include "ui/views.h"
 #include "ui/win32/window_base.h"
 
@@ -19,17 +21,18 @@ namespace rowlink::ui::win32 {
 class InfoWindow : public WindowBase, public InfoWindowView {
  public:
   InfoWindow();
+  // Routes no click from its start on.
   ~InfoWindow() override;
 
-  // Shows `address` as the link and hands clicks on it to `logic`, which
-  // must outlive the window.
+  // Shows `address` as the link and hands clicks on it to `logic` from now
+  // on, or to nothing; `logic` must outlive the routing.
   void Connect(TForm2* logic, const std::string& address);
 
   void Show(bool centred) override;
   void OpenAddress(const std::string& address) override;
 
-  // Label1, Label2, Memo2 and Label3 by their design names.
-  HWND Part(std::string_view name) const;
+  // The control of that design name.
+  HWND Part(InfoControl control) const { return parts_[static_cast<size_t>(control)]; }
 
  private:
   void OnCreate() override;
@@ -39,13 +42,10 @@ class InfoWindow : public WindowBase, public InfoWindowView {
 
   TForm2* logic_ = nullptr;
   std::string address_;
-  HWND name_ = nullptr;
-  HWND version_ = nullptr;
-  HWND description_ = nullptr;
-  HWND link_ = nullptr;
+  std::array<HWND, std::size(kInfoControls)> parts_{};
+  // The window's font, and each control's own font (nullptr: the window's).
   HFONT font_ = nullptr;
-  HFONT name_font_ = nullptr;
-  HFONT version_font_ = nullptr;
+  std::array<HFONT, std::size(kInfoControls)> own_fonts_{};
   HFONT link_font_ = nullptr;
 };
 

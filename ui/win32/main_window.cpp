@@ -3,9 +3,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "engine/whole_number.h"
 #include "ui/form1.h"
+#include "ui/window_text.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/run_guard.h"
@@ -15,86 +18,79 @@
 namespace rowlink::ui::win32 {
 namespace {
 
-constexpr int kDesignDpi = 120;
-constexpr int kDesignFontPixels = 14;
-constexpr int kClientWidth = 960;
-constexpr int kClientHeight = 279;
 constexpr int kFirstControlId = 100;
-constexpr int kFirstLabelId = 200;
 constexpr int kArrowsId = 300;
 // How far a list's entries reach below its text field, at the design density.
 constexpr int kDropDownHeight = 200;
 
-constexpr DWORD kEdit = WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL;
-constexpr DWORD kList = WS_TABSTOP | WS_GROUP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
-constexpr DWORD kButton = WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON;
-
-struct ControlDesign {
-  Control control;
+// The window class and styles of a control of `kind`.
+struct KindLook {
   const wchar_t* window_class;
-  const wchar_t* text;
   DWORD style;
-  RECT place;  // left, top, width, height
+  DWORD ex_style;
 };
 
-// In the order of the tab key, which starts at "Create Kelvo File".
-const ControlDesign kControls[] = {
-    {Control::Button1, L"Button", L"Create Kelvo File", kButton, {738, 212, 110, 30}},
-    {Control::Button2, L"Button", L"Input File", kButton, {10, 10, 80, 24}},
-    {Control::SourceFileName, L"Edit", L"", kEdit, {98, 10, 858, 24}},
-    {Control::DestinationFileName, L"Edit", L"", kEdit, {98, 49, 858, 24}},
-    {Control::Button3, L"Button", L"Output File", kButton, {10, 49, 80, 25}},
-    {Control::Button4, L"Button", L"Exit", kButton, {857, 212, 99, 30}},
-    {Control::Button5, L"Button", L"Info", kButton, {660, 212, 69, 30}},
-    {Control::Ignore, L"Edit", L"0", kEdit, {98, 214, 51, 26}},
-    {Control::ComboBox1, L"ComboBox", L"", kList, {98, 158, 130, 24}},
-    {Control::ComboBox2, L"ComboBox", L"", kList, {236, 158, 130, 24}},
-    {Control::Seperator, L"ComboBox", L"", kList, {98, 89, 100, 24}},
-    {Control::other, L"Edit", L"", kEdit | WS_DISABLED, {246, 89, 70, 24}},
-    {Control::preview, L"Edit", L"", kEdit | ES_READONLY, {394, 89, 562, 24}},
-    {Control::RadioButton1, L"Button", L"1-mode network", WS_GROUP | BS_AUTORADIOBUTTON,
-     {179, 208, 129, 21}},
-    {Control::RadioButton2, L"Button", L"2-mode network", BS_AUTORADIOBUTTON, {179, 229, 129, 21}},
-    {Control::RadioButton3, L"Button", L"directed (*Arcs)", WS_GROUP | BS_AUTORADIOBUTTON,
-     {345, 207, 129, 21}},
-    {Control::RadioButton4, L"Button", L"undirected (*Edges)", BS_AUTORADIOBUTTON,
-     {345, 228, 139, 21}},
-    {Control::ComboBox3, L"ComboBox", L"", kList, {374, 158, 129, 24}},
-    {Control::ComboBox4, L"ComboBox", L"", kList, {561, 158, 123, 24}},
-    {Control::ComboBox5, L"ComboBox", L"", kList, {788, 158, 119, 24}},
-    {Control::Pre1, L"Edit", L"", kEdit, {522, 158, 31, 24}},
-    {Control::Suff1, L"Edit", L"", kEdit, {689, 158, 31, 24}},
-    {Control::Pre2, L"Edit", L"", kEdit, {748, 158, 31, 24}},
-    {Control::Suff2, L"Edit", L"", kEdit, {916, 158, 30, 24}},
-    {Control::empty, L"Button", L"allow empty cells", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX,
-     {512, 207, 129, 21}},
-    {Control::loops, L"Button", L"allow loops", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX,
-     {512, 229, 129, 21}},
-    // Over the status bar's right part, so before it: the first made lies on top.
-    {Control::ProgressBar1, PROGRESS_CLASSW, L"", 0, {161, 258, 800, 21}},
-    {Control::StatusBar1, STATUSCLASSNAMEW, L"", CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER,
-     {0, 260, 960, 19}},
-};
+KindLook LookOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::PushButton: return {L"Button", BS_PUSHBUTTON, 0};
+    case ControlKind::Edit:
+    case ControlKind::NumberBox: return {L"Edit", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::ReadOnlyEdit:
+      return {L"Edit", ES_AUTOHSCROLL | ES_READONLY, WS_EX_CLIENTEDGE};
+    case ControlKind::List: return {L"ComboBox", WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
+    case ControlKind::RadioButton: return {L"Button", BS_AUTORADIOBUTTON, 0};
+    case ControlKind::CheckBox: return {L"Button", BS_AUTOCHECKBOX, 0};
+    case ControlKind::Label: return {L"Static", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+    case ControlKind::Frame: return {L"Button", BS_GROUPBOX, 0};
+    case ControlKind::StatusBar:
+      return {STATUSCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0};
+    case ControlKind::ProgressBar: return {PROGRESS_CLASSW, 0, 0};
+    case ControlKind::Text:
+    case ControlKind::Link:
+    case ControlKind::Log: break;  // none in this window
+  }
+  return {L"Static", 0, 0};
+}
 
-struct LabelDesign {
-  const wchar_t* text;
-  int left;
-  int top;
-};
+// The boxes show the tooltip colour.
+bool IsBox(ControlKind kind) {
+  return kind == ControlKind::Edit || kind == ControlKind::ReadOnlyEdit ||
+         kind == ControlKind::List || kind == ControlKind::NumberBox;
+}
 
-const LabelDesign kLabels[] = {
-    {L"Separator:", 21, 95},          {L"other:", 208, 95},
-    {L"Preview:", 336, 95},           {L"1st column:", 103, 139},
-    {L"2nd column:", 239, 139},       {L"Line values:", 377, 139},
-    {L"Prefix", 522, 138},            {L"Other line infos 1:", 561, 138},
-    {L"Suffix", 689, 138},            {L"Prefix", 748, 138},
-    {L"Other line infos 2:", 787, 138}, {L"Suffix", 915, 138},
-    {L"Line(s) from", 12, 209},       {L"top to ignore", 12, 229},
-};
+bool IsChoice(ControlKind kind) {
+  return kind == ControlKind::RadioButton || kind == ControlKind::CheckBox;
+}
 
-// The frames around the choices; below every control, as they are made last.
-const RECT kFrames[] = {
-    {512, 128, 218, 60}, {738, 128, 218, 60}, {169, 198, 147, 56}, {335, 197, 168, 55}};
+// The order in which the controls are made. A window made first lies on
+// top, and Tab goes from each window to the next one made: the controls Tab
+// reaches come first, in the tab order, then the others from the highest on
+// the window (the progress bar over the status bar) to the lowest (the frames
+// below the choices inside them).
+std::vector<const MainControlDesign*> MakingOrder() {
+  std::vector<const MainControlDesign*> order;
+  for (const MainControlDesign& design : kMainControls) {
+    if (design.TabPosition > 0) order.push_back(&design);
+  }
+  std::sort(order.begin(), order.end(),
+            [](auto* a, auto* b) { return a->TabPosition < b->TabPosition; });
+  for (auto design = std::rbegin(kMainControls); design != std::rend(kMainControls); ++design) {
+    if (design->TabPosition == 0) order.push_back(&*design);
+  }
+  return order;
+}
+
+// Whether `design` is the first of its radio group that Tab reaches, which
+// starts the group that the arrow keys move in.
+bool StartsItsGroup(const MainControlDesign& design) {
+  for (const MainControlDesign& other : kMainControls) {
+    if (other.Kind == ControlKind::RadioButton && other.Group == design.Group &&
+        other.TabPosition < design.TabPosition) {
+      return false;
+    }
+  }
+  return true;
+}
 
 HWND ListField(HWND list) {
   COMBOBOXINFO info{};
@@ -102,33 +98,26 @@ HWND ListField(HWND list) {
   return GetComboBoxInfo(list, &info) ? info.hwndItem : nullptr;
 }
 
-wchar_t DecimalSeparator() {
+std::string DecimalSeparator() {
   wchar_t separator[8] = {};
   if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) > 0 &&
       separator[0] != L'\0') {
-    return separator[0];
+    return Utf8(separator);
   }
-  return L'.';
-}
-
-// What the lines-to-ignore box takes: digits, signs and the decimal
-// separator; focus loss brings the number into range.
-bool IsIgnoreText(const std::wstring& text) {
-  const wchar_t decimal = DecimalSeparator();
-  return std::all_of(text.begin(), text.end(), [&](wchar_t c) {
-    return (c >= L'0' && c <= L'9') || c == L'+' || c == L'-' || c == decimal;
-  });
+  return ".";
 }
 
 }  // namespace
 
 MainWindow::MainWindow() {
   tooltip_brush_ = GetSysColorBrush(COLOR_INFOBK);
-  CreateTopWindow(L"RowlinkMainWindow", Wide(kMainCaption).c_str(),
+  CreateTopWindow(L"RowlinkMainWindow", Wide(kMainForm.Caption).c_str(),
                   WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
 }
 
 MainWindow::~MainWindow() {
+  // The window goes while nothing is routed: the logic may be gone already.
+  logic_ = nullptr;
   run_.reset();
   if (window_ != nullptr) {
     DestroyWindow(window_);
@@ -147,8 +136,8 @@ int MainWindow::ControlId(Control control) { return kFirstControlId + static_cas
 
 std::string MainWindow::ControlNameOfId(int id) {
   const int index = id - kFirstControlId;
-  if (index < 0 || index > static_cast<int>(Control::ProgressBar1)) return std::string();
-  return ControlName(static_cast<Control>(index));
+  if (index < 0 || index >= kControlCount) return std::string();
+  return std::string(ControlName(static_cast<Control>(index)));
 }
 
 HWND MainWindow::ControlWindow(Control control) const {
@@ -157,45 +146,44 @@ HWND MainWindow::ControlWindow(Control control) const {
 
 void MainWindow::OnCreate() {
   ++quiet_;
-  for (const ControlDesign& design : kControls) {
-    const bool boxed = lstrcmpW(design.window_class, L"Edit") == 0;
-    HWND control = AddControl(ControlId(design.control), design.window_class, design.text,
-                              WS_VISIBLE | design.style, boxed ? WS_EX_CLIENTEDGE : 0);
-    controls_[static_cast<size_t>(design.control)] = control;
-    const bool choice = (design.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON ||
-                        (design.style & BS_TYPEMASK) == BS_AUTOCHECKBOX;
-    placed_.push_back({control, design.place,
-                       lstrcmpW(design.window_class, L"Button") == 0 && choice ? Placed::ToChoice
-                                                                              : Placed::Keep});
-    if (design.control == Control::Ignore) {
+  for (const MainControlDesign* design : MakingOrder()) {
+    const KindLook look = LookOf(design->Kind);
+    DWORD style = WS_VISIBLE | look.style;
+    if (design->Kind == ControlKind::RadioButton) {
+      // Tab reaches the checked choice only (UpdateTabStops).
+      if (StartsItsGroup(*design)) style |= WS_GROUP;
+    } else if (design->TabPosition > 0) {
+      style |= WS_TABSTOP | WS_GROUP;
+    }
+    HWND control = AddControl(ControlId(design->Control), look.window_class,
+                              Wide(design->Caption).c_str(), style, look.ex_style);
+    controls_[static_cast<size_t>(design->Control)] = control;
+    if (design->Kind == ControlKind::NumberBox) {
       // The up-down arrows step the number; the box keeps what was typed.
       arrows_ = AddControl(kArrowsId, UPDOWN_CLASSW, L"",
                            WS_VISIBLE | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS);
-      SendMessageW(arrows_, UDM_SETRANGE32, 0, 10);
+      SendMessageW(arrows_, UDM_SETRANGE32, static_cast<WPARAM>(design->Lowest), design->Highest);
+    }
+    switch (design->Kind) {
+      case ControlKind::StatusBar: {
+        int one_part = -1;
+        SendMessageW(control, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&one_part));
+        break;
+      }
+      case ControlKind::ProgressBar:
+        SendMessageW(control, PBM_SETRANGE32, static_cast<WPARAM>(design->Lowest), design->Highest);
+        break;
+      case ControlKind::List:
+        SendMessageW(control, CB_LIMITTEXT, 0, 0);
+        break;
+      case ControlKind::ReadOnlyEdit:
+        // It shows the whole text, however long.
+        SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+        break;
+      default:
+        break;
     }
   }
-  int label_id = kFirstLabelId;
-  for (const LabelDesign& label : kLabels) {
-    HWND control = AddControl(label_id++, L"Static", label.text, WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX);
-    placed_.push_back({control, {label.left, label.top, 120, 16}, Placed::ToText});
-  }
-  for (const RECT& frame : kFrames) {
-    HWND control = AddControl(label_id++, L"Button", L"", WS_VISIBLE | BS_GROUPBOX);
-    placed_.push_back({control, frame, Placed::Keep});
-  }
-  HWND status = ControlWindow(Control::StatusBar1);
-  int one_part = -1;
-  SendMessageW(status, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&one_part));
-  SendMessageW(ControlWindow(Control::ProgressBar1), PBM_SETRANGE32, 0, 100);
-  for (Control list : {Control::Seperator, Control::ComboBox1, Control::ComboBox2,
-                       Control::ComboBox3, Control::ComboBox4, Control::ComboBox5}) {
-    SendMessageW(ControlWindow(list), CB_LIMITTEXT, 0, 0);
-  }
-  // The preview shows the whole first line, however long.
-  SendMessageW(ControlWindow(Control::preview), EM_SETLIMITTEXT, 0, 0);
-  SendMessageW(ControlWindow(Control::RadioButton2), BM_SETCHECK, BST_CHECKED, 0);
-  SendMessageW(ControlWindow(Control::RadioButton4), BM_SETCHECK, BST_CHECKED, 0);
-  SendMessageW(ControlWindow(Control::loops), BM_SETCHECK, BST_CHECKED, 0);
   UpdateTabStops();
   Layout(WindowDpi(window_));
   --quiet_;
@@ -203,52 +191,51 @@ void MainWindow::OnCreate() {
 
 void MainWindow::Layout(int dpi) {
   dpi_ = dpi;
-  auto scaled = [dpi](LONG pixels) { return Scaled(static_cast<int>(pixels), kDesignDpi, dpi); };
-  HFONT font = CreateDialogFont(kDesignFontPixels, kDesignDpi, dpi);
+  const int design_dpi = kMainForm.DesignDpi;
+  auto scaled = [&](int pixels) { return Scaled(pixels, design_dpi, dpi); };
+  HFONT font = CreateDialogFont(kMainForm.FontPixels, design_dpi, dpi);
   const SIZE line = TextSize(window_, font, L"Xy");
-  for (const Placed& place : placed_) {
-    SendMessageW(place.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    int width = scaled(place.design.right);
-    int height = scaled(place.design.bottom);
-    const std::wstring text = WindowText(place.window);
-    if (place.fit == Placed::ToText) {
+  for (const MainControlDesign& design : kMainControls) {
+    HWND control = ControlWindow(design.Control);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    int width = scaled(design.Place.Width);
+    int height = scaled(design.Place.Height);
+    const std::wstring text = WindowText(control);
+    if (design.Kind == ControlKind::Label) {
       // A label takes the size of its text, which is never cut off.
       const SIZE size = TextSize(window_, font, text.c_str());
       width = static_cast<int>(size.cx) + 2;
       height = static_cast<int>(std::max(line.cy, size.cy));
-    } else if (place.fit == Placed::ToChoice) {
+    } else if (IsChoice(design.Kind)) {
       const SIZE size = TextSize(window_, font, text.c_str());
       width = std::max(width, static_cast<int>(size.cx) + Scaled(13 + 8, 96, dpi));
     }
-    wchar_t window_class[16] = {};
-    GetClassNameW(place.window, window_class, 16);
     // A list's height reaches over its entries when they drop down.
-    if (lstrcmpiW(window_class, L"ComboBox") == 0) height += scaled(kDropDownHeight);
-    SetWindowPos(place.window, nullptr, scaled(place.design.left), scaled(place.design.top), width,
+    if (design.Kind == ControlKind::List) height += scaled(kDropDownHeight);
+    SetWindowPos(control, nullptr, scaled(design.Place.Left), scaled(design.Place.Top), width,
                  height, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (lstrcmpiW(window_class, L"ComboBox") == 0) {
+    if (design.Kind == ControlKind::List) {
       // The text field as high as the edit boxes beside it.
-      const int field = scaled(place.design.bottom) - Scaled(6, 96, dpi);
-      SendMessageW(place.window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max(field, 8));
+      const int field = scaled(design.Place.Height) - Scaled(6, 96, dpi);
+      SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max(field, 8));
     }
   }
   // The arrows go inside the box's right edge.
   SendMessageW(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(ControlWindow(Control::Ignore)), 0);
-  SetClientSize(window_, scaled(kClientWidth), scaled(kClientHeight), dpi);
+  SetClientSize(window_, scaled(kMainForm.ClientWidth), scaled(kMainForm.ClientHeight), dpi);
   if (font_ != nullptr) DeleteObject(font_);
   font_ = font;
   InvalidateRect(window_, nullptr, TRUE);
 }
 
 void MainWindow::UpdateTabStops() {
-  for (auto [a, b] : {std::pair{Control::RadioButton1, Control::RadioButton2},
-                      std::pair{Control::RadioButton3, Control::RadioButton4}}) {
-    for (Control button : {a, b}) {
-      HWND control = ControlWindow(button);
-      LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
-      style = IsChecked(button) ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
-      SetWindowLongPtrW(control, GWL_STYLE, style);
-    }
+  for (const MainControlDesign& design : kMainControls) {
+    if (design.Kind != ControlKind::RadioButton) continue;
+    HWND control = ControlWindow(design.Control);
+    LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+    style = IsChecked(design.Control) ? (style | WS_TABSTOP)
+                                      : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    SetWindowLongPtrW(control, GWL_STYLE, style);
   }
 }
 
@@ -272,7 +259,7 @@ void MainWindow::DeselectOnTyping(HWND list) {
 void MainWindow::IgnoreTextChanged() {
   HWND box = ControlWindow(Control::Ignore);
   const std::wstring text = WindowText(box);
-  if (IsIgnoreText(text)) {
+  if (IsIgnoreBoxText(Utf8(text), DecimalSeparator())) {
     ignore_valid_ = text;
     return;
   }
@@ -288,7 +275,8 @@ void MainWindow::IgnoreTextChanged() {
 
 void MainWindow::Step(int delta) {
   const int value = ParseWholeNumber(Text(Control::Ignore)).value_or(0);
-  const int stepped = std::clamp(value + delta, 0, 10);
+  const MainControlDesign& box = DesignOf(Control::Ignore);
+  const int stepped = std::clamp(value + delta, box.Lowest, box.Highest);
   SetWindowTextW(ControlWindow(Control::Ignore), std::to_wstring(stepped).c_str());
 }
 
@@ -300,8 +288,8 @@ void MainWindow::OnCommand(int id, int code) {
     if (is(Control::Button3)) return Route(&TForm1::Button3Click);
     if (is(Control::Button4)) return Route(&TForm1::Button4Click);
     if (is(Control::Button5)) return Route(&TForm1::Button5Click);
-    if (is(Control::RadioButton1) || is(Control::RadioButton2) || is(Control::RadioButton3) ||
-        is(Control::RadioButton4)) {
+    if (id >= kFirstControlId && id < kFirstControlId + kControlCount &&
+        kMainControls[static_cast<size_t>(id - kFirstControlId)].Kind == ControlKind::RadioButton) {
       UpdateTabStops();
       if (is(Control::RadioButton1) && IsChecked(Control::RadioButton1)) {
         Route(&TForm1::RadioButton1Click);
@@ -312,9 +300,10 @@ void MainWindow::OnCommand(int id, int code) {
     }
   }
   if (code == CBN_EDITCHANGE && quiet_ == 0) {
-    for (Control list : {Control::Seperator, Control::ComboBox1, Control::ComboBox2,
-                         Control::ComboBox3, Control::ComboBox4, Control::ComboBox5}) {
-      if (is(list)) DeselectOnTyping(ControlWindow(list));
+    for (const MainControlDesign& design : kMainControls) {
+      if (design.Kind == ControlKind::List && is(design.Control)) {
+        DeselectOnTyping(ControlWindow(design.Control));
+      }
     }
     if (is(Control::Seperator)) Route(&TForm1::SeperatorChange);
     return;
@@ -327,8 +316,9 @@ void MainWindow::OnCommand(int id, int code) {
 
 bool MainWindow::IsTooltipColoured(HWND control) const {
   if (!IsWindowEnabled(control)) return false;
-  for (HWND own : controls_) {
-    if (own == control || GetParent(control) == own) return true;
+  for (const MainControlDesign& design : kMainControls) {
+    HWND own = ControlWindow(design.Control);
+    if (IsBox(design.Kind) && (own == control || GetParent(control) == own)) return true;
   }
   return false;
 }
@@ -429,6 +419,19 @@ void MainWindow::Select(Control list, int index) {
 
 bool MainWindow::IsChecked(Control button) const {
   return SendMessageW(ControlWindow(button), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void MainWindow::SetChecked(Control button, bool checked) {
+  const MainControlDesign& design = DesignOf(button);
+  if (checked && design.Kind == ControlKind::RadioButton) {
+    for (const MainControlDesign& other : kMainControls) {
+      if (other.Kind == ControlKind::RadioButton && other.Group == design.Group) {
+        SendMessageW(ControlWindow(other.Control), BM_SETCHECK, BST_UNCHECKED, 0);
+      }
+    }
+  }
+  SendMessageW(ControlWindow(button), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  UpdateTabStops();
 }
 
 bool MainWindow::IsEnabled(Control control) const {

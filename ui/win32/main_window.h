@@ -1,6 +1,6 @@
-// The main window on the Win32 API: the designed controls at their places
-// (120 pixels per inch), scaled to the monitor, with their events routed
-// to TForm1.
+// The main window on the Win32 API: the controls of its description
+// (ui/main_form.h), scaled to the monitor, with their events routed to
+// TForm1.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +8,6 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "ui/views.h"
 #include "ui/win32/window_base.h"
@@ -24,10 +23,11 @@ class RunGuard;
 class MainWindow : public WindowBase, public MainWindowView {
  public:
   MainWindow();
+  // Routes no event from its start on: the logic may be gone already.
   ~MainWindow() override;
 
-  // Routes the controls' events to `logic` from now on; it must outlive
-  // the window.
+  // Routes the controls' events to `logic` from now on (after its
+  // FormCreate), or to nothing; `logic` must outlive the routing.
   void Connect(TForm1* logic) { logic_ = logic; }
   // The Info and Report windows, which a run makes deaf too.
   void SetCompanions(HWND info, HWND report);
@@ -48,6 +48,7 @@ class MainWindow : public WindowBase, public MainWindowView {
   void SetEntries(Control list, const std::vector<std::string>& entries) override;
   void Select(Control list, int index) override;
   bool IsChecked(Control button) const override;
+  void SetChecked(Control button, bool checked) override;
   bool IsEnabled(Control control) const override;
   void SetEnabled(Control control, bool enabled) override;
   void SetVisible(Control control, bool visible) override;
@@ -65,12 +66,6 @@ class MainWindow : public WindowBase, public MainWindowView {
   void RunEnds() override;
 
  private:
-  struct Placed {
-    HWND window;
-    RECT design;  // left, top, width, height at 120 pixels per inch
-    enum Fit { Keep, ToText, ToChoice } fit;
-  };
-
   void OnCreate() override;
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   void Layout(int dpi) override;
@@ -79,7 +74,7 @@ class MainWindow : public WindowBase, public MainWindowView {
   void OnCommand(int id, int code);
   // Typing into a list's text field deselects its entry, keeping the text.
   void DeselectOnTyping(HWND list);
-  // Of each radio pair only the checked button is a tab stop.
+  // Of each radio group only the checked button is a tab stop.
   void UpdateTabStops();
   void IgnoreTextChanged();
   void Step(int delta);
@@ -89,16 +84,15 @@ class MainWindow : public WindowBase, public MainWindowView {
   TForm1* logic_ = nullptr;
   HWND info_ = nullptr;
   HWND report_ = nullptr;
-  std::array<HWND, static_cast<int>(Control::ProgressBar1) + 1> controls_{};
+  std::array<HWND, kControlCount> controls_{};
   HWND arrows_ = nullptr;
-  std::vector<Placed> placed_;
   HFONT font_ = nullptr;
   HBRUSH tooltip_brush_ = nullptr;
-  int dpi_ = 120;
+  int dpi_ = kMainForm.DesignDpi;
   // Set while the view itself changes a control, whose notifications then
   // reach no handler.
   int quiet_ = 0;
-  std::wstring ignore_valid_ = L"0";
+  std::wstring ignore_valid_;
   std::unique_ptr<RunGuard> run_;
 };
 

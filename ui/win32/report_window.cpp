@@ -5,14 +5,9 @@
 #include "ui/win32/window_scale.h"
 
 namespace rowlink::ui::win32 {
-namespace {
-
-constexpr int kDesignDpi = 96;
-
-}  // namespace
 
 ReportWindow::ReportWindow() {
-  CreateTopWindow(L"RowlinkReportWindow", Wide(kReportCaption).c_str(),
+  CreateTopWindow(L"RowlinkReportWindow", Wide(kReportForm.Caption).c_str(),
                   WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN);
 }
 
@@ -21,26 +16,29 @@ ReportWindow::~ReportWindow() {
 }
 
 void ReportWindow::OnCreate() {
-  // Read-only, the log can still be selected and copied; long lines wrap.
-  log_ = AddControl(1, L"Edit", L"",
+  const ControlDesign<ReportControl>& design = DesignOf(ReportControl::Memo1);
+  log_ = AddControl(1 + static_cast<int>(design.Control), L"Edit", L"",
                     WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY |
                         ES_AUTOVSCROLL,
                     WS_EX_CLIENTEDGE);
   SendMessageW(log_, EM_SETLIMITTEXT, 0, 0);
   Layout(WindowDpi(window_));
-  // Where the window first appears, until the main window puts it below itself.
-  SetWindowPos(window_, nullptr, Scaled(238, kDesignDpi, WindowDpi(window_)),
-               Scaled(537, kDesignDpi, WindowDpi(window_)), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ReportWindow::Layout(int dpi) {
-  HFONT font = CreateDialogFont(11, kDesignDpi, dpi);
+  const FormDesign& form = kReportForm;
+  HFONT font = CreateDialogFont(form.FontPixels, form.DesignDpi, dpi);
   SendMessageW(log_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  SetClientSize(window_, Scaled(784, kDesignDpi, dpi), Scaled(201, kDesignDpi, dpi), dpi);
+  SetClientSize(window_, Scaled(form.ClientWidth, form.DesignDpi, dpi),
+                Scaled(form.ClientHeight, form.DesignDpi, dpi), dpi);
+  // From its designed corner the log fills the client area, so that its
+  // frame shows whole.
+  const DesignPlace& place = DesignOf(ReportControl::Memo1).Place;
   RECT client{};
   GetClientRect(window_, &client);
-  SetWindowPos(log_, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(log_, nullptr, Scaled(place.Left, form.DesignDpi, dpi),
+               Scaled(place.Top, form.DesignDpi, dpi), client.right, client.bottom,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   if (font_ != nullptr) DeleteObject(font_);
   font_ = font;
 }
@@ -80,6 +78,10 @@ void ReportWindow::Show() {
 ScreenRect ReportWindow::Frame() const { return VisibleFrame(window_); }
 
 void ReportWindow::MoveFrameTo(int left, int top) { MoveVisibleFrameTo(window_, left, top); }
+
+int ReportWindow::ScreenPixels(int design_pixels) const {
+  return Scaled(design_pixels, kReportForm.DesignDpi, WindowDpi(window_));
+}
 
 std::vector<std::string> ReportWindow::Lines() const {
   std::vector<std::string> lines;

@@ -1,5 +1,6 @@
-// The Report window on the Win32 API: one read-only log filling the window
-// (places at 96 pixels per inch). Closing it hides it.
+// The Report window on the Win32 API: the log of its description
+// (ui/report_form.h), which fills the window's client area. Closing it
+// hides it.
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ class ReportWindow : public WindowBase, public ReportWindowView {
   void Show() override;
   ScreenRect Frame() const override;
   void MoveFrameTo(int left, int top) override;
+  int ScreenPixels(int design_pixels) const override;
 
   // The log's lines, as the control holds them.
   std::vector<std::string> Lines() const;

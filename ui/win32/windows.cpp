@@ -27,19 +27,20 @@ std::string Win32TextSystem::ToCodePage(std::string_view text) const {
   return bytes;
 }
 
-std::string ProgramWindows::ProgramFolder() {
-  std::wstring path(32768, L'\0');
-  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-  path.resize(length);
-  const size_t slash = path.find_last_of(L"\\/");
-  return Utf8(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash));
-}
-
 ProgramWindows::ProgramWindows() {
   form1_view.SetCompanions(form2_view.Handle(), form3_view.Handle());
+  if (Created()) {
+    form1.FormCreate();
+    form3.FormCreate();
+  }
+  // The controls' events reach the handlers only from the states at start on.
   form1_view.Connect(&form1);
   form2_view.Connect(&form2, form2.UserGuideAddress());
-  if (Created()) form1.FormCreate();
+}
+
+ProgramWindows::~ProgramWindows() {
+  form1_view.Connect(nullptr);
+  form2_view.Connect(nullptr, form2.UserGuideAddress());
 }
 
 bool ProgramWindows::Created() const {

@@ -1,6 +1,6 @@
 // The program's three windows on the Win32 API, each view joined to its
 // logic, created in the designed order: the main window, the Info window,
-// the Report window (the last two hidden).
+// the Report window (the last two hidden), each in its state at start.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
+#include "ui/program_folder.h"
 #include "ui/win32/info_window.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/report_window.h"
@@ -23,8 +24,15 @@ class Win32TextSystem : public TextSystem {
   std::string PathBytes(const std::string& text) const override { return text; }
 };
 
+// The logic's objects come after the views they hold, so that they go
+// first; before anything goes, the views stop routing events, so that no
+// message of their going (a focus lost, a window destroyed) reaches a
+// handler.
 struct ProgramWindows {
   ProgramWindows();
+  ~ProgramWindows();
+  ProgramWindows(const ProgramWindows&) = delete;
+  ProgramWindows& operator=(const ProgramWindows&) = delete;
 
   // Whether the windows could be made (a desktop is there).
   bool Created() const;
@@ -39,8 +47,6 @@ struct ProgramWindows {
 
   // The build's setting for the link, or empty.
   static const char* const kUserGuideAddress;
-  // The folder of the running program (UTF-8).
-  static std::string ProgramFolder();
 };
 
 }  // namespace rowlink::ui::win32

@@ -2,7 +2,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "ui/qt/application.h"
+#include "ui/application_title.h"
+#include "ui/qt/form_builder.h"
 
 int RunMainWindowTests(int argc, char** argv);
 int RunRunTests(int argc, char** argv);
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
   // A fatal test error ends the run at once instead of waiting for a debugger.
   qputenv("QTEST_DISABLE_STACK_DUMP", "1");
   QApplication application(argc, argv);
-  QApplication::setApplicationName(rowlink::ui::qt::kApplicationTitle);
+  QApplication::setApplicationName(rowlink::ui::qt::FromUtf8(rowlink::ui::kApplicationTitle));
   int failed = RunMainWindowTests(argc, argv);
   failed += RunRunTests(argc, argv);
   return failed == 0 ? 0 : 1;

@@ -9,7 +9,9 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include "ui/dialog_recorder.h"
 #include "ui/qt/dialogs.h"
+#include "ui/qt/form_builder.h"
 #include "ui/qt/ignore_spin_box.h"
 #include "ui/qt/tests/window_fixture.h"
 
@@ -83,7 +85,7 @@ class MainWindowTest : public QObject {
     const QString input = w.File(name.toUtf8().constData(), "from\tto\tweight\nann\tbob\t3\n");
     w.Find<QPushButton>("Button3")->click();  // cancelled: changes nothing
     QCOMPARE(w.Edit("DestinationFileName")->text(), QString());
-    Dialogs::QueueFileAnswer(w.PathOf("chosen.net"));
+    DialogRecorder::QueueFileAnswer(ToUtf8(w.PathOf("chosen.net")));
     w.Find<QPushButton>("Button3")->click();
     QVERIFY(!w.form3->isVisible());
     w.PickInput(input);
@@ -98,7 +100,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.form3->Lines(), QStringList({"Output file selected: " + w.PathOf("chosen.net"),
                                             "Input file selected: " + input,
                                             "Output file selected: " + derived}));
-    QCOMPARE(Dialogs::TakeDialogStarts(), QStringList({"", "", ""}));
+    QCOMPARE(testing::TakeDialogStarts(), QStringList({"", "", ""}));
   }
 
   void separatorAndModeHandlers() {

@@ -17,7 +17,9 @@
 
 #include "engine/file_faults.h"
 
+#include "ui/dialog_recorder.h"
 #include "ui/qt/dialogs.h"
+#include "ui/qt/form_builder.h"
 #include "ui/qt/tests/window_fixture.h"
 
 namespace rowlink::ui::qt {
@@ -56,7 +58,7 @@ class RunTest : public QObject {
     QCOMPARE(Tail(w.form3->Lines(), 5),
              QStringList({" ", "Creating 2-mode network...", "4 lines in the text file",
                           "4 vertices created. 1st mode: 2, 2nd mode: 2", "Finished."}));
-    QCOMPARE(Dialogs::TakeMessages(), QStringList({"Finished!"}));
+    QCOMPARE(testing::TakeMessages(), QStringList({"Finished!"}));
     QCOMPARE(w.Find<QStatusBar>("StatusBar1")->currentMessage(), QString("Ready"));
     QCOMPARE(w.Find<QProgressBar>("ProgressBar1")->value(), 0);
   }
@@ -64,7 +66,7 @@ class RunTest : public QObject {
   void theRunsMessageBoxTakesTheUsersAnswer() {
     Windows w;
     SetUpClubs(w);
-    Dialogs::StartRecording(/*record_messages=*/false);
+    DialogRecorder::Start(/*record_messages=*/false);
     QString shown;
     // Answer the box as a user's key press arrives: at its native window.
     QTimer::singleShot(200, [&] {
@@ -92,7 +94,7 @@ class RunTest : public QObject {
     QCOMPARE(w.Edit("DestinationFileName")->text(), input);
     w.ChooseSeparator(2);
     w.Find<QPushButton>("Button1")->click();
-    QCOMPARE(Dialogs::TakeMessages(), QStringList({"Error: The output file is the input file!"}));
+    QCOMPARE(testing::TakeMessages(), QStringList({"Error: The output file is the input file!"}));
     QCOMPARE(QString::fromStdString(rowlink::testing::ReadBytes(w.dir.File("ties.net"))),
              QString("a;b\n"));
   }
@@ -103,7 +105,7 @@ class RunTest : public QObject {
     InjectFileFault(FileOperation::Open, 1, EIO);  // the first line cannot be read
     w.PickInput(input);
     ClearFileFaults();
-    QCOMPARE(Dialogs::TakeMessages(), QStringList({"I/O error 5"}));
+    QCOMPARE(testing::TakeMessages(), QStringList({"I/O error 5"}));
     QCOMPARE(w.Edit("SourceFileName")->text(), input);
     QCOMPARE(w.Edit("DestinationFileName")->text(), w.PathOf("ties.net"));
     QVERIFY(!w.form3->isVisible());
@@ -121,7 +123,7 @@ class RunTest : public QObject {
   }
   void messageBoxesShowTheirWholeText() {
     QFETCH(QString, text);
-    Dialogs::StartRecording(/*record_messages=*/false);
+    DialogRecorder::Start(/*record_messages=*/false);
     bool seen = false;
     int label_width = 0, label_height = 0, needed_width = 0, needed_height = 0, box_width = 0;
     const QFontMetrics metrics(QApplication::font("QMessageBox"));
@@ -138,7 +140,7 @@ class RunTest : public QObject {
       box_width = box->width();
       QTest::keyClick(box->windowHandle(), Qt::Key_Return);
     });
-    Dialogs::ShowMessage(nullptr, text);
+    Dialogs::ShowMessage(nullptr, ToUtf8(text));
     QVERIFY(seen);
     QVERIFY2(label_width >= needed_width && label_height >= needed_height,
              qPrintable(QString("label %1 x %2, text %3 x %4")
@@ -179,9 +181,9 @@ class RunTest : public QObject {
       case 4: w.Edit("SourceFileName")->setText(w.PathOf("missing.txt")); break;
       case 5: w.Edit("DestinationFileName")->setText(w.PathOf("clubs.txt")); break;
     }
-    Dialogs::TakeMessages();
+    testing::TakeMessages();
     w.Find<QPushButton>("Button1")->click();
-    QCOMPARE(Dialogs::TakeMessages(), QStringList({message}));
+    QCOMPARE(testing::TakeMessages(), QStringList({message}));
     QCOMPARE(w.form3->Lines().contains(message.replace("Error: Dataset", "Info: Dataset")), true);
     QCOMPARE(w.Find<QProgressBar>("ProgressBar1")->value(), progress);
     QCOMPARE(QString::fromStdString(rowlink::testing::ReadBytes(w.dir.File("clubs.net"))),
@@ -219,10 +221,10 @@ class RunTest : public QObject {
     SetUpClubs(w);
     w.Edit("DestinationFileName")->setText(QString::fromStdString(w.dir.Path().string()));
     w.Find<QPushButton>("Button1")->click();
-    QCOMPARE(Dialogs::TakeMessages(), QStringList({"File access denied"}));
+    QCOMPARE(testing::TakeMessages(), QStringList({"File access denied"}));
     w.Edit("DestinationFileName")->setText(w.PathOf("clubs.net"));
     w.Find<QPushButton>("Button1")->click();
-    QCOMPARE(Dialogs::TakeMessages(), QStringList({"Finished!"}));
+    QCOMPARE(testing::TakeMessages(), QStringList({"Finished!"}));
   }
 
   void infoWindowOpensTheUserGuide() {
@@ -245,7 +247,7 @@ class RunTest : public QObject {
 
     auto* link = w.form2->findChild<QLabel*>("Label3");
     QTest::mouseClick(link, Qt::LeftButton);
-    QCOMPARE(Dialogs::TakeOpenedAddresses(),
+    QCOMPARE(testing::TakeOpenedAddresses(),
              QStringList({QString::fromStdString(w.windows->form2.UserGuideAddress())}));
     // The default address is the user guide that ships beside the program.
     const QUrl guide(QString::fromStdString(w.windows->form2.UserGuideAddress()));

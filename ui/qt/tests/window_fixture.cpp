@@ -2,7 +2,9 @@
 
 #include <QPushButton>
 
+#include "ui/dialog_recorder.h"
 #include "ui/qt/dialogs.h"
+#include "ui/qt/form_builder.h"
 
 namespace rowlink::ui::qt::testing {
 
@@ -12,7 +14,7 @@ Windows::Windows()
       form2(&windows->form2_view),
       form3(&windows->form3_view) {
   form1->show();
-  Dialogs::StartRecording();
+  DialogRecorder::Start();
 }
 
 QString Windows::File(const char* name, std::string_view bytes) const {
@@ -23,7 +25,7 @@ QString Windows::File(const char* name, std::string_view bytes) const {
 QString Windows::PathOf(const char* name) const { return QString::fromStdString(dir.File(name)); }
 
 void Windows::PickInput(const QString& path) {
-  Dialogs::QueueFileAnswer(path);
+  DialogRecorder::QueueFileAnswer(ToUtf8(path));
   Find<QPushButton>("Button2")->click();
 }
 
@@ -39,5 +41,19 @@ QStringList Windows::Entries(const char* name) const {
   for (int i = 0; i < list->count(); ++i) entries.append(list->itemText(i));
   return entries;
 }
+
+namespace {
+
+QStringList Listed(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts) list.append(FromUtf8(text));
+  return list;
+}
+
+}  // namespace
+
+QStringList TakeMessages() { return Listed(DialogRecorder::TakeMessages()); }
+QStringList TakeDialogStarts() { return Listed(DialogRecorder::TakeDialogStarts()); }
+QStringList TakeOpenedAddresses() { return Listed(DialogRecorder::TakeOpenedAddresses()); }
 
 }  // namespace rowlink::ui::qt::testing

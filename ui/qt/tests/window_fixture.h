@@ -48,4 +48,9 @@ class Windows {
   ReportWindow* form3;
 };
 
+// What the dialogs recorded since the last take.
+QStringList TakeMessages();
+QStringList TakeDialogStarts();
+QStringList TakeOpenedAddresses();
+
 }  // namespace rowlink::ui::qt::testing

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include "ui/dialog_recorder.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/info_window.h"
 #include "ui/win32/tests/window_fixture.h"

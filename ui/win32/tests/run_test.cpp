@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "ui/dialog_recorder.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/tests/window_fixture.h"
 #include "ui/win32/wide_text.h"
@@ -55,7 +56,7 @@ TEST(RunTest, AWholeRunThroughTheWindowWritesTheNetwork) {
             (std::vector<std::string>{" ", "Creating 2-mode network...", "4 lines in the text file",
                                       "4 vertices created. 1st mode: 2, 2nd mode: 2", "Finished."}));
   EXPECT_EQ(w.ReportLines().front(), "Input file selected: " + input);
-  EXPECT_EQ(Dialogs::TakeMessages(), std::vector<std::string>{"Finished!"});
+  EXPECT_EQ(DialogRecorder::TakeMessages(), std::vector<std::string>{"Finished!"});
   EXPECT_EQ(w.Text(Control::StatusBar1), "Ready");
   EXPECT_EQ(SendMessageW(w.Window(Control::ProgressBar1), PBM_GETPOS, 0, 0), 0);
   // The log keeps CR LF between its lines, and the windows take input again.
@@ -70,7 +71,7 @@ TEST(RunTest, PickingTheInputPutsTheReportBelowTheMainWindow) {
   const std::string input = w.File("ties.txt", "from\tto\tweight\nann\tbob\t3\n");
   w.Click(Control::Button3);  // cancelled: changes nothing
   EXPECT_EQ(w.Text(Control::DestinationFileName), "");
-  Dialogs::QueueFileAnswer(w.PathOf("chosen.net"));
+  DialogRecorder::QueueFileAnswer(w.PathOf("chosen.net"));
   w.Click(Control::Button3);
   EXPECT_FALSE(IsWindowVisible(w.Report()));
   w.PickInput(input);
@@ -87,10 +88,10 @@ TEST(RunTest, PickingTheInputPutsTheReportBelowTheMainWindow) {
                                  "Input file selected: " + input,
                                  "Output file selected: " + w.PathOf("ties.net")}));
   // Each dialog opens with the name last chosen in it.
-  EXPECT_EQ(Dialogs::TakeDialogStarts(), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(DialogRecorder::TakeDialogStarts(), (std::vector<std::string>{"", "", ""}));
   w.Click(Control::Button3);
   w.Click(Control::Button2);
-  EXPECT_EQ(Dialogs::TakeDialogStarts(), (std::vector<std::string>{w.PathOf("chosen.net"), input}));
+  EXPECT_EQ(DialogRecorder::TakeDialogStarts(), (std::vector<std::string>{w.PathOf("chosen.net"), input}));
 }
 
 // The run's message box is a real one, answered by a key press while the
@@ -99,7 +100,7 @@ TEST(RunTest, TheRunsMessageBoxTakesTheAnswerAndTheWindowsTakeNoInput) {
   ROWLINK_NEED_DESKTOP();
   Windows w;
   SetUpClubs(w);
-  Dialogs::StartRecording(/*record_messages=*/false);
+  DialogRecorder::Start(/*record_messages=*/false);
   HWND info_button = w.Window(Control::Button5);
   HWND exit_button = w.Window(Control::Button4);
   HWND main = w.Main();
@@ -171,9 +172,9 @@ TEST(RunTest, AStoppedOrRefusedRunSaysWhyAndLeavesTheFiles) {
       case 3: w.SetText(Control::SourceFileName, w.PathOf("missing.txt")); break;
       default: break;
     }
-    Dialogs::TakeMessages();
+    DialogRecorder::TakeMessages();
     w.Click(Control::Button1);
-    EXPECT_EQ(Dialogs::TakeMessages(), std::vector<std::string>{c.message}) << c.setup;
+    EXPECT_EQ(DialogRecorder::TakeMessages(), std::vector<std::string>{c.message}) << c.setup;
     EXPECT_EQ(SendMessageW(w.Window(Control::ProgressBar1), PBM_GETPOS, 0, 0), c.progress)
         << c.setup;
     EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")), "the old network") << c.setup;
@@ -221,17 +222,17 @@ TEST(RunTest, TheInfoWindowsLinkOpensTheWholeUserGuideAddress) {
   Windows w;
   w.Click(Control::Button5);
   InfoWindow& info = w.windows->form2_view;
-  EXPECT_EQ(Utf8(WindowText(info.Part("Label1"))), "Rowlink");
-  EXPECT_EQ(Utf8(WindowText(info.Part("Label2"))), "Version: June 2012");
-  EXPECT_EQ(Utf8(WindowText(info.Part("Memo2"))).rfind(
+  EXPECT_EQ(Utf8(WindowText(info.Part(InfoControl::Label1))), "Rowlink");
+  EXPECT_EQ(Utf8(WindowText(info.Part(InfoControl::Label2))), "Version: June 2012");
+  EXPECT_EQ(Utf8(WindowText(info.Part(InfoControl::Memo2))).rfind(
                 "Converting text file data sets into Kelvo format. \r\n", 0),
             0u);
-  HWND link = info.Part("Label3");
+  HWND link = info.Part(InfoControl::Label3);
   SendMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
   SendMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
   w.Pump();
   const std::string address = w.windows->form2.UserGuideAddress();
-  EXPECT_EQ(Dialogs::TakeOpenedAddresses(), std::vector<std::string>{address});
+  EXPECT_EQ(DialogRecorder::TakeOpenedAddresses(), std::vector<std::string>{address});
   // The default address is the user guide that ships beside the program.
   ASSERT_EQ(address.rfind("file:///", 0), 0u);
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(address.substr(8)))) << address;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "ui/dialog_recorder.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/wide_text.h"
@@ -27,13 +28,13 @@ Windows::Windows() : windows(std::make_unique<ProgramWindows>()) {
   EXPECT_TRUE(windows->Created());
   ShowWindow(Main(), SW_SHOW);
   SetForegroundWindow(Main());
-  Dialogs::StartRecording();
+  DialogRecorder::Start();
   Pump();
 }
 
 Windows::~Windows() {
   windows.reset();
-  Dialogs::StopRecording();
+  DialogRecorder::Stop();
   // A test that ended the program leaves its end in the queue.
   MSG message{};
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -77,7 +78,7 @@ void Windows::Press(UINT key) {
 }
 
 void Windows::PickInput(const std::string& path) {
-  Dialogs::QueueFileAnswer(path);
+  DialogRecorder::QueueFileAnswer(path);
   Click(Control::Button2);
 }
 

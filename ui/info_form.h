@@ -1,0 +1,63 @@
+// The Info window as designed (see form_design.h): the program's name, its
+// version, a short description and the link to the user guide. Places are
+// pixels at 96 pixels per inch.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "ui/application_title.h"
+#include "ui/form_design.h"
+
+namespace rowlink::ui {
+
+enum class InfoControl { Label1, Label2, Memo2, Label3 };
+
+inline constexpr std::string_view kInfoCaption = "Info";
+// The version as the window has always shown it and as its users know it:
+// the designed text, which stays as it is whatever the program's version
+// number (rowlink --version) says.
+inline constexpr std::string_view kInfoVersion = "Version: June 2012";
+// The description's three lines (the first ends in a blank).
+inline constexpr std::string_view kInfoDescription =
+    "Converting text file data sets into Kelvo format. \n"
+    "Written by the Rowlink developers.\n"
+    "User guide:";
+
+inline constexpr FormDesign kInfoForm{.Name = "Form2",
+                                      .Caption = kInfoCaption,
+                                      .DesignDpi = 96,
+                                      .FontPixels = 11,
+                                      .ClientWidth = 296,
+                                      .ClientHeight = 116};
+
+// The colour of the link's text, a dark green.
+struct Colour {
+  int Red = 0;
+  int Green = 0;
+  int Blue = 0;
+  friend bool operator==(const Colour&, const Colour&) = default;
+};
+inline constexpr Colour kLinkColour{0, 102, 0};
+
+inline constexpr auto kInfoControls = [] {
+  using enum ControlKind;
+  return std::to_array<ControlDesign<InfoControl>>({
+      {.Control = InfoControl::Label1, .Kind = Label, .Name = "Label1", .Caption = kApplicationTitle,
+       .Place = {6, 4, 127, 34}, .Font = {.Face = "Arial", .Pixels = 29, .Bold = true}},
+      {.Control = InfoControl::Label2, .Kind = Label, .Name = "Label2", .Caption = kInfoVersion,
+       .Place = {187, 20, 103, 14}, .Font = {.Face = "Arial", .Pixels = 11, .Bold = true}},
+      {.Control = InfoControl::Memo2, .Kind = Text, .Name = "Memo2", .Caption = kInfoDescription,
+       .Place = {8, 51, 281, 42}},
+      // Its caption is the user guide's address, given when the window is
+      // joined to its logic.
+      {.Control = InfoControl::Label3, .Kind = Link, .Name = "Label3", .Place = {7, 92, 282, 13}},
+  });
+}();
+static_assert(InControlOrder<InfoControl>(kInfoControls));
+
+constexpr const ControlDesign<InfoControl>& DesignOf(InfoControl control) {
+  return kInfoControls[static_cast<size_t>(control)];
+}
+
+}  // namespace rowlink::ui

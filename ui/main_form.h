@@ -1,0 +1,174 @@
+// The main window as designed (see form_design.h): where the user sets up a
+// conversion and starts it. Places are pixels at 120 pixels per inch.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/messages.h"
+#include "engine/separators.h"
+#include "ui/form_design.h"
+
+namespace rowlink::ui {
+
+// The main window's controls, by their design names, in the order in which
+// they lie on the window (the lowest first), as their rows stand below.
+enum class Control {
+  GroupBox3, GroupBox4, GroupBox1, GroupBox2,
+  Button2, SourceFileName, Button3, DestinationFileName,
+  Label1, Seperator, Label4, other, Label2, preview,
+  Label5, ComboBox1, Label7, ComboBox2, Label8, ComboBox3,
+  Label11, Label13, Label12, Pre1, ComboBox4, Suff1,
+  Label14, Label17, Label16, Pre2, ComboBox5, Suff2,
+  Label3, Label6, Ignore,
+  RadioButton1, RadioButton2, RadioButton3, RadioButton4,
+  empty, loops,
+  Button5, Button1, Button4,
+  StatusBar1, ProgressBar1,
+};
+inline constexpr int kControlCount = static_cast<int>(Control::ProgressBar1) + 1;
+
+inline constexpr std::string_view kMainCaption = "Rowlink: Create Kelvo Files from Text Files";
+
+inline constexpr FormDesign kMainForm{.Name = "Form1",
+                                      .Caption = kMainCaption,
+                                      .DesignDpi = 120,
+                                      .FontPixels = 14,
+                                      .ClientWidth = 960,
+                                      .ClientHeight = 279};
+
+// The separator list's last entry, behind the named separators: the text
+// typed into the box beside it.
+inline constexpr std::string_view kOtherSeparatorEntry = "other";
+inline constexpr auto kSeparatorEntries = [] {
+  std::array<std::string_view, std::size(kNamedSeparators) + 1> entries{};
+  for (size_t i = 0; i < std::size(kNamedSeparators); ++i) entries[i] = kNamedSeparators[i].Name;
+  entries.back() = kOtherSeparatorEntry;
+  return entries;
+}();
+inline constexpr int kOtherSeparatorIndex = static_cast<int>(std::size(kNamedSeparators));
+
+// The entries that the column lists put before the columns of the input's
+// first line: the line values' list offers no value and the value 1, the
+// other line informations' lists none.
+inline constexpr std::string_view kIgnoreEntry = "<ignore>";
+inline constexpr std::string_view kConstantOneEntry = "1";
+// Before an input is chosen, the line values' list offers the value 1 only.
+inline constexpr std::string_view kValueEntriesAtStart[] = {kConstantOneEntry};
+
+using MainControlDesign = ControlDesign<Control>;
+
+inline constexpr auto kMainControls = [] {
+  using enum ControlKind;
+  return std::to_array<MainControlDesign>({
+    {.Control = Control::GroupBox3, .Kind = Frame, .Name = "GroupBox3", .Place = {512, 128, 218, 60}},
+    {.Control = Control::GroupBox4, .Kind = Frame, .Name = "GroupBox4", .Place = {738, 128, 218, 60}},
+    {.Control = Control::GroupBox1, .Kind = Frame, .Name = "GroupBox1", .Place = {169, 198, 147, 56}},
+    {.Control = Control::GroupBox2, .Kind = Frame, .Name = "GroupBox2", .Place = {335, 197, 168, 55}},
+    {.Control = Control::Button2, .Kind = PushButton, .Name = "Button2", .Caption = "Input File",
+     .Place = {10, 10, 80, 24}, .TabPosition = 2},
+    {.Control = Control::SourceFileName, .Kind = Edit, .Name = "SourceFileName",
+     .Place = {98, 10, 858, 24}, .TabPosition = 3},
+    {.Control = Control::Button3, .Kind = PushButton, .Name = "Button3", .Caption = "Output File",
+     .Place = {10, 49, 80, 25}, .TabPosition = 5},
+    {.Control = Control::DestinationFileName, .Kind = Edit, .Name = "DestinationFileName",
+     .Place = {98, 49, 858, 24}, .TabPosition = 4},
+    {.Control = Control::Label1, .Kind = Label, .Name = "Label1", .Caption = "Separator:",
+     .Place = {21, 95, 120, 16}},
+    {.Control = Control::Seperator, .Kind = List, .Name = "Seperator", .Place = {98, 89, 100, 24},
+     .TabPosition = 11, .Start = {.Entries = kSeparatorEntries, .Selected = 0}},
+    {.Control = Control::Label4, .Kind = Label, .Name = "Label4", .Caption = "other:",
+     .Place = {208, 95, 120, 16}},
+    // Enabled only while "other" is the separator.
+    {.Control = Control::other, .Kind = Edit, .Name = "other", .Place = {246, 89, 70, 24},
+     .TabPosition = 12, .Start = {.Text = ":", .Enabled = false}},
+    {.Control = Control::Label2, .Kind = Label, .Name = "Label2", .Caption = "Preview:",
+     .Place = {336, 95, 120, 16}},
+    {.Control = Control::preview, .Kind = ReadOnlyEdit, .Name = "preview",
+     .Place = {394, 89, 562, 24}, .TabPosition = 13},
+    {.Control = Control::Label5, .Kind = Label, .Name = "Label5", .Caption = "1st column:",
+     .Place = {103, 139, 120, 16}},
+    {.Control = Control::ComboBox1, .Kind = List, .Name = "ComboBox1", .Place = {98, 158, 130, 24},
+     .TabPosition = 9},
+    {.Control = Control::Label7, .Kind = Label, .Name = "Label7", .Caption = "2nd column:",
+     .Place = {239, 139, 120, 16}},
+    {.Control = Control::ComboBox2, .Kind = List, .Name = "ComboBox2", .Place = {236, 158, 130, 24},
+     .TabPosition = 10},
+    {.Control = Control::Label8, .Kind = Label, .Name = "Label8", .Caption = "Line values:",
+     .Place = {377, 139, 120, 16}},
+    {.Control = Control::ComboBox3, .Kind = List, .Name = "ComboBox3", .Place = {374, 158, 129, 24},
+     .TabPosition = 18, .Start = {.Entries = kValueEntriesAtStart, .Selected = 0}},
+    {.Control = Control::Label11, .Kind = Label, .Name = "Label11", .Caption = "Prefix",
+     .Place = {522, 138, 120, 16}},
+    {.Control = Control::Label13, .Kind = Label, .Name = "Label13", .Caption = "Other line infos 1:",
+     .Place = {561, 138, 120, 16}},
+    {.Control = Control::Label12, .Kind = Label, .Name = "Label12", .Caption = "Suffix",
+     .Place = {689, 138, 120, 16}},
+    {.Control = Control::Pre1, .Kind = Edit, .Name = "Pre1", .Place = {522, 158, 31, 24},
+     .TabPosition = 21},
+    {.Control = Control::ComboBox4, .Kind = List, .Name = "ComboBox4", .Place = {561, 158, 123, 24},
+     .TabPosition = 19},
+    {.Control = Control::Suff1, .Kind = Edit, .Name = "Suff1", .Place = {689, 158, 31, 24},
+     .TabPosition = 22},
+    {.Control = Control::Label14, .Kind = Label, .Name = "Label14", .Caption = "Prefix",
+     .Place = {748, 138, 120, 16}},
+    {.Control = Control::Label17, .Kind = Label, .Name = "Label17", .Caption = "Other line infos 2:",
+     .Place = {787, 138, 120, 16}},
+    {.Control = Control::Label16, .Kind = Label, .Name = "Label16", .Caption = "Suffix",
+     .Place = {915, 138, 120, 16}},
+    {.Control = Control::Pre2, .Kind = Edit, .Name = "Pre2", .Place = {748, 158, 31, 24},
+     .TabPosition = 23},
+    {.Control = Control::ComboBox5, .Kind = List, .Name = "ComboBox5", .Place = {788, 158, 119, 24},
+     .TabPosition = 20},
+    {.Control = Control::Suff2, .Kind = Edit, .Name = "Suff2", .Place = {916, 158, 30, 24},
+     .TabPosition = 24},
+    {.Control = Control::Label3, .Kind = Label, .Name = "Label3", .Caption = "Line(s) from",
+     .Place = {12, 209, 120, 16}},
+    {.Control = Control::Label6, .Kind = Label, .Name = "Label6", .Caption = "top to ignore",
+     .Place = {12, 229, 120, 16}},
+    // The lines at the top to skip; a typed number outside the range is
+    // brought into it when the box loses the focus.
+    {.Control = Control::Ignore, .Kind = NumberBox, .Name = "Ignore", .Place = {98, 214, 51, 26},
+     .TabPosition = 8, .Start = {.Text = "0"}, .Lowest = 0, .Highest = 10},
+    {.Control = Control::RadioButton1, .Kind = RadioButton, .Name = "RadioButton1",
+     .Caption = "1-mode network", .Place = {179, 208, 129, 21}, .TabPosition = 14,
+     .Group = "ModeGroup"},
+    {.Control = Control::RadioButton2, .Kind = RadioButton, .Name = "RadioButton2",
+     .Caption = "2-mode network", .Place = {179, 229, 129, 21}, .TabPosition = 15,
+     .Start = {.Checked = true}, .Group = "ModeGroup"},
+    // Shown only while the network is 1-mode.
+    {.Control = Control::RadioButton3, .Kind = RadioButton, .Name = "RadioButton3",
+     .Caption = "directed (*Arcs)", .Place = {345, 207, 129, 21}, .TabPosition = 16,
+     .Group = "DirectionGroup"},
+    {.Control = Control::RadioButton4, .Kind = RadioButton, .Name = "RadioButton4",
+     .Caption = "undirected (*Edges)", .Place = {345, 228, 139, 21}, .TabPosition = 17,
+     .Start = {.Checked = true}, .Group = "DirectionGroup"},
+    {.Control = Control::empty, .Kind = CheckBox, .Name = "empty", .Caption = "allow empty cells",
+     .Place = {512, 207, 129, 21}, .TabPosition = 25},
+    {.Control = Control::loops, .Kind = CheckBox, .Name = "loops", .Caption = "allow loops",
+     .Place = {512, 229, 129, 21}, .TabPosition = 26, .Start = {.Checked = true}},
+    {.Control = Control::Button5, .Kind = PushButton, .Name = "Button5", .Caption = "Info",
+     .Place = {660, 212, 69, 30}, .TabPosition = 7},
+    {.Control = Control::Button1, .Kind = PushButton, .Name = "Button1",
+     .Caption = "Create Kelvo File", .Place = {738, 212, 110, 30}, .TabPosition = 1},
+    {.Control = Control::Button4, .Kind = PushButton, .Name = "Button4", .Caption = "Exit",
+     .Place = {857, 212, 99, 30}, .TabPosition = 6},
+    {.Control = Control::StatusBar1, .Kind = StatusBar, .Name = "StatusBar1",
+     .Place = {0, 260, 960, 19}, .Start = {.Text = messages::kStatusReady}},
+    {.Control = Control::ProgressBar1, .Kind = ProgressBar, .Name = "ProgressBar1",
+     .Place = {161, 258, 800, 21}, .Start = {.Position = 0}, .Lowest = 0, .Highest = 100},
+  });
+}();
+static_assert(std::size(kMainControls) == kControlCount);
+static_assert(InControlOrder<Control>(kMainControls));
+static_assert(TabPositionsRunFromOne<Control>(kMainControls));
+
+// The row of `control`.
+constexpr const MainControlDesign& DesignOf(Control control) {
+  return kMainControls[static_cast<size_t>(control)];
+}
+
+// The control's design name, for instance "ComboBox1".
+constexpr std::string_view ControlName(Control control) { return DesignOf(control).Name; }
+
+}  // namespace rowlink::ui

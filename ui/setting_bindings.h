@@ -1,0 +1,92 @@
+// Which setting of a run each control of the main window feeds, and how its
+// state is read (TForm1::SettingsFromControls). A control that changes the
+// run needs its row here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/conversion_settings.h"
+#include "ui/main_form.h"
+
+namespace rowlink::ui {
+
+enum class Reading {
+  Path,         // the text, as the file layer takes a path
+  TypedText,    // the text, written in the encoding of the input's first line
+  Separator,    // the separator that the list and the box beside it choose,
+                // written like a typed text
+  Column,       // the selected entry's number counted from 1: a column; 0 for none
+  InfoColumn,   // the selected entry's index, 0 for none: entry 0 is "<ignore>"
+  Value,        // the line values' list: no value, the value 1, or a column
+                // (sets ValueKind too)
+  WholeNumber,  // the text as a whole number; 0 when it is none
+  Checked,
+};
+
+struct SettingBinding {
+  Control Source;
+  Reading How;
+  // The setting it feeds, of the type that the reading gives.
+  std::string ConversionSettings::*Text = nullptr;
+  int32_t ConversionSettings::*Number = nullptr;
+  bool ConversionSettings::*Flag = nullptr;
+};
+
+inline constexpr SettingBinding kSettingBindings[] = {
+    {.Source = Control::SourceFileName, .How = Reading::Path, .Text = &ConversionSettings::InputPath},
+    {.Source = Control::DestinationFileName, .How = Reading::Path,
+     .Text = &ConversionSettings::OutputPath},
+    {.Source = Control::Seperator, .How = Reading::Separator, .Text = &ConversionSettings::Separator},
+    {.Source = Control::ComboBox1, .How = Reading::Column, .Number = &ConversionSettings::FirstColumn},
+    {.Source = Control::ComboBox2, .How = Reading::Column, .Number = &ConversionSettings::SecondColumn},
+    {.Source = Control::ComboBox3, .How = Reading::Value, .Number = &ConversionSettings::ValueColumn},
+    {.Source = Control::ComboBox4, .How = Reading::InfoColumn,
+     .Number = &ConversionSettings::Info1Column},
+    {.Source = Control::Pre1, .How = Reading::TypedText, .Text = &ConversionSettings::Info1Prefix},
+    {.Source = Control::Suff1, .How = Reading::TypedText, .Text = &ConversionSettings::Info1Suffix},
+    {.Source = Control::ComboBox5, .How = Reading::InfoColumn,
+     .Number = &ConversionSettings::Info2Column},
+    {.Source = Control::Pre2, .How = Reading::TypedText, .Text = &ConversionSettings::Info2Prefix},
+    {.Source = Control::Suff2, .How = Reading::TypedText, .Text = &ConversionSettings::Info2Suffix},
+    {.Source = Control::Ignore, .How = Reading::WholeNumber, .Number = &ConversionSettings::SkipLines},
+    {.Source = Control::RadioButton2, .How = Reading::Checked, .Flag = &ConversionSettings::TwoMode},
+    {.Source = Control::RadioButton4, .How = Reading::Checked, .Flag = &ConversionSettings::Undirected},
+    {.Source = Control::empty, .How = Reading::Checked, .Flag = &ConversionSettings::AllowEmptyCells},
+    {.Source = Control::loops, .How = Reading::Checked, .Flag = &ConversionSettings::AllowLoops},
+};
+
+// Whether `binding` reads a control of a kind that gives what its reading
+// takes, into a setting of the type that the reading gives.
+constexpr bool Fits(const SettingBinding& binding) {
+  const ControlKind kind = DesignOf(binding.Source).Kind;
+  const bool text = binding.Text != nullptr && binding.Number == nullptr && binding.Flag == nullptr;
+  const bool number = binding.Number != nullptr && binding.Text == nullptr && binding.Flag == nullptr;
+  const bool flag = binding.Flag != nullptr && binding.Text == nullptr && binding.Number == nullptr;
+  switch (binding.How) {
+    case Reading::Path:
+    case Reading::TypedText: return text && kind == ControlKind::Edit;
+    case Reading::Separator: return text && kind == ControlKind::List;
+    case Reading::Column:
+    case Reading::InfoColumn:
+    case Reading::Value: return number && kind == ControlKind::List;
+    case Reading::WholeNumber: return number && kind == ControlKind::NumberBox;
+    case Reading::Checked:
+      return flag && (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton);
+  }
+  return false;
+}
+
+// Whether every binding fits and no control feeds two settings.
+constexpr bool BindingsFit() {
+  for (const SettingBinding& binding : kSettingBindings) {
+    if (!Fits(binding)) return false;
+    int sources = 0;
+    for (const SettingBinding& other : kSettingBindings) sources += other.Source == binding.Source;
+    if (sources != 1) return false;
+  }
+  return true;
+}
+static_assert(BindingsFit());
+
+}  // namespace rowlink::ui
