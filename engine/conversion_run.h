@@ -11,7 +11,8 @@ enum class RunOutcome {
   Written,  // the network file is in place
   Refused,  // a check failed before any file was read: missing input, blank
             // output path, empty separator
-  Stopped,  // an interactive run stopped on an empty cell or a loop
+  Stopped,  // stopped on an empty cell or a loop: an interactive run, or a
+            // batch run that checks its cells (BatchChecksCells)
 };
 
 // Reads the input file once (an interactive run counts its lines first),

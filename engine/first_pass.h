@@ -24,8 +24,9 @@ class FirstPass {
 
   // Reads the input, skipping the settings' lines at its top, and has
   // every line registered into `files`; everything written is flushed on
-  // return. Returns the message of an interactive run that stopped at an
-  // empty cell or a loop, after reporting it. Throws the errors of the
+  // return. Returns the message of a run that stopped at an empty cell or
+  // a loop (an interactive run, or a batch run that checks its cells),
+  // after reporting it. Throws the errors of the
   // file layer and ELineTooLong. Call once.
   std::optional<std::string> Run(const WorkFiles& files);
 

@@ -160,6 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.Interactive = data[4] & 4;
   s.AllowEmptyCells = data[4] & 8;
   s.AllowLoops = data[4] & 16;
+  s.BatchChecksCells = data[4] & 128;
   if (data[4] & 32) {
     s.Info1Column = 3;
     s.Info1Prefix = "<";
@@ -193,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   if (outcome != rowlink::RunOutcome::Written) {
-    Check(outcome == rowlink::RunOutcome::Stopped && s.Interactive);
+    Check(outcome == rowlink::RunOutcome::Stopped && (s.Interactive || s.BatchChecksCells));
     Check(network == "OLD");
     return 0;
   }
