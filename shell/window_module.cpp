@@ -56,7 +56,7 @@ std::string ProgramFolder() {
 std::string WindowModulePath() {
   const std::string program_folder = ProgramFolder();
   const std::string beside = program_folder + "/" + ui::qt::kWindowModuleFile;
-  if (program_folder.empty() || IsRegularFile(beside)) return beside;
+  if (!program_folder.empty() && IsRegularFile(beside)) return beside;
   const std::string installed = InstalledModuleFolder();
   return installed.empty() ? beside : installed + "/" + ui::qt::kWindowModuleFile;
 }
@@ -69,7 +69,8 @@ std::string SystemReason(const std::string& path, int error) {
 // file: it belongs to one of them, and neither its group nor others may
 // write to it.
 bool OnlyUserOrRootMayChange(const struct stat& info) {
-  return (info.st_uid == 0 || info.st_uid == ::geteuid()) && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  return (info.st_uid == 0 || info.st_uid == ::geteuid()) &&
+         (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 // Whether the file `fd` (`size` bytes) is an ELF file that ends before its
@@ -143,7 +144,8 @@ std::string Refusal(const std::string& path, std::string& real) {
   for (std::string folder = real.substr(0, real.rfind('/'));; folder.resize(folder.rfind('/'))) {
     const std::string shown = folder.empty() ? "/" : folder;
     if (::lstat(shown.c_str(), &info) != 0) return SystemReason(shown, errno);
-    if (!OnlyUserOrRootMayChange(info)) return messages::Fill(messages::kWindowModuleUnsafe, {shown});
+    if (!OnlyUserOrRootMayChange(info))
+      return messages::Fill(messages::kWindowModuleUnsafe, {shown});
     if (folder.empty()) return {};
   }
 }

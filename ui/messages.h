@@ -26,7 +26,8 @@ inline constexpr std::string_view kOutputSelected = "Output file selected: {path
 inline constexpr std::string_view kWindowsNotOpened = "The windows could not be opened.";
 inline constexpr std::string_view kWindowModuleUnsafe =
     "The window module is not loaded, as another user may change {path}.";
-inline constexpr std::string_view kWindowModuleIncomplete = "The window module {path} is incomplete.";
+inline constexpr std::string_view kWindowModuleIncomplete =
+    "The window module {path} is incomplete.";
 
 inline constexpr std::string_view kWindowMessages[] = {
     kChooserInputMissing, kChooserInputEmpty,  kInputSelected,          kOutputSelected,

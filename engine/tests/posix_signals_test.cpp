@@ -2,8 +2,8 @@
 // first and then ends the process as it would have, but SIGPIPE and SIGXFSZ,
 // which only make their write fail, so that the run reports a file error.
 // Every case runs in a child process of its own, which writes no core file.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -33,7 +33,8 @@ using Names = std::vector<std::string>;
 std::string Ending(int status) {
   if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) {
-    return "signal " + std::to_string(WTERMSIG(status)) + " (" + ::strsignal(WTERMSIG(status)) + ")";
+    return "signal " + std::to_string(WTERMSIG(status)) + " (" + ::strsignal(WTERMSIG(status)) +
+           ")";
   }
   return "status " + std::to_string(status);
 }
@@ -55,17 +56,16 @@ std::string InChild(const std::function<void()>& body) {
 
 bool AtDefault(int signal_number) {
   struct sigaction action;
-  return ::sigaction(signal_number, nullptr, &action) == 0 &&
-         (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_DFL;
+  return ::sigaction(signal_number, nullptr, &action) == 0 && (action.sa_flags & SA_SIGINFO) == 0 &&
+         action.sa_handler == SIG_DFL;
 }
 
 // Every signal whose default action ends a Linux process, but SIGKILL,
 // SIGPIPE and SIGXFSZ.
 std::vector<int> EndingSignals() {
-  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,
-                              SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGSTKFLT,
-                              SIGPWR,  SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
-                              SIGSEGV, SIGSYS};
+  std::vector<int> signals = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,   SIGUSR2, SIGALRM,
+                              SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGSTKFLT, SIGPWR,  SIGILL,
+                              SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV,   SIGSYS};
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
     signals.push_back(signal_number);
   }
@@ -120,8 +120,8 @@ TEST(InterruptCleanupTest, ASignalNotAtItsDefaultActionIsLeftAsItIs) {
     const char* ending;
   };
   const Case cases[] = {
-      {SIGHUP, SIG_IGN, "exit 0"},       {SIGTERM, SIG_IGN, "exit 0"},
-      {SIGUSR1, SIG_IGN, "exit 0"},      {SIGPIPE, SIG_IGN, "exit 0"},
+      {SIGHUP, SIG_IGN, "exit 0"},        {SIGTERM, SIG_IGN, "exit 0"},
+      {SIGUSR1, SIG_IGN, "exit 0"},       {SIGPIPE, SIG_IGN, "exit 0"},
       {SIGUSR2, ExitWithSeven, "exit 7"}, {SIGSEGV, ExitWithSeven, "exit 7"},
   };
   TempDir dir;

@@ -294,7 +294,8 @@ std::string FolderOthersMayChange(std::filesystem::path path) {
 class PrivateDir {
  public:
   PrivateDir() {
-    const std::filesystem::path parent = std::filesystem::path(ROWLINK_BUILD_FOLDER) / "module-tests";
+    const std::filesystem::path parent =
+        std::filesystem::path(ROWLINK_BUILD_FOLDER) / "module-tests";
     std::filesystem::create_directories(parent);
     ::chmod(parent.c_str(), 0755);
     std::string pattern = (parent / "XXXXXX").string();

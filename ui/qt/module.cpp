@@ -27,7 +27,8 @@ void EndOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const 
     if (g_qt_messages != nullptr) g_qt_messages(type, context, text);
     return;
   }
-  const QByteArray reason = text.trimmed().replace(QStringLiteral("\n\n"), QStringLiteral("\n")).toLocal8Bit();
+  const QByteArray reason =
+      text.trimmed().replace(QStringLiteral("\n\n"), QStringLiteral("\n")).toLocal8Bit();
   std::fprintf(stderr, "%.*s\n%s\n", static_cast<int>(rowlink::messages::kWindowsNotOpened.size()),
                rowlink::messages::kWindowsNotOpened.data(), reason.constData());
   std::fflush(stderr);
