@@ -73,6 +73,15 @@ bool OnlyUserOrRootMayChange(const struct stat& info) {
          (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// The same for a folder on the way to the module. A sticky folder that
+// everyone may write (/tmp) is safe too when it belongs to root or the
+// user: others may add names to it, but not rename or remove those of
+// root's and the user's, which is all the way to the module passes.
+bool FolderOnlyUserOrRootMayChange(const struct stat& info) {
+  const bool owned = info.st_uid == 0 || info.st_uid == ::geteuid();
+  return owned && ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (info.st_mode & S_ISVTX) != 0);
+}
+
 // Whether the file `fd` (`size` bytes) is an ELF file that ends before its
 // headers or segments do. The dynamic loader maps the segments, and reading
 // a page of one that lies past the end of the file would end the program
@@ -144,8 +153,9 @@ std::string Refusal(const std::string& path, std::string& real) {
   for (std::string folder = real.substr(0, real.rfind('/'));; folder.resize(folder.rfind('/'))) {
     const std::string shown = folder.empty() ? "/" : folder;
     if (::lstat(shown.c_str(), &info) != 0) return SystemReason(shown, errno);
-    if (!OnlyUserOrRootMayChange(info))
+    if (!FolderOnlyUserOrRootMayChange(info)) {
       return messages::Fill(messages::kWindowModuleUnsafe, {shown});
+    }
     if (folder.empty()) return {};
   }
 }

@@ -281,16 +281,18 @@ std::string FolderOthersMayChange(std::filesystem::path path) {
   for (;; path = path.parent_path()) {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) return path.string();
-    if ((info.st_uid != 0 && info.st_uid != ::geteuid()) || (info.st_mode & 022) != 0) {
+    // A sticky folder of root's or the user's (/tmp) is no opening: others
+    // may not rename or remove what lies in it.
+    if ((info.st_uid != 0 && info.st_uid != ::geteuid()) ||
+        ((info.st_mode & 022) != 0 && (info.st_mode & S_ISVTX) == 0)) {
       return path.string();
     }
     if (path == path.root_path()) return {};
   }
 }
 
-// A fresh folder beneath the build folder, which no other user may change
-// (the system's temporary folder is open to all, so the program refuses a
-// module below it). Removed with its content when the object goes.
+// A fresh folder beneath the build folder, which no other user may change.
+// Removed with its content when the object goes.
 class PrivateDir {
  public:
   PrivateDir() {
@@ -395,8 +397,18 @@ TEST(WindowModuleTest, IsLoadedOnlyFromBesideTheProgramAndWhereNoOtherUserMayCha
       {"a folder above is writable by its group", false,
        [](const Copy& c) { ::chmod(c.dir.Path().c_str(), 0770); },
        [](const Copy& c) { return Unsafe(c.dir.Path().string()); }},
-      {"a folder above is open to all, as /tmp is", false,
-       [](const Copy& c) { ::chmod(c.dir.Path().c_str(), 01777); },
+      {"a folder above is open to all", false,
+       [](const Copy& c) { ::chmod(c.dir.Path().c_str(), 0777); },
+       [](const Copy& c) { return Unsafe(c.dir.Path().string()); }},
+      // Others may add names to a sticky folder but not move the user's:
+      // the folder below it stays the user's.
+      {"a folder above is open to all but sticky, as /tmp is", false,
+       [](const Copy& c) { ::chmod(c.dir.Path().c_str(), 01777); }, nullptr},
+      {"a sticky folder above belongs to another user", true,
+       [](const Copy& c) {
+         ::chmod(c.dir.Path().c_str(), 01777);
+         ::chown(c.dir.Path().c_str(), kNobody, kNobody);
+       },
        [](const Copy& c) { return Unsafe(c.dir.Path().string()); }},
       {"the module beside the program links into a folder open to all", false,
        [](const Copy& c) {
