@@ -238,10 +238,11 @@ bool MeasureFlood(const std::string& folder, bool smoke, int runs) {
   std::filesystem::remove(output);
   const Measurement r = Median(with_random), c = Median(with_crafted);
   const double ratio = c.seconds / r.seconds;
-  std::printf("\n%s: %lld distinct names of 8 bytes, %.1f MB, crafted to collide under the "
-              "registry's hash without a key\n",
-              std::string(kFlood).c_str(), static_cast<long long>(names),
-              static_cast<double>(std::filesystem::file_size(crafted)) / 1e6);
+  std::printf(
+      "\n%s: %lld distinct names of 8 bytes, %.1f MB, crafted to collide under the "
+      "registry's hash without a key\n",
+      std::string(kFlood).c_str(), static_cast<long long>(names),
+      static_cast<double>(std::filesystem::file_size(crafted)) / 1e6);
   std::printf("%-22s %8s %8s %10s\n", "names", "engine s", "peak MB", "x random");
   std::printf("%-22s %8.3f %8.1f %10.2f\n", "random", r.seconds, r.peak_mb, 1.0);
   std::printf("%-22s %8.3f %8.1f %10.2f\n", "crafted", c.seconds, c.peak_mb, ratio);

@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
   }
   try {
     const long long size =
-        flood.empty() ? rowlink::bench::WriteWorkload(shape, output)
-                      : rowlink::bench::WriteFlood({shape.Names, flood == "crafted", shape.Seed}, output);
+        flood.empty()
+            ? rowlink::bench::WriteWorkload(shape, output)
+            : rowlink::bench::WriteFlood({shape.Names, flood == "crafted", shape.Seed}, output);
     std::cerr << output << ": " << size << " bytes\n";
   } catch (const std::exception& error) {
     std::cerr << "rowlink-generate: " << error.what() << '\n';

@@ -54,12 +54,16 @@ std::string CraftedName(size_t length, std::mt19937_64& random) {
   for (;;) {
     std::string name(length, '\0');
     for (char& c : name) {
-      do c = static_cast<char>(byte(random)); while (c >= 'a' && c <= 'z');
+      do {
+        c = static_cast<char>(byte(random));
+      } while (c >= 'a' && c <= 'z');
     }
     const std::vector<uint64_t> words = Words(name);
     const uint64_t half = random() >> 32;  // equal halves fold to 0
     uint64_t h = (half << 32 | half) * Inverse(kOldFinish);
-    for (size_t i = words.size() - 1; i > 0; --i) h = UndoShift29(h) * Inverse(kOldRound) ^ words[i];
+    for (size_t i = words.size() - 1; i > 0; --i) {
+      h = UndoShift29(h) * Inverse(kOldRound) ^ words[i];
+    }
     const uint64_t first = UndoShift29(h) * Inverse(kOldRound) ^ (kOldStart ^ length);
     std::memcpy(name.data(), &first, sizeof first);
     bool folded = true;
@@ -190,7 +194,8 @@ TEST(VertexHashTableTest, NamesThatCollideUnderAnUnkeyedHashSpreadOverTheTable) 
       {"crafted, 15 bytes", [](int, std::mt19937_64& r) { return CraftedName(15, r); }},
       {"crafted, 40 bytes", [](int, std::mt19937_64& r) { return CraftedName(40, r); }},
       {"counting", [](int n, std::mt19937_64&) { return std::to_string(n); }},
-      {"counting, 16 bytes", [](int n, std::mt19937_64&) {
+      {"counting, 16 bytes",
+       [](int n, std::mt19937_64&) {
          std::string name = "VERTEX " + std::to_string(n);
          return name.insert(7, 16 - name.size(), '0');
        }},
@@ -209,7 +214,7 @@ TEST(VertexHashTableTest, NamesThatCollideUnderAnUnkeyedHashSpreadOverTheTable) 
       ASSERT_EQ(entry.Number, n + 1);
       ASSERT_TRUE(entry.IsNew);
     }
-    // Found again in the other case, through a batch.
+    // Found again, in other cases, through a batch.
     VertexHashTable::NameBatch batch;
     for (const std::string& name : names) batch.Add(MixedCase(name, random));
     for (uint32_t n = 0; n < kCount; ++n) {
