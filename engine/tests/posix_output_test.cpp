@@ -60,21 +60,6 @@ struct stat Stat(const std::string& path) {
   return info;
 }
 
-// Runs `body` in a child process as the user nobody, without root's groups;
-// its exit status, or -1.
-int AsNobody(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-      ::_exit(255);
-    }
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
-}
-
 // A folder of `owner` with `mode`, below a temporary one that everyone may
 // pass through.
 std::string Folder(const TempDir& dir, const std::string& name, uid_t owner, mode_t mode) {
@@ -303,7 +288,7 @@ TEST(ReplacedFileTest, WhatTheUserMayNotMoveOverIsWrittenInPlace) {
     ASSERT_EQ(::chmod(folder.c_str(), c.folder_mode), 0);
     const ino_t before = Stat(out).st_ino;
     const std::string input = dir.File("in.txt");
-    EXPECT_EQ(AsNobody([&] { return Convert(input, out) == "written" ? 0 : 1; }), 0);
+    EXPECT_EQ(testing::RunAsNobody([&] { return Convert(input, out) == "written" ? 0 : 1; }), 0);
     EXPECT_EQ(ReadBytes(out), kNetwork);
     EXPECT_EQ(Stat(out).st_ino == before, c.in_place);
     EXPECT_EQ(Stat(out).st_uid, c.file_owner);

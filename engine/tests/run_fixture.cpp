@@ -67,10 +67,8 @@ ScopedCurrentDirectory::~ScopedCurrentDirectory() {
 }
 
 #ifndef _WIN32
-int RunUnprivileged(const std::filesystem::path& folder, const std::function<int()>& body) {
-  if (::geteuid() != 0) return body();
+int RunAsNobody(const std::function<int()>& body) {
   constexpr uid_t kNobody = 65534;
-  if (::chown(folder.c_str(), kNobody, kNobody) != 0) return -1;
   const pid_t child = ::fork();
   if (child == 0) {
     // Without root's groups too, which would let the child into root's files.
@@ -83,6 +81,13 @@ int RunUnprivileged(const std::filesystem::path& folder, const std::function<int
   ::waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
   return WEXITSTATUS(status);
+}
+
+int RunUnprivileged(const std::filesystem::path& folder, const std::function<int()>& body) {
+  if (::geteuid() != 0) return body();
+  constexpr uid_t kNobody = 65534;
+  if (::chown(folder.c_str(), kNobody, kNobody) != 0) return -1;
+  return RunAsNobody(body);
 }
 #endif
 

@@ -56,6 +56,9 @@ class ScopedCurrentDirectory {
 // not drop its privileges or died.
 #ifndef _WIN32
 int RunUnprivileged(const std::filesystem::path& folder, const std::function<int()>& body);
+// Runs `body` as the user nobody, without root's groups, in a child process
+// (the caller must be root); returns what it returned, or -1.
+int RunAsNobody(const std::function<int()>& body);
 #endif
 
 // Batch settings that read `input` and write `output`: separator ";",
