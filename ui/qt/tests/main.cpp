@@ -1,20 +1,17 @@
-// Runs the window tests headless.
+// Runs the Qt view's tests headless, with the application set up as the
+// program sets it up.
 #include <QApplication>
-#include <QTest>
+#include <gtest/gtest.h>
 
 #include "ui/application_title.h"
 #include "ui/qt/form_builder.h"
 
-int RunMainWindowTests(int argc, char** argv);
-int RunRunTests(int argc, char** argv);
-
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  // A fatal test error ends the run at once instead of waiting for a debugger.
-  qputenv("QTEST_DISABLE_STACK_DUMP", "1");
+  ::testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
   QApplication::setApplicationName(rowlink::ui::qt::FromUtf8(rowlink::ui::kApplicationTitle));
-  int failed = RunMainWindowTests(argc, argv);
-  failed += RunRunTests(argc, argv);
-  return failed == 0 ? 0 : 1;
+  // The main window decides when the program ends, not the last window.
+  QApplication::setQuitOnLastWindowClosed(false);
+  return RUN_ALL_TESTS();
 }

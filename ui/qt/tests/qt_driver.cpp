@@ -1,0 +1,326 @@
+#include "ui/qt/tests/qt_driver.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "ui/qt/form_builder.h"
+#include "ui/qt/ignore_spin_box.h"
+#include "ui/qt/window_scale.h"
+
+namespace rowlink::ui::qt::testing {
+namespace {
+
+using ui::testing::AnsweredBox;
+using ui::testing::Key;
+using ui::testing::Window;
+
+ScreenRect FromQRect(const QRect& rect) {
+  return ScreenRect{rect.left(), rect.top(), rect.width(), rect.height()};
+}
+
+Colour FromQColor(const QColor& colour) {
+  return Colour{colour.red(), colour.green(), colour.blue()};
+}
+
+// Notes whether the program was asked to end while it lived.
+class QuitWatch : public QObject {
+ public:
+  QuitWatch() { qApp->installEventFilter(this); }
+  ~QuitWatch() override { qApp->removeEventFilter(this); }
+  bool seen = false;
+
+ private:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == qApp && event->type() == QEvent::Quit) seen = true;
+    return false;
+  }
+};
+
+}  // namespace
+
+QtDriver::QtDriver() : windows(std::make_unique<ProgramWindows>()) {
+  windows->form1_view.show();
+  Activate();
+  DialogRecorder::Start();
+}
+
+QtDriver::~QtDriver() {
+  windows.reset();
+  DialogRecorder::Stop();
+}
+
+void QtDriver::Activate() {
+  QWidget& main = windows->form1_view;
+  if (QApplication::activeWindow() == &main) return;
+  main.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+}
+
+int QtDriver::Scaled(const FormDesign& form, int design_pixels) const {
+  return ScaledPixels(form.DesignDpi, design_pixels);
+}
+
+QWidget* QtDriver::WindowWidget(Window window) const {
+  switch (window) {
+    case Window::Main: return &windows->form1_view;
+    case Window::Info: return &windows->form2_view;
+    case Window::Report: return &windows->form3_view;
+  }
+  return nullptr;
+}
+
+std::string QtDriver::Caption(Window window) const { return ToUtf8(WindowWidget(window)->windowTitle()); }
+
+bool QtDriver::IsShown(Window window) const { return WindowWidget(window)->isVisible(); }
+
+ScreenRect QtDriver::ClientArea(Window window) const {
+  const QWidget* widget = WindowWidget(window);
+  return ScreenRect{0, 0, widget->width(), widget->height()};
+}
+
+bool QtDriver::IsResizable(Window window) const {
+  const QWidget* widget = WindowWidget(window);
+  return widget->minimumSize() != widget->maximumSize();
+}
+
+ScreenRect QtDriver::Frame(Window window) const {
+  return FromQRect(WindowWidget(window)->frameGeometry());
+}
+
+ScreenRect QtDriver::WorkArea() const { return windows->form1_view.WorkArea(); }
+
+void QtDriver::MoveBy(Window window, int right, int down) {
+  QWidget* widget = WindowWidget(window);
+  widget->move(widget->pos() + QPoint(right, down));
+}
+
+void QtDriver::Close(Window window) { WindowWidget(window)->close(); }
+
+bool QtDriver::EndsTheProgram(const std::function<void()>& action) {
+  // The request to end reaches the application at once, while the action
+  // still runs; the loop then returns either way.
+  QuitWatch watch;
+  QTimer::singleShot(0, [&] {
+    action();
+    QCoreApplication::exit(0);
+  });
+  QApplication::exec();
+  return watch.seen;
+}
+
+bool QtDriver::IsOfKind(Control control, ControlKind kind) const {
+  QWidget* widget = Widget(control);
+  switch (kind) {
+    case ControlKind::PushButton: return qobject_cast<QPushButton*>(widget) != nullptr;
+    case ControlKind::Edit:
+    case ControlKind::ReadOnlyEdit: return qobject_cast<QLineEdit*>(widget) != nullptr;
+    case ControlKind::List: {
+      auto* list = qobject_cast<QComboBox*>(widget);
+      return list != nullptr && list->isEditable();
+    }
+    case ControlKind::NumberBox: return qobject_cast<IgnoreSpinBox*>(widget) != nullptr;
+    case ControlKind::RadioButton: return qobject_cast<QRadioButton*>(widget) != nullptr;
+    case ControlKind::CheckBox: return qobject_cast<QCheckBox*>(widget) != nullptr;
+    case ControlKind::Label: return qobject_cast<QLabel*>(widget) != nullptr;
+    case ControlKind::Frame: return qobject_cast<QGroupBox*>(widget) != nullptr;
+    case ControlKind::StatusBar: return qobject_cast<QStatusBar*>(widget) != nullptr;
+    case ControlKind::ProgressBar: return qobject_cast<QProgressBar*>(widget) != nullptr;
+    default: return false;
+  }
+}
+
+std::string QtDriver::Caption(Control control) const {
+  QWidget* widget = Widget(control);
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return ToUtf8(button->text());
+  if (auto* label = qobject_cast<QLabel*>(widget)) return ToUtf8(label->text());
+  return std::string();
+}
+
+std::string QtDriver::Text(Control control) const { return windows->form1_view.Text(control); }
+
+std::vector<std::string> QtDriver::Entries(Control list) const {
+  std::vector<std::string> entries;
+  const auto* box = qobject_cast<QComboBox*>(Widget(list));
+  for (int i = 0; i < box->count(); ++i) entries.push_back(ToUtf8(box->itemText(i)));
+  return entries;
+}
+
+int QtDriver::Selected(Control list) const { return windows->form1_view.SelectedIndex(list); }
+
+bool QtDriver::IsChecked(Control choice) const { return windows->form1_view.IsChecked(choice); }
+
+bool QtDriver::IsEnabled(Control control) const { return Widget(control)->isEnabled(); }
+
+bool QtDriver::IsShown(Control control) const { return Widget(control)->isVisible(); }
+
+bool QtDriver::IsReadOnly(Control box) const {
+  if (const auto* edit = qobject_cast<QLineEdit*>(Widget(box))) return edit->isReadOnly();
+  return false;
+}
+
+std::pair<int, int> QtDriver::Range(Control control) const {
+  QWidget* widget = Widget(control);
+  if (const auto* spin = qobject_cast<QSpinBox*>(widget)) return {spin->minimum(), spin->maximum()};
+  if (const auto* bar = qobject_cast<QProgressBar*>(widget)) return {bar->minimum(), bar->maximum()};
+  return {0, 0};
+}
+
+int QtDriver::Progress() const {
+  return qobject_cast<QProgressBar*>(Widget(Control::ProgressBar1))->value();
+}
+
+ScreenRect QtDriver::Place(Control control) const { return FromQRect(Widget(control)->geometry()); }
+
+std::optional<Control> QtDriver::Focused() const {
+  // A list's or a number box's text field stands for its control.
+  for (const QWidget* widget = QApplication::focusWidget(); widget != nullptr;
+       widget = widget->parentWidget()) {
+    for (const MainControlDesign& design : kMainControls) {
+      if (Widget(design.Control) == widget) return design.Control;
+    }
+  }
+  return std::nullopt;
+}
+
+bool QtDriver::CaptionFits(Control control) const {
+  QWidget* widget = Widget(control);
+  if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    return button->fontMetrics().horizontalAdvance(button->text()) <= button->contentsRect().width();
+  }
+  // A label's and a choice's size hint is the width its whole caption takes.
+  return widget->width() >= widget->sizeHint().width();
+}
+
+Colour QtDriver::Background(Control box) const {
+  QWidget* widget = Widget(box);
+  return FromQColor(widget->palette().color(
+      widget->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base));
+}
+
+Colour QtDriver::TooltipColour() const {
+  return FromQColor(QApplication::palette().color(QPalette::ToolTipBase));
+}
+
+void QtDriver::Click(Control button) { qobject_cast<QAbstractButton*>(Widget(button))->click(); }
+
+void QtDriver::Choose(Control list, int index) {
+  auto* box = qobject_cast<QComboBox*>(Widget(list));
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+
+QLineEdit* QtDriver::Field(Control control) const {
+  QWidget* widget = Widget(control);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit;
+  if (auto* list = qobject_cast<QComboBox*>(widget)) return list->lineEdit();
+  return widget->findChild<QLineEdit*>();
+}
+
+void QtDriver::TypeAtEnd(Control control, std::string_view text) {
+  Activate();
+  QLineEdit* field = Field(control);
+  field->end(/*mark=*/false);
+  QTest::keyClicks(field, FromUtf8(text));
+}
+
+void QtDriver::Retype(Control control, std::string_view text) {
+  Activate();
+  QLineEdit* field = Field(control);
+  field->selectAll();
+  QTest::keyClicks(field, FromUtf8(text));
+}
+
+void QtDriver::Press(Key key) {
+  Activate();
+  static constexpr std::pair<Key, Qt::Key> kKeys[] = {
+      {Key::Tab, Qt::Key_Tab}, {Key::Return, Qt::Key_Return}, {Key::Up, Qt::Key_Up},
+      {Key::Down, Qt::Key_Down}};
+  QWidget* focus = QApplication::focusWidget();
+  for (const auto& [ours, qt] : kKeys) {
+    if (ours == key) QTest::keyClick(focus != nullptr ? focus : &windows->form1_view, qt);
+  }
+}
+
+void QtDriver::Focus(Control control) {
+  Activate();
+  Widget(control)->setFocus(Qt::MouseFocusReason);
+}
+
+AnsweredBox QtDriver::ClickAnsweringTheBox(Control button) {
+  AnsweredBox answered;
+  // The box is looked for as the run shows it, from the run's own wait.
+  QTimer look;
+  int rounds = 0;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (box == nullptr) {
+      if (++rounds > 500) look.stop();
+      return;
+    }
+    look.stop();
+    answered.text = ToUtf8(box->findChild<QLabel*>("qt_msgbox_label")->text());
+    // The user clicks Info and Exit and closes the main window while the
+    // run waits...
+    for (Control other : {Control::Button5, Control::Button4}) {
+      QTest::mouseClick(Widget(other), Qt::LeftButton);
+    }
+    windows->form1_view.close();
+    // ...then answers the box with Return, as a key press arrives: at its
+    // native window.
+    QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+  });
+  answered.program_ended = EndsTheProgram([&] {
+    look.start(20);
+    Click(button);
+  });
+  return answered;
+}
+
+std::vector<std::string> QtDriver::ReportLines() const {
+  std::vector<std::string> lines;
+  for (const QString& line : windows->form3_view.Lines()) lines.push_back(ToUtf8(line));
+  return lines;
+}
+
+bool QtDriver::ReportIsReadOnly() const { return windows->form3_view.Log()->isReadOnly(); }
+
+std::string QtDriver::Caption(InfoControl control) const {
+  QWidget* widget = windows->form2_view.Part(control);
+  if (auto* label = qobject_cast<QLabel*>(widget)) return ToUtf8(label->text());
+  if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) return ToUtf8(text->toPlainText());
+  return std::string();
+}
+
+ScreenRect QtDriver::Place(InfoControl control) const {
+  return FromQRect(windows->form2_view.Part(control)->geometry());
+}
+
+void QtDriver::ClickLink() {
+  QTest::mouseClick(windows->form2_view.Part(InfoControl::Label3), Qt::LeftButton);
+}
+
+Colour QtDriver::LinkColour() const {
+  return FromQColor(windows->form2_view.Part(InfoControl::Label3)->palette().color(QPalette::WindowText));
+}
+
+bool QtDriver::LinkIsUnderlined() const {
+  return windows->form2_view.Part(InfoControl::Label3)->font().underline();
+}
+
+bool QtDriver::LinkShowsAHand() const {
+  return windows->form2_view.Part(InfoControl::Label3)->cursor().shape() == Qt::PointingHandCursor;
+}
+
+}  // namespace rowlink::ui::qt::testing
