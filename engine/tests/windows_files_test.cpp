@@ -266,10 +266,11 @@ TEST(WindowsFolderTest, AFolderThatTakesNoNewFilesHasItsFileWrittenInPlace) {
   ASSERT_TRUE(SetRules(folder, L"D:P(A;OICI;FA;;;WD)"));
 }
 
-// The system's replace can fail in ways that it documents, after some of
-// which the old file has left its name. Each is settled so that the target
-// is the old file or all of the new network, and nothing else is left
-// beside it once the run ends.
+// Where the file system makes no second names, the system's replace
+// replaces the target itself, and it can fail in ways that it documents,
+// after some of which the old file has left its name. Each is settled so
+// that the target is the old file or all of the new network, and nothing
+// else is left beside it once the run ends.
 TEST(FailedReplaceTest, LeavesTheOldFileOrTheNewNetworkAndNothingElse) {
   enum class Left { BothNames, OldMovedAway, OldRemoved, NewMoved };
   struct Case {

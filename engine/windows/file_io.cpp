@@ -23,6 +23,7 @@
 
 #include "engine/errors.h"
 #include "engine/file_faults.h"
+#include "engine/interrupt_cleanup.h"
 #include "engine/unique_name.h"
 #include "engine/output_file.h"
 #include "engine/utf16.h"
@@ -132,14 +133,20 @@ windows::FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
   return {info.dwVolumeSerialNumber, (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
+// `name` in `folder`.
+std::string InFolder(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/' && path.back() != '\\' && path.back() != ':') path += '\\';
+  path.append(name);
+  return path;
+}
+
 // Creates a new file named `prefix` and a unique suffix in `folder`. With
 // `may_refuse`, a folder in which the user may not create files gives a
 // handle that is not open rather than the error.
 FileHandle CreateNewFile(const std::string& folder, std::string_view prefix, DWORD access,
                          DWORD share, DWORD flags, std::string& path, bool may_refuse = false) {
-  std::string base = folder;
-  if (!base.empty() && base.back() != '/' && base.back() != '\\' && base.back() != ':') base += '\\';
-  base.append(prefix);
+  const std::string base = InFolder(folder, prefix);
   for (int attempt = 0;; ++attempt) {
     std::string name = base + UniqueSuffix();
     CheckFault(FileOperation::Open, name);
@@ -500,15 +507,79 @@ FileHandle windows::OpenForWritingInPlace(const std::string& target) {
   return Own(handle);
 }
 
+namespace {
+
+// `path` made whole: Wine's replace, for one, takes no relative paths.
+std::wstring WholePath(const std::string& path) {
+  std::wstring wide;
+  if (!Utf8ToUtf16(path, wide)) throw FileError(path, ERROR_INVALID_NAME);
+  return FullPath(path, wide, L"\\\\?\\");
+}
+
+// The system's replace of `replaced` by the closed file `replacement`: 0, or
+// the system's error. Another program (a virus scanner, say) that opened
+// the new file since its close is given a moment to let it go, as the
+// replace shares it with nobody.
+DWORD SystemReplace(const std::wstring& replaced, const std::wstring& replacement) {
+  for (int attempt = 1;; ++attempt) {
+    // No flags: REPLACEFILE_WRITE_THROUGH is not supported by the system
+    // (the new file is flushed after the move instead), and the other two
+    // would let it drop the old file's ACL or attributes rather than fail.
+    if (::ReplaceFileW(replaced.c_str(), replacement.c_str(), nullptr, 0, nullptr, nullptr)) {
+      return 0;
+    }
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_SHARING_VIOLATION || attempt == 8) return error;
+    ::Sleep(static_cast<DWORD>(25 * attempt));
+  }
+}
+
+// Gives the old file `target` a second name in `folder`, beginning with
+// kPendingFilePrefix. False where the file system makes no such names
+// (FAT, some network shares) or refuses one.
+bool CreateSecondName(const std::string& target, const std::string& folder, std::string& name) {
+  const std::wstring old_file = OwnPath(target);
+  for (int attempt = 0;; ++attempt) {
+    std::string candidate = InFolder(folder, kPendingFilePrefix) + UniqueSuffix();
+    CheckFault(FileOperation::Open, candidate);
+    if (::CreateHardLinkW(OwnPath(candidate).c_str(), old_file.c_str(), nullptr)) {
+      name = std::move(candidate);
+      return true;
+    }
+    const DWORD error = ::GetLastError();
+    if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt >= 100) {
+      return false;
+    }
+  }
+}
+
+// Moves the new network, under the pending file's name, over the old file
+// through its own handle, in one step, and keeps the handle for the flush.
+// WriteInPlace when the old file cannot be replaced so (another program
+// has it open, say).
+windows::ReplaceOutcome MoveOverTarget(windows::PendingFile& file,
+                                       const windows::ResolvedTarget& target) {
+  CheckFault(FileOperation::Rename, target.Path);
+  const HANDLE moved = OpenOwnFile(file.Path, DELETE | GENERIC_WRITE | SYNCHRONIZE,
+                                   FILE_SHARE_READ | FILE_SHARE_DELETE);
+  if (moved == INVALID_HANDLE_VALUE) ThrowLastError(target.Path);
+  FileHandle handle = Own(moved);
+  if (!RenameThroughHandle(moved, target.Path, true)) {
+    const DWORD error = ::GetLastError();
+    if (CannotKeep(error)) return windows::ReplaceOutcome::WriteInPlace;
+    throw FileError(target.Path, static_cast<int>(error));
+  }
+  file.Handle = std::move(handle);
+  file.Path = target.Path;
+  file.Named = false;
+  return windows::ReplaceOutcome::Replaced;
+}
+
+}  // namespace
+
 windows::ReplaceOutcome windows::ReplaceKeepingWhatTheTargetHas(PendingFile& file,
                                                                 const ResolvedTarget& target) {
-  // Whole paths: Wine's replace, for one, takes no relative ones.
-  std::wstring replaced, replacement;
-  if (!Utf8ToUtf16(target.Path, replaced) || !Utf8ToUtf16(file.Path, replacement)) {
-    throw FileError(target.Path, ERROR_INVALID_NAME);
-  }
-  replaced = FullPath(target.Path, replaced, L"\\\\?\\");
-  replacement = FullPath(file.Path, replacement, L"\\\\?\\");
+  const std::wstring replaced = WholePath(target.Path);
   // The new file is hidden, a system file or left out of the index as the
   // old one is (as it has changed, it is marked for backup). Windows's
   // replace carries these over itself; Wine's does not.
@@ -525,26 +596,43 @@ windows::ReplaceOutcome windows::ReplaceKeepingWhatTheTargetHas(PendingFile& fil
     file.Handle = FileHandle();
     return ReplaceOutcome::WriteInPlace;
   }
-  CheckFault(FileOperation::Rename, target.Path);
-  // The system opens the new file itself, sharing it with nobody.
   file.Handle = FileHandle();
-  DWORD error = 0;
-  for (int attempt = 1;; ++attempt) {
-    // No flags: REPLACEFILE_WRITE_THROUGH is not supported by the system
-    // (SyncReplacedTarget flushes instead), and the other two would let it
-    // drop the old file's ACL or attributes rather than fail.
-    if (::ReplaceFileW(replaced.c_str(), replacement.c_str(), nullptr, 0, nullptr, nullptr)) {
-      file.Path = target.Path;
-      file.Named = false;
-      return ReplaceOutcome::Replaced;
-    }
-    error = ::GetLastError();
-    // Another program (a virus scanner, say) that opened the new file since
-    // its close is given a moment to let it go.
-    if (error != ERROR_SHARING_VIOLATION || attempt == 8) break;
-    ::Sleep(static_cast<DWORD>(25 * attempt));
+  const std::wstring replacement = WholePath(file.Path);
+
+  // The system's replace is not one step: it moves the old file aside
+  // before it moves the new one in (Wine's does, and Windows documents
+  // failures that leave the old file moved or removed), and meanwhile the
+  // target's name leads nowhere. So it replaces a second name of the old
+  // file, from which the new file takes all the old one has, and the new
+  // file then takes the target's name in one move.
+  std::string second;
+  if (!CreateSecondName(target.Path, file.Folder, second)) {
+    // No second names here: the system's replace of the target itself.
+    CheckFault(FileOperation::Rename, target.Path);
+    const DWORD error = SystemReplace(replaced, replacement);
+    if (error != 0) return SettleFailedReplace(file, target, error);
+    file.Path = target.Path;
+    file.Named = false;
+    return ReplaceOutcome::Replaced;
   }
-  return SettleFailedReplace(file, target, error);
+  // Ctrl+C removes the second name too, which leaves the old file as it is.
+  const RemovedOnInterrupt second_guard(second);
+  const DWORD error = SystemReplace(WholePath(second), replacement);
+  windows::FileIdentity now;
+  const auto holds = [&](const windows::FileIdentity& file_there) {
+    return file_there.Index != 0 && IdentityAt(second, now) == 0 && now == file_there;
+  };
+  if (error != 0 && !holds(file.Identity)) {
+    // The new file has its own name still. The second name goes, unless
+    // the replace moved it aside or removed it; the old file keeps the
+    // target's name in every case.
+    if (holds(target.Identity)) RemoveFileQuietly(second);
+    if (CannotKeep(error)) return ReplaceOutcome::WriteInPlace;
+    throw FileError(target.Path, static_cast<int>(error));
+  }
+  // The new file, with what the old one has, is under the second name.
+  file.Path = second;
+  return MoveOverTarget(file, target);
 }
 
 windows::ReplaceOutcome windows::SettleFailedReplace(PendingFile& file,
@@ -593,17 +681,19 @@ void windows::CopyOver(PendingFile& file, const FileHandle& old, const std::stri
   SyncFile(old, target);
 }
 
-void windows::SyncReplacedTarget(const std::string& target) {
+void windows::SyncReplacedTarget(PendingFile& file, const std::string& target) {
   // Flushing the file also writes the file system's log, and with it the
   // replace's folder entries.
   CheckFault(FileOperation::SyncFolder, target);
-  const HANDLE handle =
-      ::CreateFileW(OwnPath(target).c_str(), GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) ThrowLastError(target);
-  const FileHandle closer = Own(handle);
-  if (!::FlushFileBuffers(handle)) ThrowLastError(target);
+  if (!file.Handle.IsOpen()) {
+    const HANDLE handle =
+        ::CreateFileW(OwnPath(target).c_str(), GENERIC_WRITE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) ThrowLastError(target);
+    file.Handle = Own(handle);
+  }
+  if (!::FlushFileBuffers(Win(file.Handle))) ThrowLastError(target);
 }
 
 void RemoveFileQuietly(const std::string& path) noexcept {

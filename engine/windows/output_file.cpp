@@ -178,11 +178,14 @@ void OutputFile::Commit() {
     s.pending = false;
     s.replaced = true;
     s.interrupt_guard.reset();
-    windows::SyncReplacedTarget(s.target.Path);
+    windows::SyncReplacedTarget(s.file, s.target.Path);
+    s.file.Handle = FileHandle();
     return;
   }
   // The old file is as it was: it takes the new content in place. Until
-  // the pending file is marked for deletion again, Ctrl+C removes it.
+  // the pending file (which may have moved to another name meanwhile) is
+  // marked for deletion again, Ctrl+C removes it.
+  s.interrupt_guard.emplace(s.file.Path);
   windows::ReopenPendingFile(s.file);
   s.interrupt_guard.reset();
   const FileHandle old = windows::OpenForWritingInPlace(s.target.Path);

@@ -107,15 +107,20 @@ enum class ReplaceOutcome {
 };
 
 // Puts the kept, finished, flushed pending file in the place of the
-// existing file `target` with the system's replace (ReplaceFileW), which
-// gives the new file the old one's security descriptor (its ACL),
-// attributes, named streams, object identifier, short name and creation
-// time. The system opens the new file itself, sharing it with nobody, so
-// the handle is closed first. Throws with the old file as it was, or
-// settles as SettleFailedReplace says.
+// existing file `target`, giving it, through the system's replace
+// (ReplaceFileW), the old file's security descriptor (its ACL), attributes,
+// named streams, object identifier and creation time. As that replace is
+// not one step, it replaces a second name of the old file beside it, and
+// the new file then moves over the target through its own handle, which it
+// keeps for SyncReplacedTarget. Where the file system makes no second
+// names, the replace replaces the target itself, and a failure is settled
+// as SettleFailedReplace says. The system opens the new file itself,
+// sharing it with nobody, so the handle is closed first. Throws with the
+// old file as it was.
 ReplaceOutcome ReplaceKeepingWhatTheTargetHas(PendingFile& file, const ResolvedTarget& target);
 
-// After the system's replace of `target` by the closed pending file failed
+// After the system's replace of `target` itself by the closed pending file
+// failed
 // with `error`: looks at what it left, rather than trusting the error
 // alone, and settles it so that nothing is lost and nothing left behind.
 // - Both files under their own names: WriteInPlace for an error that means
@@ -141,8 +146,8 @@ void ReopenPendingFile(PendingFile& file);
 void CopyOver(PendingFile& file, const FileHandle& old, const std::string& target);
 
 // Makes a finished ReplaceKeepingWhatTheTargetHas last through a power cut:
-// opens the file now at `target` and flushes it, and with it the file
-// system's record of the replace.
-void SyncReplacedTarget(const std::string& target);
+// flushes the file now at `target` (through the pending file's handle, or
+// opened again), and with it the file system's record of the replace.
+void SyncReplacedTarget(PendingFile& file, const std::string& target);
 
 }  // namespace rowlink::windows
