@@ -302,9 +302,14 @@ int main(int argc, char** argv) {
         return rowlink::RunConversion(s, observer) == rowlink::RunOutcome::Written ? 0 : 1;
       });
     };
-    const std::vector<std::string> parameters = {
+    std::vector<std::string> parameters = {
         ROWLINK_BINARY, input, output, w.shape.Separator == '\t' ? "tab" : "comma", "1", "2",
         "3", "1", w.shape.TwoMode ? "2" : "1", "1"};
+    if (w.shape.InfoColumns) {
+      // The info columns, by name beside the nine, as SettingsFor sets them.
+      parameters.insert(parameters.end(), {"--info1=4", "--prefix1=k=", "--info2=5",
+                                           "--prefix2=\"", "--suffix2=\""});
+    }
 
     // The ways take turns, so that a change in the machine's load meets
     // them all alike.
@@ -319,9 +324,13 @@ int main(int argc, char** argv) {
         binary.back().seconds -= 1.0;  // the program's closing pause
       }
     }
-    // One thread or two, the network must be the same.
+    // One thread or two, in the program or not, the network must be the same.
     if (!SameContent(engine_output, one_thread_output)) {
       std::cerr << "rowlink-bench: " << w.name << ": one thread wrote another network\n";
+      return 1;
+    }
+    if (!w.interactive && !SameContent(engine_output, output)) {
+      std::cerr << "rowlink-bench: " << w.name << ": the program wrote another network\n";
       return 1;
     }
     std::filesystem::remove(engine_output);
