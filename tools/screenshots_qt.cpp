@@ -4,10 +4,10 @@
 //   rowlink-screenshots INPUT FOLDER
 #include <QApplication>
 #include <QComboBox>
-#include <QSpinBox>
 #include <QDir>
 #include <QPixmap>
 #include <QScreen>
+#include <QSpinBox>
 #include <QThread>
 #include <QTimer>
 #include <iostream>
@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
   const QDir folder(QString::fromLocal8Bit(argv[2]));
   QDir().mkpath(folder.path());
 
-  using rowlink::ui::TForm1;
   using rowlink::ui::DialogRecorder;
+  using rowlink::ui::TForm1;
   rowlink::ui::qt::ProgramWindows program;
   rowlink::ui::qt::MainWindow& form1 = program.form1_view;
   rowlink::ui::qt::InfoWindow& form2 = program.form2_view;

@@ -4,6 +4,7 @@
 // through.
 //   rowlink-screenshots INPUT FOLDER
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <cstdio>
@@ -59,10 +60,10 @@ bool SaveBitmap(HWND window, const std::wstring& path) {
   file.bfSize = file.bfOffBits + row * static_cast<DWORD>(height);
   bool written = false;
   if (FILE* out = _wfopen(path.c_str(), L"wb")) {
-    written = std::fwrite(&file, sizeof file, 1, out) == 1 &&
-              std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
-              std::fwrite(bits, row, static_cast<size_t>(height), out) ==
-                  static_cast<size_t>(height);
+    written =
+        std::fwrite(&file, sizeof file, 1, out) == 1 &&
+        std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
+        std::fwrite(bits, row, static_cast<size_t>(height), out) == static_cast<size_t>(height);
     std::fclose(out);
   }
   SelectObject(memory, old);
@@ -115,8 +116,8 @@ int main() {
   // The Info window would hide the others: the windows are laid side by side.
   RECT main_frame{};
   GetWindowRect(main, &main_frame);
-  SetWindowPos(program.form2_view.Handle(), HWND_TOP, main_frame.left,
-               main_frame.bottom + 260, 0, 0, SWP_NOSIZE);
+  SetWindowPos(program.form2_view.Handle(), HWND_TOP, main_frame.left, main_frame.bottom + 260, 0,
+               0, SWP_NOSIZE);
   for (int round = 0; round < 150; ++round) {
     Pump();
     Sleep(10);

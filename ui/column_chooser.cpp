@@ -56,7 +56,8 @@ void TForm1::LoadColumns() {
     entries.insert(entries.end(), fields.begin(), fields.end());
     view_.SetEntries(list.control, entries);
     // A list without an entry of that index shows no entry and no text.
-    view_.Select(list.control, list.selected < static_cast<int>(entries.size()) ? list.selected : -1);
+    view_.Select(list.control,
+                 list.selected < static_cast<int>(entries.size()) ? list.selected : -1);
   }
 }
 

@@ -39,7 +39,8 @@ void TForm1::FormCreate() {
         view_.SetText(design.Control, start.Text);
         break;
       case ControlKind::List:
-        view_.SetEntries(design.Control, std::vector<std::string>(start.Entries.begin(), start.Entries.end()));
+        view_.SetEntries(design.Control,
+                         std::vector<std::string>(start.Entries.begin(), start.Entries.end()));
         view_.Select(design.Control, start.Selected);
         break;
       case ControlKind::RadioButton:
@@ -88,7 +89,8 @@ void TForm1::Button2Click() {
   view_.SetText(Control::DestinationFileName, DefaultOutputPath(*chosen));
   LoadColumns();
   report_.ShowBelow(view_.Frame(), view_.WorkArea());
-  report_.AppendReport(messages::Fill(messages::kInputSelected, {view_.Text(Control::SourceFileName)}));
+  report_.AppendReport(
+      messages::Fill(messages::kInputSelected, {view_.Text(Control::SourceFileName)}));
   report_.AppendReport(
       messages::Fill(messages::kOutputSelected, {view_.Text(Control::DestinationFileName)}));
 }
@@ -137,7 +139,8 @@ std::string TForm1::CurrentSeparator() const {
   const int selected = view_.SelectedIndex(Control::Seperator);
   if (selected == kOtherSeparatorIndex) return std::string(Trimmed(view_.Text(Control::other)));
   // A text typed into the list selects no entry and means a tab.
-  const NamedSeparator& named = kNamedSeparators[selected >= 0 && selected < kOtherSeparatorIndex ? selected : 0];
+  const NamedSeparator& named =
+      kNamedSeparators[selected >= 0 && selected < kOtherSeparatorIndex ? selected : 0];
   return std::string(named.Bytes);
 }
 

@@ -24,12 +24,12 @@ enum class ControlKind {
   RadioButton,   // one choice of its Group
   CheckBox,
   Label,
-  Frame,         // a frame without a caption around choices
-  StatusBar,     // one text along the window's bottom edge
-  ProgressBar,   // from Lowest to Highest
-  Text,          // lines of fixed text without a frame, which can be selected and copied
-  Link,          // one line that opens an address when clicked
-  Log,           // lines that only grow, framed, with a vertical scroll bar
+  Frame,        // a frame without a caption around choices
+  StatusBar,    // one text along the window's bottom edge
+  ProgressBar,  // from Lowest to Highest
+  Text,         // lines of fixed text without a frame, which can be selected and copied
+  Link,         // one line that opens an address when clicked
+  Log,          // lines that only grow, framed, with a vertical scroll bar
 };
 
 // Pixels at the window's design density; Left and Top from the client
@@ -50,9 +50,9 @@ struct DesignFont {
 
 // What a control shows and holds when the window opens.
 struct StartState {
-  std::string_view Text{};                    // of an edit box, a list's field, a number box, the status bar
+  std::string_view Text{};  // of an edit box, a list's field, a number box, the status bar
   std::span<const std::string_view> Entries{};  // of a list, in their order
-  int Selected = -1;                          // a list's selected entry; -1: none
+  int Selected = -1;                            // a list's selected entry; -1: none
   bool Checked = false;
   bool Enabled = true;
   int Position = 0;  // of a progress bar
@@ -69,7 +69,7 @@ struct ControlDesign {
   int TabPosition = 0;  // 1 for the control Tab starts at; 0: Tab never stops there
   StartState Start{};
   std::string_view Group{};  // a radio button's group: one choice of it is checked
-  int Lowest = 0;          // the range of a number box or a progress bar
+  int Lowest = 0;            // the range of a number box or a progress bar
   int Highest = 0;
   DesignFont Font{};
 };
@@ -78,10 +78,10 @@ struct ControlDesign {
 struct FormDesign {
   std::string_view Name{};     // the design name of the window
   std::string_view Caption{};  // its title bar's text
-  int DesignDpi = 96;        // the pixels per inch its places are given in
-  int FontPixels = 11;       // its controls' font, at that density
-  int ClientWidth = 0;       // its client area, at that density; the window
-  int ClientHeight = 0;      // keeps this size
+  int DesignDpi = 96;          // the pixels per inch its places are given in
+  int FontPixels = 11;         // its controls' font, at that density
+  int ClientWidth = 0;         // its client area, at that density; the window
+  int ClientHeight = 0;        // keeps this size
 };
 
 // Whether row i of `controls` describes the control numbered i, so that a
@@ -102,7 +102,8 @@ constexpr bool TabPositionsRunFromOne(std::span<const ControlDesign<Id>> control
   for (const ControlDesign<Id>& control : controls) stops += control.TabPosition > 0 ? 1 : 0;
   for (int position = 1; position <= stops; ++position) {
     int found = 0;
-    for (const ControlDesign<Id>& control : controls) found += control.TabPosition == position ? 1 : 0;
+    for (const ControlDesign<Id>& control : controls)
+      found += control.TabPosition == position ? 1 : 0;
     if (found != 1) return false;
   }
   return true;

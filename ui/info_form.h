@@ -40,11 +40,13 @@ struct Colour {
 };
 inline constexpr Colour kLinkColour{0, 102, 0};
 
+// clang-format off
 inline constexpr auto kInfoControls = [] {
   using enum ControlKind;
   return std::to_array<ControlDesign<InfoControl>>({
-      {.Control = InfoControl::Label1, .Kind = Label, .Name = "Label1", .Caption = kApplicationTitle,
-       .Place = {6, 4, 127, 34}, .Font = {.Face = "Arial", .Pixels = 29, .Bold = true}},
+      {.Control = InfoControl::Label1, .Kind = Label, .Name = "Label1",
+       .Caption = kApplicationTitle, .Place = {6, 4, 127, 34},
+       .Font = {.Face = "Arial", .Pixels = 29, .Bold = true}},
       {.Control = InfoControl::Label2, .Kind = Label, .Name = "Label2", .Caption = kInfoVersion,
        .Place = {187, 20, 103, 14}, .Font = {.Face = "Arial", .Pixels = 11, .Bold = true}},
       {.Control = InfoControl::Memo2, .Kind = Text, .Name = "Memo2", .Caption = kInfoDescription,
@@ -54,6 +56,7 @@ inline constexpr auto kInfoControls = [] {
       {.Control = InfoControl::Label3, .Kind = Link, .Name = "Label3", .Place = {7, 92, 282, 13}},
   });
 }();
+// clang-format on
 static_assert(InControlOrder<InfoControl>(kInfoControls));
 
 constexpr const ControlDesign<InfoControl>& DesignOf(InfoControl control) {

@@ -24,11 +24,13 @@ inline constexpr FormDesign kReportForm{.Name = "Form3",
 // puts it below itself.
 inline constexpr DesignPlace kReportFirstPlace{.Left = 238, .Top = 537};
 
+// clang-format off
 inline constexpr auto kReportControls = std::to_array<ControlDesign<ReportControl>>({
     // Read-only, the log can still be selected and copied; long lines wrap.
     {.Control = ReportControl::Memo1, .Kind = ControlKind::Log, .Name = "Memo1",
      .Place = {0, 0, 785, 201}},
 });
+// clang-format on
 static_assert(InControlOrder<ReportControl>(kReportControls));
 
 constexpr const ControlDesign<ReportControl>& DesignOf(ReportControl control) {

@@ -33,14 +33,20 @@ struct SettingBinding {
   bool ConversionSettings::*Flag = nullptr;
 };
 
+// clang-format off
 inline constexpr SettingBinding kSettingBindings[] = {
-    {.Source = Control::SourceFileName, .How = Reading::Path, .Text = &ConversionSettings::InputPath},
+    {.Source = Control::SourceFileName, .How = Reading::Path,
+     .Text = &ConversionSettings::InputPath},
     {.Source = Control::DestinationFileName, .How = Reading::Path,
      .Text = &ConversionSettings::OutputPath},
-    {.Source = Control::Seperator, .How = Reading::Separator, .Text = &ConversionSettings::Separator},
-    {.Source = Control::ComboBox1, .How = Reading::Column, .Number = &ConversionSettings::FirstColumn},
-    {.Source = Control::ComboBox2, .How = Reading::Column, .Number = &ConversionSettings::SecondColumn},
-    {.Source = Control::ComboBox3, .How = Reading::Value, .Number = &ConversionSettings::ValueColumn},
+    {.Source = Control::Seperator, .How = Reading::Separator,
+     .Text = &ConversionSettings::Separator},
+    {.Source = Control::ComboBox1, .How = Reading::Column,
+     .Number = &ConversionSettings::FirstColumn},
+    {.Source = Control::ComboBox2, .How = Reading::Column,
+     .Number = &ConversionSettings::SecondColumn},
+    {.Source = Control::ComboBox3, .How = Reading::Value,
+     .Number = &ConversionSettings::ValueColumn},
     {.Source = Control::ComboBox4, .How = Reading::InfoColumn,
      .Number = &ConversionSettings::Info1Column},
     {.Source = Control::Pre1, .How = Reading::TypedText, .Text = &ConversionSettings::Info1Prefix},
@@ -49,28 +55,38 @@ inline constexpr SettingBinding kSettingBindings[] = {
      .Number = &ConversionSettings::Info2Column},
     {.Source = Control::Pre2, .How = Reading::TypedText, .Text = &ConversionSettings::Info2Prefix},
     {.Source = Control::Suff2, .How = Reading::TypedText, .Text = &ConversionSettings::Info2Suffix},
-    {.Source = Control::Ignore, .How = Reading::WholeNumber, .Number = &ConversionSettings::SkipLines},
-    {.Source = Control::RadioButton2, .How = Reading::Checked, .Flag = &ConversionSettings::TwoMode},
-    {.Source = Control::RadioButton4, .How = Reading::Checked, .Flag = &ConversionSettings::Undirected},
-    {.Source = Control::empty, .How = Reading::Checked, .Flag = &ConversionSettings::AllowEmptyCells},
+    {.Source = Control::Ignore, .How = Reading::WholeNumber,
+     .Number = &ConversionSettings::SkipLines},
+    {.Source = Control::RadioButton2, .How = Reading::Checked,
+     .Flag = &ConversionSettings::TwoMode},
+    {.Source = Control::RadioButton4, .How = Reading::Checked,
+     .Flag = &ConversionSettings::Undirected},
+    {.Source = Control::empty, .How = Reading::Checked,
+     .Flag = &ConversionSettings::AllowEmptyCells},
     {.Source = Control::loops, .How = Reading::Checked, .Flag = &ConversionSettings::AllowLoops},
 };
+// clang-format on
 
 // Whether `binding` reads a control of a kind that gives what its reading
 // takes, into a setting of the type that the reading gives.
 constexpr bool Fits(const SettingBinding& binding) {
   const ControlKind kind = DesignOf(binding.Source).Kind;
   const bool text = binding.Text != nullptr && binding.Number == nullptr && binding.Flag == nullptr;
-  const bool number = binding.Number != nullptr && binding.Text == nullptr && binding.Flag == nullptr;
+  const bool number =
+      binding.Number != nullptr && binding.Text == nullptr && binding.Flag == nullptr;
   const bool flag = binding.Flag != nullptr && binding.Text == nullptr && binding.Number == nullptr;
   switch (binding.How) {
     case Reading::Path:
-    case Reading::TypedText: return text && kind == ControlKind::Edit;
-    case Reading::Separator: return text && kind == ControlKind::List;
+    case Reading::TypedText:
+      return text && kind == ControlKind::Edit;
+    case Reading::Separator:
+      return text && kind == ControlKind::List;
     case Reading::Column:
     case Reading::InfoColumn:
-    case Reading::Value: return number && kind == ControlKind::List;
-    case Reading::WholeNumber: return number && kind == ControlKind::NumberBox;
+    case Reading::Value:
+      return number && kind == ControlKind::List;
+    case Reading::WholeNumber:
+      return number && kind == ControlKind::NumberBox;
     case Reading::Checked:
       return flag && (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton);
   }

@@ -9,10 +9,9 @@ namespace {
 
 // Windows-1252's bytes 0x80 to 0x9F; 0 where the code page has no character.
 constexpr char16_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 }  // namespace
 
@@ -61,7 +60,8 @@ std::string ToWindows1252(std::string_view text) {
     char found = '?';
     for (int i = 0; i < 32; ++i) {
       // The five unassigned bytes came in as the controls of their numbers.
-      const char16_t shown = kHighControls[i] != 0 ? kHighControls[i] : static_cast<char16_t>(0x80 + i);
+      const char16_t shown =
+          kHighControls[i] != 0 ? kHighControls[i] : static_cast<char16_t>(0x80 + i);
       if (shown == unit) found = static_cast<char>(0x80 + i);
     }
     bytes += found;
@@ -83,7 +83,8 @@ bool IsIgnoreBoxText(std::string_view text, std::string_view decimal_separator) 
 
 std::string DefaultOutputPath(std::string_view input) {
   std::u16string units;
-  if (!Utf8ToUtf16(input, units)) return std::string(input.substr(0, input.size() >= 4 ? input.size() - 4 : 0)) + ".net";
+  if (!Utf8ToUtf16(input, units))
+    return std::string(input.substr(0, input.size() >= 4 ? input.size() - 4 : 0)) + ".net";
   units.resize(units.size() >= 4 ? units.size() - 4 : 0);
   return Utf16ToUtf8(units) + ".net";
 }

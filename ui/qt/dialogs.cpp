@@ -34,7 +34,8 @@ void Dialogs::ShowMessage(QWidget* parent, std::string_view text) {
   const QFontMetrics metrics = box.fontMetrics();
   const int least = metrics.horizontalAdvance(title) * 3;
   int widest = 0;
-  for (const QString& line : shown.split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+  for (const QString& line : shown.split('\n'))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
   if (widest < least) {
     box.setStyleSheet(QString("QLabel#qt_msgbox_label { min-width: %1px; }").arg(least));
   }

@@ -28,7 +28,7 @@ void IgnoreSpinBox::SetTypedText(const QString& text) {
 QValidator::State IgnoreSpinBox::validate(QString& text, int&) const {
   // Any such text is taken as it stands; focus loss brings it into range.
   return IsIgnoreBoxText(ToUtf8(text), ToUtf8(locale().decimalPoint())) ? QValidator::Acceptable
-                                                                         : QValidator::Invalid;
+                                                                        : QValidator::Invalid;
 }
 
 int IgnoreSpinBox::valueFromText(const QString& text) const {

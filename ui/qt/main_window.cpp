@@ -105,9 +105,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     tab_to_checked();
   }
 
-  auto route = [this](void (TForm1::*handler)()) {
-    return [this, handler] { Route(handler); };
-  };
+  auto route = [this](void (TForm1::*handler)()) { return [this, handler] { Route(handler); }; };
   auto button = [this](Control control) {
     return qobject_cast<QAbstractButton*>(ControlWidget(control));
   };

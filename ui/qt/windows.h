@@ -36,7 +36,7 @@ struct ProgramWindows {
   InfoWindow form2_view;
   ReportWindow form3_view;
   TForm2 form2{form2_view, TForm2::UserGuideAddressFor(kUserGuideAddress, ProgramFolder(),
-                                                                kInstalledGuideFolder)};
+                                                       kInstalledGuideFolder)};
   TForm3 form3{form3_view};
   TForm1 form1{form1_view, text, form2, form3};
 

@@ -55,15 +55,15 @@ class FakeMainWindow : public MainWindowView {
 
   // A user's actions.
   void Type(Control control, std::string_view text);  // into an edit box or a list's field
-  void Choose(Control list, int index);                // picks an entry
-  void Check(Control radio);                           // checks it; its group's others go
+  void Choose(Control list, int index);               // picks an entry
+  void Check(Control radio);                          // checks it; its group's others go
   void Toggle(Control check_box);
 
   FakeControl& At(Control control) { return controls_[control]; }
   const FakeControl& At(Control control) const { return controls_.at(control); }
 
   std::deque<std::optional<std::string>> file_answers;  // nothing: cancelled
-  bool dialogs_run_out_of_memory = false;  // a dialog throws std::bad_alloc
+  bool dialogs_run_out_of_memory = false;               // a dialog throws std::bad_alloc
   std::vector<std::string> dialog_starts;
   std::vector<std::string> messages;
   int progress = -1;

@@ -25,9 +25,12 @@ std::wstring ShownText(const ControlDesign<InfoControl>& design) {
 DWORD StyleOf(ControlKind kind) {
   switch (kind) {
     // The description can be selected and copied, but not changed.
-    case ControlKind::Text: return ES_MULTILINE | ES_READONLY;
-    case ControlKind::Link: return SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY;
-    default: return SS_LEFTNOWORDWRAP | SS_NOPREFIX;
+    case ControlKind::Text:
+      return ES_MULTILINE | ES_READONLY;
+    case ControlKind::Link:
+      return SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY;
+    default:
+      return SS_LEFTNOWORDWRAP | SS_NOPREFIX;
   }
 }
 
@@ -135,9 +138,8 @@ void InfoWindow::ShowLink() {
   const int dpi = WindowDpi(window_);
   const DesignPlace& place = DesignOf(InfoControl::Label3).Place;
   // As much room on the right as the window's name has on the left.
-  const int room =
-      client.right -
-      Scaled(place.Left + DesignOf(InfoControl::Label1).Place.Left, kInfoForm.DesignDpi, dpi);
+  const int room = client.right - Scaled(place.Left + DesignOf(InfoControl::Label1).Place.Left,
+                                         kInfoForm.DesignDpi, dpi);
   const std::wstring shown = ShortenInMiddle(Wide(address_), room, [&](const std::wstring& text) {
     return static_cast<int>(TextSize(window_, link_font_, text.c_str()).cx);
   });
@@ -167,8 +169,8 @@ LRESULT InfoWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       // Black texts and the green link on the window's own background.
       HDC dc = reinterpret_cast<HDC>(wparam);
       const bool link = reinterpret_cast<HWND>(lparam) == Part(InfoControl::Label3);
-      SetTextColor(dc, link ? RGB(kLinkColour.Red, kLinkColour.Green, kLinkColour.Blue)
-                            : RGB(0, 0, 0));
+      SetTextColor(dc,
+                   link ? RGB(kLinkColour.Red, kLinkColour.Green, kLinkColour.Blue) : RGB(0, 0, 0));
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
@@ -184,8 +186,6 @@ void InfoWindow::Show(bool centred) {
   SetForegroundWindow(window_);
 }
 
-void InfoWindow::OpenAddress(const std::string& address) {
-  Dialogs::OpenAddress(window_, address);
-}
+void InfoWindow::OpenAddress(const std::string& address) { Dialogs::OpenAddress(window_, address); }
 
 }  // namespace rowlink::ui::win32

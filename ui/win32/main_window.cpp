@@ -8,12 +8,12 @@
 
 #include "engine/whole_number.h"
 #include "ui/form1.h"
-#include "ui/window_text.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/run_guard.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_scale.h"
+#include "ui/window_text.h"
 
 namespace rowlink::ui::win32 {
 namespace {
@@ -32,22 +32,31 @@ struct KindLook {
 
 KindLook LookOf(ControlKind kind) {
   switch (kind) {
-    case ControlKind::PushButton: return {L"Button", BS_PUSHBUTTON, 0};
+    case ControlKind::PushButton:
+      return {L"Button", BS_PUSHBUTTON, 0};
     case ControlKind::Edit:
-    case ControlKind::NumberBox: return {L"Edit", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::NumberBox:
+      return {L"Edit", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
     case ControlKind::ReadOnlyEdit:
       return {L"Edit", ES_AUTOHSCROLL | ES_READONLY, WS_EX_CLIENTEDGE};
-    case ControlKind::List: return {L"ComboBox", WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
-    case ControlKind::RadioButton: return {L"Button", BS_AUTORADIOBUTTON, 0};
-    case ControlKind::CheckBox: return {L"Button", BS_AUTOCHECKBOX, 0};
-    case ControlKind::Label: return {L"Static", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
-    case ControlKind::Frame: return {L"Button", BS_GROUPBOX, 0};
+    case ControlKind::List:
+      return {L"ComboBox", WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
+    case ControlKind::RadioButton:
+      return {L"Button", BS_AUTORADIOBUTTON, 0};
+    case ControlKind::CheckBox:
+      return {L"Button", BS_AUTOCHECKBOX, 0};
+    case ControlKind::Label:
+      return {L"Static", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+    case ControlKind::Frame:
+      return {L"Button", BS_GROUPBOX, 0};
     case ControlKind::StatusBar:
       return {STATUSCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0};
-    case ControlKind::ProgressBar: return {PROGRESS_CLASSW, 0, 0};
+    case ControlKind::ProgressBar:
+      return {PROGRESS_CLASSW, 0, 0};
     case ControlKind::Text:
     case ControlKind::Link:
-    case ControlKind::Log: break;  // none in this window
+    case ControlKind::Log:
+      break;  // none in this window
   }
   return {L"Static", 0, 0};
 }
@@ -342,8 +351,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       // Boxes and lists on the tooltip colour; a disabled or read-only box
       // asks with WM_CTLCOLORSTATIC, and a disabled one keeps the window's.
       HWND control = reinterpret_cast<HWND>(lparam);
-      const bool box = message != WM_CTLCOLORSTATIC ||
-                       control == ControlWindow(Control::preview);
+      const bool box = message != WM_CTLCOLORSTATIC || control == ControlWindow(Control::preview);
       if (box && (message == WM_CTLCOLORLISTBOX || IsTooltipColoured(control))) {
         HDC dc = reinterpret_cast<HDC>(wparam);
         SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
@@ -473,7 +481,9 @@ void MainWindow::OnClose() { PostQuitMessage(0); }
 
 void MainWindow::Quit() { PostQuitMessage(0); }
 
-void MainWindow::RunStarts() { run_ = std::make_unique<RunGuard>(std::initializer_list<HWND>{window_, info_, report_}); }
+void MainWindow::RunStarts() {
+  run_ = std::make_unique<RunGuard>(std::initializer_list<HWND>{window_, info_, report_});
+}
 
 void MainWindow::Paint() { RunGuard::Paint(); }
 

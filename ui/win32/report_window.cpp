@@ -17,10 +17,10 @@ ReportWindow::~ReportWindow() {
 
 void ReportWindow::OnCreate() {
   const ControlDesign<ReportControl>& design = DesignOf(ReportControl::Memo1);
-  log_ = AddControl(1 + static_cast<int>(design.Control), L"Edit", L"",
-                    WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY |
-                        ES_AUTOVSCROLL,
-                    WS_EX_CLIENTEDGE);
+  log_ =
+      AddControl(1 + static_cast<int>(design.Control), L"Edit", L"",
+                 WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                 WS_EX_CLIENTEDGE);
   SendMessageW(log_, EM_SETLIMITTEXT, 0, 0);
   Layout(WindowDpi(window_));
 }

@@ -10,8 +10,8 @@ const char* const ProgramWindows::kUserGuideAddress = ROWLINK_USER_GUIDE_ADDRESS
 
 std::string Win32TextSystem::FromCodePage(std::string_view bytes) const {
   if (bytes.empty()) return std::string();
-  const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                       nullptr, 0);
+  const int size =
+      MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
   std::wstring wide(static_cast<size_t>(size), L'\0');
   MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), size);
   return Utf8(wide);

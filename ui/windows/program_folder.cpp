@@ -13,7 +13,8 @@ std::string ProgramFolder() {
   if (length == 0 || length >= path.size()) return {};
   path.resize(length);
   const size_t slash = path.find_last_of(L"\\/");
-  return Utf16ToUtf8(slash == std::wstring::npos ? std::wstring_view() : std::wstring_view(path).substr(0, slash));
+  return Utf16ToUtf8(slash == std::wstring::npos ? std::wstring_view()
+                                                 : std::wstring_view(path).substr(0, slash));
 }
 
 }  // namespace rowlink::ui

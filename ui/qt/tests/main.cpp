@@ -1,7 +1,7 @@
 // Runs the Qt view's tests headless, with the application set up as the
 // program sets it up.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include "ui/application_title.h"
 #include "ui/qt/form_builder.h"

@@ -1,11 +1,11 @@
 // What only the Qt view does itself: its message boxes, which size
 // themselves from their text.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "ui/application_title.h"
 #include "ui/dialog_recorder.h"
@@ -21,9 +21,8 @@ TEST(QtMessageBoxTest, ShowsItsWholeTextAndItsCaption) {
   const std::pair<const char*, std::string> cases[] = {
       {"short", "Finished!"},
       {"a stop", "Error: Dataset contains an empty cell! (row number 1: person;club;hours )"},
-      {"longer than a line",
-       "Error: Dataset contains a loop! (row number 7: " + std::string(120, 'x') + " " +
-           std::string(120, 'x') + ")"},
+      {"longer than a line", "Error: Dataset contains a loop! (row number 7: " +
+                                 std::string(120, 'x') + " " + std::string(120, 'x') + ")"},
   };
   const QFontMetrics metrics(QApplication::font("QMessageBox"));
   const int caption = metrics.horizontalAdvance(FromUtf8(kApplicationTitle));

@@ -1,5 +1,6 @@
 #include "ui/qt/tests/qt_driver.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "ui/qt/form_builder.h"
 #include "ui/qt/ignore_spin_box.h"
@@ -74,14 +74,19 @@ int QtDriver::Scaled(const FormDesign& form, int design_pixels) const {
 
 QWidget* QtDriver::WindowWidget(Window window) const {
   switch (window) {
-    case Window::Main: return &windows->form1_view;
-    case Window::Info: return &windows->form2_view;
-    case Window::Report: return &windows->form3_view;
+    case Window::Main:
+      return &windows->form1_view;
+    case Window::Info:
+      return &windows->form2_view;
+    case Window::Report:
+      return &windows->form3_view;
   }
   return nullptr;
 }
 
-std::string QtDriver::Caption(Window window) const { return ToUtf8(WindowWidget(window)->windowTitle()); }
+std::string QtDriver::Caption(Window window) const {
+  return ToUtf8(WindowWidget(window)->windowTitle());
+}
 
 bool QtDriver::IsShown(Window window) const { return WindowWidget(window)->isVisible(); }
 
@@ -123,21 +128,31 @@ bool QtDriver::EndsTheProgram(const std::function<void()>& action) {
 bool QtDriver::IsOfKind(Control control, ControlKind kind) const {
   QWidget* widget = Widget(control);
   switch (kind) {
-    case ControlKind::PushButton: return qobject_cast<QPushButton*>(widget) != nullptr;
+    case ControlKind::PushButton:
+      return qobject_cast<QPushButton*>(widget) != nullptr;
     case ControlKind::Edit:
-    case ControlKind::ReadOnlyEdit: return qobject_cast<QLineEdit*>(widget) != nullptr;
+    case ControlKind::ReadOnlyEdit:
+      return qobject_cast<QLineEdit*>(widget) != nullptr;
     case ControlKind::List: {
       auto* list = qobject_cast<QComboBox*>(widget);
       return list != nullptr && list->isEditable();
     }
-    case ControlKind::NumberBox: return qobject_cast<IgnoreSpinBox*>(widget) != nullptr;
-    case ControlKind::RadioButton: return qobject_cast<QRadioButton*>(widget) != nullptr;
-    case ControlKind::CheckBox: return qobject_cast<QCheckBox*>(widget) != nullptr;
-    case ControlKind::Label: return qobject_cast<QLabel*>(widget) != nullptr;
-    case ControlKind::Frame: return qobject_cast<QGroupBox*>(widget) != nullptr;
-    case ControlKind::StatusBar: return qobject_cast<QStatusBar*>(widget) != nullptr;
-    case ControlKind::ProgressBar: return qobject_cast<QProgressBar*>(widget) != nullptr;
-    default: return false;
+    case ControlKind::NumberBox:
+      return qobject_cast<IgnoreSpinBox*>(widget) != nullptr;
+    case ControlKind::RadioButton:
+      return qobject_cast<QRadioButton*>(widget) != nullptr;
+    case ControlKind::CheckBox:
+      return qobject_cast<QCheckBox*>(widget) != nullptr;
+    case ControlKind::Label:
+      return qobject_cast<QLabel*>(widget) != nullptr;
+    case ControlKind::Frame:
+      return qobject_cast<QGroupBox*>(widget) != nullptr;
+    case ControlKind::StatusBar:
+      return qobject_cast<QStatusBar*>(widget) != nullptr;
+    case ControlKind::ProgressBar:
+      return qobject_cast<QProgressBar*>(widget) != nullptr;
+    default:
+      return false;
   }
 }
 
@@ -173,7 +188,8 @@ bool QtDriver::IsReadOnly(Control box) const {
 std::pair<int, int> QtDriver::Range(Control control) const {
   QWidget* widget = Widget(control);
   if (const auto* spin = qobject_cast<QSpinBox*>(widget)) return {spin->minimum(), spin->maximum()};
-  if (const auto* bar = qobject_cast<QProgressBar*>(widget)) return {bar->minimum(), bar->maximum()};
+  if (const auto* bar = qobject_cast<QProgressBar*>(widget))
+    return {bar->minimum(), bar->maximum()};
   return {0, 0};
 }
 
@@ -197,7 +213,8 @@ std::optional<Control> QtDriver::Focused() const {
 bool QtDriver::CaptionFits(Control control) const {
   QWidget* widget = Widget(control);
   if (auto* button = qobject_cast<QPushButton*>(widget)) {
-    return button->fontMetrics().horizontalAdvance(button->text()) <= button->contentsRect().width();
+    return button->fontMetrics().horizontalAdvance(button->text()) <=
+           button->contentsRect().width();
   }
   // A label's and a choice's size hint is the width its whole caption takes.
   return widget->width() >= widget->sizeHint().width();
@@ -244,9 +261,10 @@ void QtDriver::Retype(Control control, std::string_view text) {
 
 void QtDriver::Press(Key key) {
   Activate();
-  static constexpr std::pair<Key, Qt::Key> kKeys[] = {
-      {Key::Tab, Qt::Key_Tab}, {Key::Return, Qt::Key_Return}, {Key::Up, Qt::Key_Up},
-      {Key::Down, Qt::Key_Down}};
+  static constexpr std::pair<Key, Qt::Key> kKeys[] = {{Key::Tab, Qt::Key_Tab},
+                                                      {Key::Return, Qt::Key_Return},
+                                                      {Key::Up, Qt::Key_Up},
+                                                      {Key::Down, Qt::Key_Down}};
   QWidget* focus = QApplication::focusWidget();
   for (const auto& [ours, qt] : kKeys) {
     if (ours == key) QTest::keyClick(focus != nullptr ? focus : &windows->form1_view, qt);
@@ -312,7 +330,8 @@ void QtDriver::ClickLink() {
 }
 
 Colour QtDriver::LinkColour() const {
-  return FromQColor(windows->form2_view.Part(InfoControl::Label3)->palette().color(QPalette::WindowText));
+  return FromQColor(
+      windows->form2_view.Part(InfoControl::Label3)->palette().color(QPalette::WindowText));
 }
 
 bool QtDriver::LinkIsUnderlined() const {

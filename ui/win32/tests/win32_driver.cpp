@@ -112,9 +112,12 @@ int Win32Driver::Scaled(const FormDesign& form, int design_pixels) const {
 
 HWND Win32Driver::Handle(Window window) const {
   switch (window) {
-    case Window::Main: return windows->form1_view.Handle();
-    case Window::Info: return windows->form2_view.Handle();
-    case Window::Report: return windows->form3_view.Handle();
+    case Window::Main:
+      return windows->form1_view.Handle();
+    case Window::Info:
+      return windows->form2_view.Handle();
+    case Window::Report:
+      return windows->form3_view.Handle();
   }
   return nullptr;
 }
@@ -167,20 +170,28 @@ bool Win32Driver::IsOfKind(Control control, ControlKind kind) const {
     case ControlKind::PushButton:
       return name == L"Button" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
     case ControlKind::Edit:
-    case ControlKind::ReadOnlyEdit: return name == L"Edit";
+    case ControlKind::ReadOnlyEdit:
+      return name == L"Edit";
     case ControlKind::List:
       return name == L"ComboBox" && (StyleOf(window) & 3) == CBS_DROPDOWN;
     case ControlKind::NumberBox:
       return name == L"Edit" &&
-             reinterpret_cast<HWND>(SendMessageW(windows->form1_view.IgnoreArrows(), UDM_GETBUDDY,
-                                                 0, 0)) == window;
-    case ControlKind::RadioButton: return name == L"Button" && type == BS_AUTORADIOBUTTON;
-    case ControlKind::CheckBox: return name == L"Button" && type == BS_AUTOCHECKBOX;
-    case ControlKind::Label: return name == L"Static";
-    case ControlKind::Frame: return name == L"Button" && type == BS_GROUPBOX;
-    case ControlKind::StatusBar: return name == STATUSCLASSNAMEW;
-    case ControlKind::ProgressBar: return name == PROGRESS_CLASSW;
-    default: return false;
+             reinterpret_cast<HWND>(
+                 SendMessageW(windows->form1_view.IgnoreArrows(), UDM_GETBUDDY, 0, 0)) == window;
+    case ControlKind::RadioButton:
+      return name == L"Button" && type == BS_AUTORADIOBUTTON;
+    case ControlKind::CheckBox:
+      return name == L"Button" && type == BS_AUTOCHECKBOX;
+    case ControlKind::Label:
+      return name == L"Static";
+    case ControlKind::Frame:
+      return name == L"Button" && type == BS_GROUPBOX;
+    case ControlKind::StatusBar:
+      return name == STATUSCLASSNAMEW;
+    case ControlKind::ProgressBar:
+      return name == PROGRESS_CLASSW;
+    default:
+      return false;
   }
 }
 

@@ -2,6 +2,7 @@
 // mark, the lists' dropped entries, the log's line ends, and the helpers
 // of the Info window's link and the file dialogs.
 #include <windows.h>
+
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
@@ -50,8 +51,8 @@ TEST(Win32ViewTest, TheLogKeepsCrLfBetweenItsLines) {
   Win32Driver w;
   w.PickInput(w.File("ties.txt", "a\tb\n"));
   const std::wstring log = WindowText(w.windows->form3_view.Log());
-  EXPECT_EQ(log, Wide("Input file selected: " + w.PathOf("ties.txt") + "\r\nOutput file selected: " +
-                      w.PathOf("ties.net")));
+  EXPECT_EQ(log, Wide("Input file selected: " + w.PathOf("ties.txt") +
+                      "\r\nOutput file selected: " + w.PathOf("ties.net")));
 }
 
 TEST(ShortenInMiddleTest, KeepsBothEndsAndFitsTheRoom) {

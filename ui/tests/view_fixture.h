@@ -1,0 +1,136 @@
+// The view suite's fixture and helpers: the windows of one view, started
+// anew for each test, and what the suite's tests share. The tests are in
+// view_suite_controls.h and view_suite_runs.h; view_suite.h holds them
+// together.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/file_faults.h"
+#include "ui/dialog_recorder.h"
+#include "ui/tests/view_driver.h"
+
+namespace rowlink::ui::testing {
+
+using Lines = std::vector<std::string>;
+
+template <class Driver>
+class ViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Driver::CanOpenWindows()) GTEST_SKIP() << "no desktop to open windows on (no display)";
+    driver_ = std::make_unique<Driver>();
+  }
+  // The windows of the test.
+  ViewDriver& W() { return *driver_; }
+  // The windows of a program started anew, for the next case of a table.
+  ViewDriver& Restart() {
+    driver_.reset();
+    driver_ = std::make_unique<Driver>();
+    return *driver_;
+  }
+
+ private:
+  std::unique_ptr<Driver> driver_;
+};
+
+TYPED_TEST_SUITE_P(ViewTest);
+
+namespace view_suite {
+
+inline constexpr std::string_view kClubs =
+    "person;club;hours\nann;chess;3\nbob;chess;5\nAnn;golf;2\n";
+inline constexpr std::string_view kClubsNetwork =
+    "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
+    "*Edges\r\n1 3 3\r\n2 3 5\r\n1 4 2\r\n";
+inline constexpr int kSemicolon = 2;  // its entry in the separator list
+static_assert(kNamedSeparators[kSemicolon].Bytes == ";");
+
+// The clubs example as a user sets it up: picked, semicolon, one line to
+// skip, 2-mode, the hours as values.
+inline std::string SetUpClubs(ViewDriver& w) {
+  const std::string input = w.File("clubs.txt", kClubs);
+  w.PickInput(input);
+  w.Choose(Control::Seperator, kSemicolon);
+  w.Retype(Control::Ignore, "1");
+  w.Choose(Control::ComboBox3, 4);  // "<ignore>", "1", then the columns
+  return input;
+}
+
+inline Lines Tail(const Lines& lines, size_t count) {
+  return Lines(lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())),
+               lines.end());
+}
+
+inline bool Contains(const Lines& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+inline Control FirstInTabOrder() {
+  for (const MainControlDesign& design : kMainControls) {
+    if (design.TabPosition == 1) return design.Control;
+  }
+  return Control::Button1;
+}
+
+// The controls that Tab reaches from the first in the tab order, in order,
+// until it comes back there.
+inline std::vector<Control> TabChain(ViewDriver& w) {
+  const Control first = FirstInTabOrder();
+  w.Focus(first);
+  std::vector<Control> chain{first};
+  for (int press = 0; press < kControlCount; ++press) {
+    w.Press(Key::Tab);
+    const std::optional<Control> now = w.Focused();
+    if (!now || *now == first) break;
+    chain.push_back(*now);
+  }
+  return chain;
+}
+
+// The description's tab order, of the controls that take the focus as the
+// window stands: shown and enabled, and of a radio group only the checked
+// choice.
+inline std::vector<Control> DesignedChain(const ViewDriver& w) {
+  std::vector<const MainControlDesign*> stops;
+  for (const MainControlDesign& design : kMainControls) {
+    const bool takes = design.TabPosition > 0 && w.IsShown(design.Control) &&
+                       w.IsEnabled(design.Control) &&
+                       (design.Kind != ControlKind::RadioButton || w.IsChecked(design.Control));
+    if (takes) stops.push_back(&design);
+  }
+  std::sort(stops.begin(), stops.end(),
+            [](auto* a, auto* b) { return a->TabPosition < b->TabPosition; });
+  std::vector<Control> chain;
+  for (const MainControlDesign* design : stops) chain.push_back(design->Control);
+  return chain;
+}
+
+inline std::vector<std::string> Names(const std::vector<Control>& controls) {
+  std::vector<std::string> names;
+  for (Control control : controls) names.emplace_back(ControlName(control));
+  return names;
+}
+
+inline bool HasCaption(ControlKind kind) {
+  return kind == ControlKind::PushButton || kind == ControlKind::Label ||
+         kind == ControlKind::RadioButton || kind == ControlKind::CheckBox;
+}
+
+inline bool IsBox(ControlKind kind) {
+  return kind == ControlKind::Edit || kind == ControlKind::ReadOnlyEdit ||
+         kind == ControlKind::List || kind == ControlKind::NumberBox;
+}
+
+}  // namespace view_suite
+
+}  // namespace rowlink::ui::testing

@@ -1,0 +1,286 @@
+// The view suite's tests of the controls as the user meets them: each
+// window and control as designed, the keyboard, and what choosing,
+// typing and picking do in the main window.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/tests/view_fixture.h"
+
+namespace rowlink::ui::testing {
+
+TYPED_TEST_P(ViewTest, TheWindowsOpenAsDesigned) {
+  ViewDriver& w = this->W();
+  struct Expected {
+    Window window;
+    const FormDesign& form;
+    bool shown;
+  };
+  const Expected windows[] = {{Window::Main, kMainForm, true},
+                              {Window::Info, kInfoForm, false},
+                              {Window::Report, kReportForm, false}};
+  for (const Expected& expected : windows) {
+    SCOPED_TRACE(expected.form.Name);
+    EXPECT_EQ(w.Caption(expected.window), expected.form.Caption);
+    EXPECT_EQ(w.IsShown(expected.window), expected.shown);
+    const ScreenRect client = w.ClientArea(expected.window);
+    EXPECT_EQ(client.Width, w.Scaled(expected.form, expected.form.ClientWidth));
+    EXPECT_EQ(client.Height, w.Scaled(expected.form, expected.form.ClientHeight));
+    EXPECT_FALSE(w.IsResizable(expected.window));
+  }
+}
+
+// Each control is of its kind, with its caption, at its place; a label and
+// a choice are as wide as their captions need.
+TYPED_TEST_P(ViewTest, EveryControlIsMadeAsDesigned) {
+  ViewDriver& w = this->W();
+  auto scaled = [&](int pixels) { return w.Scaled(kMainForm, pixels); };
+  for (const MainControlDesign& design : kMainControls) {
+    SCOPED_TRACE(design.Name);
+    EXPECT_TRUE(w.IsOfKind(design.Control, design.Kind));
+    if (view_suite::HasCaption(design.Kind)) {
+      EXPECT_EQ(w.Caption(design.Control), design.Caption);
+    }
+    const ScreenRect place = w.Place(design.Control);
+    EXPECT_EQ(place.Left, scaled(design.Place.Left));
+    EXPECT_EQ(place.Top, scaled(design.Place.Top));
+    if (design.Kind == ControlKind::Label) continue;  // as large as its text
+    if (design.Kind == ControlKind::RadioButton || design.Kind == ControlKind::CheckBox) {
+      EXPECT_GE(place.Width, scaled(design.Place.Width));
+    } else if (design.Kind == ControlKind::NumberBox) {
+      // Windows lays the arrows over the box's right border.
+      EXPECT_NEAR(place.Width, scaled(design.Place.Width), 2);
+    } else {
+      EXPECT_EQ(place.Width, scaled(design.Place.Width));
+    }
+    EXPECT_EQ(place.Height, scaled(design.Place.Height));
+  }
+  for (const ControlDesign<InfoControl>& design : kInfoControls) {
+    SCOPED_TRACE(design.Name);
+    if (design.Kind != ControlKind::Link) {
+      EXPECT_EQ(w.Caption(design.Control), design.Caption);
+    }
+    const ScreenRect place = w.Place(design.Control);
+    EXPECT_EQ(place.Left, w.Scaled(kInfoForm, design.Place.Left));
+    EXPECT_EQ(place.Top, w.Scaled(kInfoForm, design.Place.Top));
+  }
+}
+
+TYPED_TEST_P(ViewTest, EveryControlStartsInItsDesignedState) {
+  ViewDriver& w = this->W();
+  const std::string_view direction = DesignOf(Control::RadioButton3).Group;
+  const bool one_mode = DesignOf(Control::RadioButton1).Start.Checked;
+  for (const MainControlDesign& design : kMainControls) {
+    SCOPED_TRACE(design.Name);
+    const StartState& start = design.Start;
+    EXPECT_EQ(w.IsEnabled(design.Control), start.Enabled);
+    // The direction shows only for a 1-mode network.
+    EXPECT_EQ(w.IsShown(design.Control), design.Group != direction || one_mode);
+    switch (design.Kind) {
+      case ControlKind::RadioButton:
+      case ControlKind::CheckBox:
+        EXPECT_EQ(w.IsChecked(design.Control), start.Checked);
+        break;
+      case ControlKind::List:
+        EXPECT_EQ(w.Entries(design.Control), Lines(start.Entries.begin(), start.Entries.end()));
+        EXPECT_EQ(w.Selected(design.Control), start.Selected);
+        EXPECT_EQ(w.Text(design.Control),
+                  start.Selected < 0 ? "" : start.Entries[static_cast<size_t>(start.Selected)]);
+        break;
+      case ControlKind::Edit:
+      case ControlKind::ReadOnlyEdit:
+        EXPECT_EQ(w.IsReadOnly(design.Control), design.Kind == ControlKind::ReadOnlyEdit);
+        EXPECT_EQ(w.Text(design.Control), start.Text);
+        break;
+      case ControlKind::NumberBox:
+      case ControlKind::StatusBar:
+        EXPECT_EQ(w.Text(design.Control), start.Text);
+        break;
+      default:
+        break;
+    }
+    if (design.Kind == ControlKind::NumberBox || design.Kind == ControlKind::ProgressBar) {
+      EXPECT_EQ(w.Range(design.Control), std::pair(design.Lowest, design.Highest));
+    }
+    if (design.Kind == ControlKind::ProgressBar) {
+      EXPECT_EQ(w.Progress(), start.Position);
+    }
+  }
+  EXPECT_EQ(w.Focused(), view_suite::FirstInTabOrder());
+}
+
+// Tab goes through the controls in the designed order, from the first one
+// and back to it, and reaches only those that take the focus then.
+TYPED_TEST_P(ViewTest, TabReachesTheControlsInTheDesignedOrder) {
+  using view_suite::DesignedChain;
+  using view_suite::Names;
+  using view_suite::TabChain;
+  ViewDriver& w = this->W();
+  const std::vector<Control> at_start = TabChain(w);
+  EXPECT_EQ(Names(at_start), Names(DesignedChain(w)));
+  // The disabled own separator, the unchecked choices and the hidden
+  // direction take no focus.
+  for (Control none :
+       {Control::other, Control::RadioButton1, Control::RadioButton3, Control::RadioButton4}) {
+    EXPECT_EQ(std::count(at_start.begin(), at_start.end(), none), 0) << ControlName(none);
+  }
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    std::vector<Control> now_reached;
+  } changes[] = {
+      {"1-mode",
+       [&] { w.Click(Control::RadioButton1); },
+       {Control::RadioButton1, Control::RadioButton4}},
+      {"directed", [&] { w.Click(Control::RadioButton3); }, {Control::RadioButton3}},
+      {"own separator",
+       [&] { w.Choose(Control::Seperator, kOtherSeparatorIndex); },
+       {Control::other}},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.name);
+    change.change();
+    const std::vector<Control> chain = TabChain(w);
+    EXPECT_EQ(Names(chain), Names(DesignedChain(w)));
+    for (Control reached : change.now_reached) {
+      EXPECT_EQ(std::count(chain.begin(), chain.end(), reached), 1) << ControlName(reached);
+    }
+  }
+}
+
+// The arrow keys move within a radio group and check the choice they reach.
+TYPED_TEST_P(ViewTest, TheArrowKeysMoveWithinARadioGroup) {
+  ViewDriver& w = this->W();
+  w.Click(Control::RadioButton1);
+  ASSERT_TRUE(w.IsShown(Control::RadioButton3));
+  w.Focus(Control::RadioButton1);
+  w.Press(Key::Down);
+  EXPECT_EQ(w.Focused(), Control::RadioButton2);
+  EXPECT_TRUE(w.IsChecked(Control::RadioButton2));
+  EXPECT_FALSE(w.IsChecked(Control::RadioButton1));
+  EXPECT_FALSE(w.IsShown(Control::RadioButton3));
+  EXPECT_TRUE(w.IsChecked(Control::RadioButton4));  // the groups are separate
+}
+
+// Return presses the button that has the focus, whichever it is.
+TYPED_TEST_P(ViewTest, ReturnPressesTheFocusedButton) {
+  ViewDriver& w = this->W();
+  w.Focus(Control::Button5);
+  w.Press(Key::Return);
+  EXPECT_TRUE(w.IsShown(Window::Info));
+}
+
+// No caption is cut off; the boxes show the tooltip colour, but for the
+// disabled own separator, which looks disabled.
+TYPED_TEST_P(ViewTest, CaptionsShowWholeAndBoxesTheTooltipColour) {
+  ViewDriver& w = this->W();
+  w.Click(Control::RadioButton1);  // the direction shows
+  for (const MainControlDesign& design : kMainControls) {
+    SCOPED_TRACE(design.Name);
+    if (view_suite::HasCaption(design.Kind)) {
+      EXPECT_TRUE(w.CaptionFits(design.Control));
+    }
+    if (view_suite::IsBox(design.Kind)) {
+      const bool enabled = w.IsEnabled(design.Control);
+      EXPECT_EQ(w.Background(design.Control) == w.TooltipColour(), enabled);
+    }
+  }
+  EXPECT_FALSE(w.IsEnabled(Control::other));
+}
+
+// Picking the input derives the output's name and puts the Report window
+// below the main window, as the user sees their frames.
+TYPED_TEST_P(ViewTest, PickingTheInputDerivesTheOutputAndPutsTheReportBelow) {
+  ViewDriver& w = this->W();
+  const std::string input = w.File("ties.txt", "from\tto\tweight\nann\tbob\t3\n");
+  w.Click(Control::Button3);  // cancelled: changes nothing
+  EXPECT_EQ(w.Text(Control::DestinationFileName), "");
+  DialogRecorder::QueueFileAnswer(w.PathOf("chosen.net"));
+  w.Click(Control::Button3);
+  EXPECT_FALSE(w.IsShown(Window::Report));
+  w.PickInput(input);
+  EXPECT_EQ(w.Text(Control::SourceFileName), input);
+  EXPECT_EQ(w.Text(Control::DestinationFileName), w.PathOf("ties.net"));
+  EXPECT_EQ(w.Text(Control::preview), "from___to___weight");
+  ASSERT_TRUE(w.IsShown(Window::Report));
+  const ScreenRect main = w.Frame(Window::Main);
+  const ScreenRect report = w.Frame(Window::Report);
+  ASSERT_LE(main.Bottom() + report.Height, w.WorkArea().Bottom()) << "no room below";
+  EXPECT_EQ(report.Left, main.Left);
+  EXPECT_EQ(report.Top, main.Bottom());
+  EXPECT_EQ(w.ReportLines(), (Lines{"Output file selected: " + w.PathOf("chosen.net"),
+                                    "Input file selected: " + input,
+                                    "Output file selected: " + w.PathOf("ties.net")}));
+  // Each dialog opens with the name last chosen in it.
+  EXPECT_EQ(DialogRecorder::TakeDialogStarts(), (Lines{"", "", ""}));
+  w.Click(Control::Button3);
+  w.Click(Control::Button2);
+  EXPECT_EQ(DialogRecorder::TakeDialogStarts(), (Lines{w.PathOf("chosen.net"), input}));
+}
+
+TYPED_TEST_P(ViewTest, TheSeparatorListAndTheOwnSeparator) {
+  ViewDriver& w = this->W();
+  w.Retype(Control::SourceFileName, w.File("in.txt", "a:b|c\n"));
+  w.Choose(Control::Seperator, kOtherSeparatorIndex);
+  EXPECT_TRUE(w.IsEnabled(Control::other));
+  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"a", "b|c"}));
+  // Its text reloads the columns.
+  w.Retype(Control::other, "|");
+  EXPECT_EQ(w.Text(Control::other), "|");
+  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"a:b", "c"}));
+  w.Choose(Control::Seperator, 1);
+  EXPECT_FALSE(w.IsEnabled(Control::other));
+  EXPECT_EQ(w.Text(Control::other), "|");
+  EXPECT_EQ(w.Form1().CurrentSeparator(), kNamedSeparators[1].Bytes);
+
+  // Typing into the list leaves no entry selected: the separator is a tab.
+  w.Choose(Control::Seperator, kOtherSeparatorIndex);
+  w.TypeAtEnd(Control::Seperator, "x");
+  EXPECT_EQ(w.Selected(Control::Seperator), -1);
+  EXPECT_EQ(w.Text(Control::Seperator), std::string(kOtherSeparatorEntry) + "x");
+  EXPECT_FALSE(w.IsEnabled(Control::other));
+  EXPECT_EQ(w.Form1().CurrentSeparator(), "\t");
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
+}
+
+// A text typed into a column list is no column.
+TYPED_TEST_P(ViewTest, TypingIntoAColumnListChoosesNoColumn) {
+  ViewDriver& w = this->W();
+  w.Retype(Control::SourceFileName, w.File("in.txt", "a;b\n"));
+  w.Choose(Control::Seperator, view_suite::kSemicolon);
+  ASSERT_EQ(w.Entries(Control::ComboBox1), (Lines{"a", "b"}));
+  w.Choose(Control::ComboBox1, 1);
+  EXPECT_EQ(w.Form1().SettingsFromControls().FirstColumn, 2);
+  w.TypeAtEnd(Control::ComboBox1, "7");
+  EXPECT_EQ(w.Selected(Control::ComboBox1), -1);
+  EXPECT_EQ(w.Text(Control::ComboBox1), "b7");
+  EXPECT_EQ(w.Form1().SettingsFromControls().FirstColumn, 0);
+}
+
+// The arrows step within the box's range; typing keeps what reads as a
+// number, and leaving the box brings it into range.
+TYPED_TEST_P(ViewTest, TheLinesToIgnoreBoxKeepsWhatIsTypedAndStepsWithinItsRange) {
+  ViewDriver& w = this->W();
+  const MainControlDesign& box = DesignOf(Control::Ignore);
+  w.Focus(Control::Ignore);
+  w.Press(Key::Down);
+  EXPECT_EQ(w.Text(Control::Ignore), std::to_string(box.Lowest));
+  for (int i = box.Lowest; i <= box.Highest + 1; ++i) w.Press(Key::Up);
+  EXPECT_EQ(w.Text(Control::Ignore), std::to_string(box.Highest));
+
+  w.Retype(Control::Ignore, "25x");  // the letter is refused
+  EXPECT_EQ(w.Text(Control::Ignore), "25");
+  EXPECT_EQ(w.Form1().SettingsFromControls().SkipLines, 25);
+  w.Focus(Control::Button1);
+  EXPECT_EQ(w.Text(Control::Ignore), std::to_string(box.Highest));
+
+  w.Retype(Control::Ignore, "-");
+  w.Focus(Control::Button1);
+  EXPECT_EQ(w.Text(Control::Ignore), "-");
+  EXPECT_EQ(w.Form1().SettingsFromControls().SkipLines, 0);
+}
+
+}  // namespace rowlink::ui::testing

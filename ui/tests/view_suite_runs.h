@@ -1,0 +1,223 @@
+// The view suite's tests of runs started from the window, their message
+// boxes and their log, of handlers' errors, and of the Info window and the
+// program's end.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/tests/view_fixture.h"
+
+namespace rowlink::ui::testing {
+
+TYPED_TEST_P(ViewTest, AWholeRunThroughTheWindowWritesTheNetwork) {
+  ViewDriver& w = this->W();
+  const std::string input = view_suite::SetUpClubs(w);
+  EXPECT_EQ(w.Text(Control::preview), "person___club___hours");
+  w.Click(Control::Button1);
+  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")), view_suite::kClubsNetwork);
+  EXPECT_EQ(view_suite::Tail(w.ReportLines(), 5),
+            (Lines{" ", "Creating 2-mode network...", "4 lines in the text file",
+                   "4 vertices created. 1st mode: 2, 2nd mode: 2", "Finished."}));
+  EXPECT_EQ(w.ReportLines().front(), "Input file selected: " + input);
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
+  EXPECT_EQ(w.Text(Control::StatusBar1), "Ready");
+  EXPECT_EQ(w.Progress(), 0);
+  // The windows take input again.
+  w.Click(Control::Button5);
+  EXPECT_TRUE(w.IsShown(Window::Info));
+}
+
+// The run's message box is a real one, answered as a user answers it; what
+// the user clicks in the windows meanwhile is dropped.
+TYPED_TEST_P(ViewTest, TheRunsMessageBoxTakesTheAnswerAndTheWindowsTakeNoInput) {
+  ViewDriver& w = this->W();
+  view_suite::SetUpClubs(w);
+  DialogRecorder::Start(/*record_messages=*/false);
+  const AnsweredBox box = w.ClickAnsweringTheBox(Control::Button1);
+  ASSERT_TRUE(box.text.has_value()) << "no message box appeared";
+  EXPECT_EQ(*box.text, "Finished!");
+  EXPECT_FALSE(box.program_ended);
+  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")), view_suite::kClubsNetwork);
+  EXPECT_FALSE(w.IsShown(Window::Info));
+  EXPECT_TRUE(w.IsShown(Window::Main));
+  EXPECT_EQ(w.Text(Control::StatusBar1), "Ready");
+  w.Click(Control::Button5);
+  EXPECT_TRUE(w.IsShown(Window::Info));
+}
+
+TYPED_TEST_P(ViewTest, AStoppedOrRefusedRunSaysWhyAndLeavesTheFiles) {
+  const struct {
+    const char* name;
+    std::function<void(ViewDriver&)> setup;
+    std::string message;
+    int progress;
+  } cases[] = {
+      {"empty cell", [](ViewDriver&) {},
+       "Error: Dataset contains an empty cell! (row number 2: ann )", 100},
+      {"loop",
+       [](ViewDriver& w) {
+         w.Choose(Control::ComboBox2, 0);
+         w.Click(Control::loops);
+       },
+       "Error: Dataset contains a loop! (row number 1: person person)", 100},
+      {"no output", [](ViewDriver& w) { w.Retype(Control::DestinationFileName, "  "); },
+       "Error: No output file selected!", 0},
+      {"no separator",
+       [](ViewDriver& w) {
+         w.Choose(Control::Seperator, kOtherSeparatorIndex);
+         w.Retype(Control::other, " ");
+       },
+       "Error: No seperator selected!", 0},
+      {"no input",
+       [](ViewDriver& w) { w.Retype(Control::SourceFileName, w.PathOf("missing.txt")); },
+       "Error: Input file does not exist!", 0},
+      {"output is the input",
+       [](ViewDriver& w) { w.Retype(Control::DestinationFileName, w.PathOf("clubs.txt")); },
+       "Error: The output file is the input file!", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewDriver& w = this->Restart();
+    w.PickInput(w.File("clubs.txt", "person;club\nann;\n"));
+    w.Choose(Control::Seperator, view_suite::kSemicolon);
+    rowlink::testing::WriteBytes(w.PathOf("clubs.net"), "the old network");
+    c.setup(w);
+    DialogRecorder::TakeMessages();
+    w.Click(Control::Button1);
+    EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{c.message});
+    std::string logged = c.message;
+    if (logged.starts_with("Error: Dataset")) logged.replace(0, 5, "Info");
+    EXPECT_TRUE(view_suite::Contains(w.ReportLines(), logged)) << logged;
+    EXPECT_EQ(w.Progress(), c.progress);
+    EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")), "the old network");
+    EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.txt")), "person;club\nann;\n");
+    w.Click(Control::Button5);
+    EXPECT_TRUE(w.IsShown(Window::Info));
+  }
+}
+
+// The log only grows: a run from typed paths writes into it while it is
+// hidden, and every later choice and run adds to it.
+TYPED_TEST_P(ViewTest, TheLogKeepsTheLinesOfEveryRun) {
+  ViewDriver& w = this->W();
+  w.Retype(Control::SourceFileName, w.File("clubs.txt", view_suite::kClubs));
+  w.Retype(Control::DestinationFileName, w.PathOf("first.net"));
+  w.Click(Control::Button1);
+  EXPECT_FALSE(w.IsShown(Window::Report));
+  const Lines first = w.ReportLines();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.front(), " ");
+  EXPECT_EQ(first.back(), "-> No .net file created!");  // a tab splits nothing here
+
+  view_suite::SetUpClubs(w);
+  EXPECT_TRUE(w.IsShown(Window::Report));
+  w.Click(Control::Button1);
+  const Lines all = w.ReportLines();
+  ASSERT_GT(all.size(), first.size() + 2);
+  EXPECT_EQ(Lines(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(first.size())), first);
+  EXPECT_EQ(all[first.size()], "Input file selected: " + w.PathOf("clubs.txt"));
+  EXPECT_EQ(all[first.size() + 2], " ");
+  EXPECT_EQ(all.back(), "Finished.");
+  // The log can be read and copied, not changed.
+  EXPECT_TRUE(w.ReportIsReadOnly());
+}
+
+TYPED_TEST_P(ViewTest, AnErrorOfAHandlerIsShownAndTheWindowGoesOn) {
+  ViewDriver& w = this->W();
+  view_suite::SetUpClubs(w);
+  // A folder cannot be the network file.
+  w.Retype(Control::DestinationFileName, rowlink::testing::PathText(w.dir.Path()));
+  w.Click(Control::Button1);
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"File access denied"});
+  w.Retype(Control::DestinationFileName, w.PathOf("clubs.net"));
+  w.Click(Control::Button1);
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
+}
+
+TYPED_TEST_P(ViewTest, AnErrorInTheInputHandlerStopsItThere) {
+  ViewDriver& w = this->W();
+  const std::string input = w.File("ties.txt", "a;b\n");
+  constexpr int kError = 5;
+  InjectFileFault(FileOperation::Open, 1, kError);  // the first line cannot be read
+  w.PickInput(input);
+  ClearFileFaults();
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{FileError("", kError).what()});
+  EXPECT_EQ(w.Text(Control::SourceFileName), input);
+  EXPECT_EQ(w.Text(Control::DestinationFileName), w.PathOf("ties.net"));
+  EXPECT_FALSE(w.IsShown(Window::Report));
+  EXPECT_EQ(w.ReportLines(), Lines{});
+}
+
+TYPED_TEST_P(ViewTest, APickedInputNamedLikeItsOutputIsRefused) {
+  ViewDriver& w = this->W();
+  const std::string input = w.File("ties.net", "a;b\n");
+  w.PickInput(input);
+  EXPECT_EQ(w.Text(Control::DestinationFileName), input);
+  w.Choose(Control::Seperator, view_suite::kSemicolon);
+  w.Click(Control::Button1);
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Error: The output file is the input file!"});
+  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("ties.net")), "a;b\n");
+}
+
+// The Info window opens in the middle of the screen the first time and
+// where the user left it later; its link opens the whole user guide's
+// address and looks like a link.
+TYPED_TEST_P(ViewTest, TheInfoWindowShowsItsTextsAndItsLinkOpensTheUserGuide) {
+  ViewDriver& w = this->W();
+  w.Click(Control::Button5);
+  ASSERT_TRUE(w.IsShown(Window::Info));
+  const ScreenRect first = w.Frame(Window::Info);
+  const ScreenRect area = w.WorkArea();
+  EXPECT_LE(std::abs(first.Left + first.Width / 2 - (area.Left + area.Width / 2)), 1);
+  EXPECT_LE(std::abs(first.Top + first.Height / 2 - (area.Top + area.Height / 2)), 1);
+  w.MoveBy(Window::Info, 30, 20);
+  w.Close(Window::Info);
+  EXPECT_FALSE(w.IsShown(Window::Info));
+  w.Click(Control::Button5);
+  w.Click(Control::Button5);
+  EXPECT_TRUE(w.IsShown(Window::Info));
+  EXPECT_EQ(w.Frame(Window::Info).Left, first.Left + 30);
+  EXPECT_EQ(w.Frame(Window::Info).Top, first.Top + 20);
+
+  w.ClickLink();
+  const std::string address = w.Form2().UserGuideAddress();
+  EXPECT_EQ(DialogRecorder::TakeOpenedAddresses(), Lines{address});
+  // The default address is the user guide that ships beside the program.
+  const std::string_view local = "file://";
+  ASSERT_TRUE(address.starts_with(local)) << address;
+  std::string path = address.substr(local.size());
+  if (path.size() > 2 && path[2] == ':') path.erase(0, 1);  // "/C:/..." is "C:/..."
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(path))) << address;
+  // Shown whole when it fits, else shortened in the middle; never wider
+  // than the window.
+  const std::string shown = w.Caption(InfoControl::Label3);
+  EXPECT_TRUE(shown.starts_with("file:///") && shown.ends_with("user-guide.html")) << shown;
+  EXPECT_LE(shown.size(), address.size());
+  EXPECT_LE(w.Place(InfoControl::Label3).Right(), w.ClientArea(Window::Info).Width);
+  EXPECT_EQ(w.LinkColour(), kLinkColour);
+  EXPECT_TRUE(w.LinkIsUnderlined());
+  EXPECT_TRUE(w.LinkShowsAHand());
+}
+
+// Closing the Info or Report window hides it; closing the main window, or
+// its Exit button, ends the program.
+TYPED_TEST_P(ViewTest, OnlyTheMainWindowEndsTheProgram) {
+  ViewDriver& w = this->W();
+  w.PickInput(w.File("a.txt", "a\tb\n"));
+  w.Click(Control::Button5);
+  ASSERT_TRUE(w.IsShown(Window::Report));
+  ASSERT_TRUE(w.IsShown(Window::Info));
+  for (Window companion : {Window::Report, Window::Info}) {
+    EXPECT_FALSE(w.EndsTheProgram([&] { w.Close(companion); }));
+    EXPECT_FALSE(w.IsShown(companion));
+  }
+  EXPECT_TRUE(w.IsShown(Window::Main));
+  EXPECT_TRUE(w.EndsTheProgram([&] { w.Close(Window::Main); }));
+  ViewDriver& again = this->Restart();
+  EXPECT_TRUE(again.EndsTheProgram([&] { again.Click(Control::Button4); }));
+}
+
+}  // namespace rowlink::ui::testing
