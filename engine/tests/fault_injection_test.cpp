@@ -2,7 +2,7 @@
 // the error and leave nothing behind, and the old network file must be as it
 // was, unless only the flush after the move failed: then the new one is in
 // place, as the move did happen. A network written over the old file in
-// place is the old one or the whole new one after every failure.
+// place is the old one, or the new one's start, after every failure.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -124,9 +124,11 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
           const std::string found = ReadBytes(dir.File("out.net"));
           if (shape.in_place) {
             // Once the copy over the old file has begun, a failure leaves
-            // what it had copied: here, a failure of its end or its flush,
-            // the whole network.
-            EXPECT_TRUE(found == "the old network" || found == network) << found.size() << " bytes";
+            // what it had copied over the old content: the whole network
+            // after a failure of its end or its flush, its first blocks
+            // where the copy goes through the program block by block.
+            EXPECT_TRUE(found == "the old network" || network.starts_with(found))
+                << found.size() << " bytes";
             EXPECT_EQ(ReadBytes(dir.File("other.net")), found);
           } else {
             EXPECT_EQ(found, operation == FileOperation::SyncFolder ? network : "the old network");

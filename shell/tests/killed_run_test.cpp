@@ -3,7 +3,8 @@
 // input and either the old network, unchanged, or the whole new one, and
 // nothing else but, after a kill in the instant of the final move, the
 // whole new network under its temporary name (on Windows, after a kill in
-// the instant of its creation, also an empty one). An old network that
+// the instant of its creation, also an empty one, and after one right before
+// the system's replace, a second name of the old network). An old network that
 // another name shares is written in place: a kill during that copy leaves
 // it partly new.
 #include <gtest/gtest.h>
@@ -33,6 +34,11 @@ using Names = std::vector<std::string>;
 const std::string kBinary = PathText(std::filesystem::absolute(ROWLINK_BINARY));
 constexpr const char* kOldNetwork = "the old network";
 constexpr int kKills = 16;
+#ifdef _WIN32
+constexpr bool kOnWindows = true;
+#else
+constexpr bool kOnWindows = false;
+#endif
 
 // Enough ties that both passes take a while: the second one copies and
 // renumbers every tie line of a 2-mode network.
@@ -110,7 +116,12 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
       for (const std::string& name : FileNames(dir.Path())) {
         if (name == "in.csv" || name == "out.net" || name == "other.net") continue;
         const std::string left = ReadBytes(dir.File(name));
-        EXPECT_TRUE(name.starts_with(".rowlink-network-") && (left.empty() || left == network))
+        // On Windows the system's replace works on a second name of the
+        // old network, made right before it: a kill in that instant leaves
+        // that name, with the old network.
+        const bool second_name_of_the_old = kOnWindows && left == kOldNetwork;
+        EXPECT_TRUE(name.starts_with(".rowlink-network-") &&
+                    (left.empty() || left == network || second_name_of_the_old))
             << name << " left behind, " << left.size() << " bytes of " << network.size();
         std::filesystem::remove(dir.Path() / name);
         ++left_behind;
