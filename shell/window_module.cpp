@@ -15,7 +15,7 @@
 #include "engine/file_io.h"
 #include "shell/exit_codes.h"
 #include "ui/messages.h"
-#include "ui/qt/module.h"
+#include "ui/window_entry.h"
 
 namespace rowlink {
 namespace {
@@ -55,10 +55,10 @@ std::string ProgramFolder() {
 // user put beside that folder.
 std::string WindowModulePath() {
   const std::string program_folder = ProgramFolder();
-  const std::string beside = program_folder + "/" + ui::qt::kWindowModuleFile;
+  const std::string beside = program_folder + "/" + ui::kWindowModuleFile;
   if (!program_folder.empty() && IsRegularFile(beside)) return beside;
   const std::string installed = InstalledModuleFolder();
-  return installed.empty() ? beside : installed + "/" + ui::qt::kWindowModuleFile;
+  return installed.empty() ? beside : installed + "/" + ui::kWindowModuleFile;
 }
 
 std::string SystemReason(const std::string& path, int error) {
@@ -176,14 +176,14 @@ int RunWindowModule(int& argc, char** argv, std::ostream& errors) {
   // Loaded by the full path that was checked, never searched for along the
   // library path.
   void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  void* entry = module ? ::dlsym(module, ui::qt::kWindowModuleEntryName) : nullptr;
+  void* entry = module ? ::dlsym(module, ui::kWindowModuleEntryName) : nullptr;
   if (entry == nullptr) {
     const char* reason = ::dlerror();
     return NotOpened(errors, reason ? reason : "");
   }
   // The module stays loaded until the process ends: Qt's own clean-up runs
   // at exit.
-  return reinterpret_cast<ui::qt::WindowModuleEntry>(entry)(&argc, argv);
+  return reinterpret_cast<ui::WindowModuleEntry>(entry)(&argc, argv);
 }
 
 }  // namespace rowlink

@@ -1,4 +1,7 @@
-#include "ui/qt/module.h"
+// The window module's entry (kWindowModuleEntryName). The windows and Qt
+// live in this module, which the program loads only when started without
+// parameters.
+#include "ui/window_entry.h"
 
 #include <unistd.h>
 
@@ -47,4 +50,4 @@ extern "C" __attribute__((visibility("default"))) int rowlink_run_windows(int* a
 }
 
 // The entry has the type the program calls it by.
-[[maybe_unused]] constexpr rowlink::ui::qt::WindowModuleEntry kEntry = &rowlink_run_windows;
+[[maybe_unused]] constexpr rowlink::ui::WindowModuleEntry kEntry = &rowlink_run_windows;

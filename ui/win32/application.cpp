@@ -1,4 +1,6 @@
-#include "ui/win32/application.h"
+// The windows as the program on Windows runs them, linked in, and the
+// console of a batch run.
+#include "ui/window_entry.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -14,7 +16,7 @@
 #include "ui/win32/window_scale.h"
 #include "ui/win32/windows.h"
 
-namespace rowlink::ui::win32 {
+namespace rowlink::ui {
 namespace {
 
 bool HasHandle(DWORD which) {
@@ -31,18 +33,18 @@ int RunWindows() {
   controls.dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS;
   InitCommonControlsEx(&controls);
 
-  ProgramWindows windows;
+  win32::ProgramWindows windows;
   if (!windows.Created()) {
-    MessageBoxW(nullptr, Wide(messages::kWindowsNotOpened).c_str(), Wide(kApplicationTitle).c_str(),
-                MB_OK);
+    MessageBoxW(nullptr, win32::Wide(messages::kWindowsNotOpened).c_str(),
+                win32::Wide(kApplicationTitle).c_str(), MB_OK);
     return 1;
   }
   HWND main = windows.form1_view.Handle();
-  CentreOnWorkArea(main);
+  win32::CentreOnWorkArea(main);
   ShowWindow(main, SW_SHOW);
   SetForegroundWindow(main);
   windows.form1_view.Focus(Control::Button1);
-  return RunMessageLoop();
+  return win32::RunMessageLoop();
 }
 
 void UseParentConsole() {
@@ -55,4 +57,4 @@ void UseParentConsole() {
   if (!errors && std::freopen("CONOUT$", "w", stderr) != nullptr) std::cerr.clear();
 }
 
-}  // namespace rowlink::ui::win32
+}  // namespace rowlink::ui

@@ -1,0 +1,41 @@
+// How the program opens its windows, whichever toolkit draws them: the
+// program's entry reaches the windows through this header alone.
+//
+// On Windows the windows are linked into the program, which calls
+// RunWindows. On Linux they live in a module of their own, with the toolkit
+// inside, which the program loads only when it is started without
+// parameters (a batch run then loads no toolkit, which would take longer to
+// load than a small conversion takes to run): the program loads the module
+// by its file name and calls the entry named here, which the module defines.
+#pragma once
+
+namespace rowlink::ui {
+
+// Windows linked into the program.
+
+// Creates the main window, the Info window and the Report window, in that
+// order (the last two hidden), shows the main window in the middle of its
+// screen and runs the event loop until the main window closes. Returns the
+// exit code: 0, or 1 when no window could be made.
+int RunWindows();
+
+// A program with windows linked in is a window program: started from a
+// console, it has no standard output or error of its own unless the caller
+// redirected them. A batch run calls this first, so that it writes to the
+// console it was started from, when there is one.
+void UseParentConsole();
+
+// Windows in a module.
+
+// The module's file name, beside the program in a build and in the
+// program's library folder when installed.
+inline constexpr const char* kWindowModuleFile = "rowlink-window.so";
+
+// The name of the module's entry, of type WindowModuleEntry, which the
+// module exports with C linkage: it installs the module's own interrupt
+// cleanup, runs the windows with the program's command line and returns
+// their exit code.
+inline constexpr const char* kWindowModuleEntryName = "rowlink_run_windows";
+using WindowModuleEntry = int (*)(int* argc, char** argv);
+
+}  // namespace rowlink::ui
