@@ -90,6 +90,9 @@ void CopyBlocks(const FileHandle& from, const std::string& from_path, const File
 // Moves the file's position back to its start.
 void Rewind(const FileHandle& file, const std::string& path);
 
+// Moves the file's position to `offset` bytes from its start.
+void MoveTo(const FileHandle& file, const std::string& path, uint64_t offset);
+
 // Flushes the file's content to the storage device.
 void SyncFile(const FileHandle& file, const std::string& path);
 

@@ -18,7 +18,10 @@ Registrar::Registrar(const ConversionSettings& settings, RunFeedback& feedback, 
       line_total_(line_total),
       tail_(settings),
       nodes1_(files.Nodes1),
-      edges_(files.Edges) {
+      edges_(files.Edges),
+      // Very long names are kept where the work files are.
+      first_mode_(files.Nodes1.Path()),
+      second_mode_(files.Nodes1.Path()) {
   if (files.Nodes2) nodes2_.emplace(*files.Nodes2);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/errors.h"
+#include "engine/file_io.h"
 #include "engine/random_seed.h"
 
 namespace rowlink {
@@ -10,6 +12,8 @@ namespace {
 
 constexpr size_t kInitialSlots = 1024;
 constexpr size_t kChunkSize = 1 << 20;
+// A name kept apart goes to its file and comes back in pieces of this size.
+constexpr size_t kPieceSize = 64 << 10;
 
 uint64_t Load64(const char* p) {
   uint64_t value;
@@ -132,6 +136,30 @@ size_t StoredLength(const char* stored) {
   return length;
 }
 
+// Writes the `count` bytes at `in` folded to `out`.
+void FoldBytes(const char* in, size_t count, char* out) {
+  for (; count >= 8; count -= 8, in += 8, out += 8) {
+    const uint64_t word = FoldWord(Load64(in));
+    std::memcpy(out, &word, sizeof word);
+  }
+  const uint64_t tail = FoldTail(in, count);
+  for (size_t i = 0; i < count; ++i) out[i] = static_cast<char>(tail >> (8 * i));
+}
+
+// Whether the `count` bytes at `raw`, folded, are the `count` bytes at
+// `folded`.
+bool EqualFolded(const char* folded, const char* raw, size_t count) {
+  for (; count >= 8; count -= 8, raw += 8, folded += 8) {
+    if (Load64(folded) != FoldWord(Load64(raw))) return false;
+  }
+  return LoadTail(folded, count) == FoldTail(raw, count);
+}
+
+// The bytes that a pointer kept in a 64-bit word points to.
+const char* Pointed(uint64_t word) {
+  return reinterpret_cast<const char*>(static_cast<uintptr_t>(word));
+}
+
 }  // namespace
 
 VertexHashTable::VertexHashTable()
@@ -139,6 +167,12 @@ VertexHashTable::VertexHashTable()
       slots_(Slots()),
       slot_count_(kInitialSlots),
       mask_(kInitialSlots - 1) {}
+
+VertexHashTable::VertexHashTable(std::string folder, size_t length_kept_apart)
+    : VertexHashTable() {
+  folder_ = std::move(folder);
+  length_kept_apart_ = std::max(length_kept_apart, kInlineLength);
+}
 
 uint32_t VertexHashTable::NameBatch::Add(std::string_view name) {
   static_assert(sizeof(uint64_t) * 2 == kInlineLength + 1);
@@ -156,44 +190,63 @@ uint32_t VertexHashTable::NameBatch::Add(std::string_view name) {
   }
   // A long name: one product per 16 bytes, each taking the one before it,
   // and the last 0 to 15 bytes as a short name is hashed.
-  key.words[0] = long_names_.size();
-  long_names_.resize(long_names_.size() + name.size());
-  char* out = long_names_.data() + key.words[0];
+  key.words[0] = reinterpret_cast<uintptr_t>(in);
+  key.words[1] = 0;
   size_t left = name.size();
-  for (; left >= 16; left -= 16, in += 16, out += 16) {
+  for (; left >= 16; left -= 16, in += 16) {
     const uint64_t word0 = FoldWord(Load64(in));
     const uint64_t word1 = FoldWord(Load64(in + 8));
-    std::memcpy(out, &word0, sizeof word0);
-    std::memcpy(out + 8, &word1, sizeof word1);
     state = MultiplyFolded(word0 ^ keys.k[0], word1 ^ state);
   }
   const size_t first = left < 8 ? left : 8;
-  const uint64_t word0 = FoldTail(in, first);
-  const uint64_t word1 = FoldTail(in + first, left - first);
-  for (size_t i = 0; i < left; ++i) {
-    out[i] = static_cast<char>((i < 8 ? word0 : word1) >> (8 * (i % 8)));
-  }
-  key.hash = Finish(keys, state, word0, word1);
+  key.hash = Finish(keys, state, FoldTail(in, first), FoldTail(in + first, left - first));
   return static_cast<uint32_t>(keys_.size() - 1);
 }
 
-bool VertexHashTable::MatchesLong(const Slot& slot, const Key& key, const NameBatch& batch) {
-  const char* stored = reinterpret_cast<const char*>(slot.words[0]);
+bool VertexHashTable::MatchesLong(const Slot& slot, const Key& key) {
+  if (static_cast<unsigned char>(slot.words[1] >> 56) == kNameInFile) {
+    return MatchesInFile(slot, key);
+  }
+  const char* stored = Pointed(slot.words[0]);
   return StoredLength(stored) == key.length &&
-         std::memcmp(stored + sizeof(size_t), batch.long_names_.data() + key.words[0],
-                     key.length) == 0;
+         EqualFolded(stored + sizeof(size_t), Pointed(key.words[0]), key.length);
 }
 
-VertexHashTable::Entry VertexHashTable::Probe(const Key& key, const NameBatch& batch) {
+bool VertexHashTable::MatchesInFile(const Slot& slot, const Key& key) {
+  if ((slot.words[1] & 0x00ffffffffffffffull) != key.length) return false;
+  const WorkFile& file = *names_file_;
+  MoveTo(file.Handle(), file.Path(), slot.words[0]);
+  at_names_file_end_ = false;
+  const char* name = Pointed(key.words[0]);
+  for (size_t done = 0; done < key.length;) {
+    const size_t want = std::min<size_t>(kPieceSize, key.length - done);
+    size_t got = 0;
+    while (got < want) {
+      const size_t read = ReadSome(file.Handle(), file.Path(), piece_.get() + got, want - got);
+      // The file is the table's own and holds every name it was given: it
+      // ends early only when something else cut it short.
+      if (read == 0) {
+        constexpr int kReadBeyondEnd = 100;
+        throw EInOutError(kReadBeyondEnd, InOutErrorMessage(kReadBeyondEnd), file.Path(), 0);
+      }
+      got += read;
+    }
+    if (!EqualFolded(piece_.get(), name + done, want)) return false;
+    done += want;
+  }
+  return true;
+}
+
+VertexHashTable::Entry VertexHashTable::Probe(const Key& key) {
   for (size_t i = key.hash & mask_;; i = (i + 1) & mask_) {
     Slot& slot = slots_[i];
     if (slot.number == 0) {
-      Store(slot, key, batch);
+      Store(slot, key);
       const int32_t number = slot.number;
       if (static_cast<size_t>(size_) * 10 > slot_count_ * 7) Grow();
       return Entry{number, true};
     }
-    if (Matches(slot, key, batch)) return Entry{slot.number, false};
+    if (Matches(slot, key)) return Entry{slot.number, false};
   }
 }
 
@@ -210,12 +263,16 @@ VertexHashTable::Entry VertexHashTable::FindOrAdd(std::string_view name) {
   return FindOrAdd(single_, single_.Add(name));
 }
 
-void VertexHashTable::Store(Slot& slot, const Key& key, const NameBatch& batch) {
-  slot.hash = key.hash;
-  slot.number = ++size_;
+void VertexHashTable::Store(Slot& slot, const Key& key) {
   if (key.length <= kInlineLength) {
+    slot.hash = key.hash;
+    slot.number = ++size_;
     slot.words[0] = key.words[0];
     slot.words[1] = key.words[1] | (static_cast<uint64_t>(key.length) << 56);
+    return;
+  }
+  if (key.length > length_kept_apart_ && !folder_.empty()) {
+    StoreInFile(slot, key);
     return;
   }
   const size_t need = sizeof(size_t) + key.length;
@@ -237,9 +294,38 @@ void VertexHashTable::Store(Slot& slot, const Key& key, const NameBatch& batch) 
   }
   const size_t length = key.length;
   std::memcpy(place, &length, sizeof length);
-  std::memcpy(place + sizeof length, batch.long_names_.data() + key.words[0], key.length);
+  FoldBytes(Pointed(key.words[0]), key.length, place + sizeof length);
+  slot.hash = key.hash;
+  slot.number = ++size_;
   slot.words[0] = reinterpret_cast<uintptr_t>(place);
   slot.words[1] = static_cast<uint64_t>(kLongName) << 56;
+}
+
+void VertexHashTable::StoreInFile(Slot& slot, const Key& key) {
+  // The slot is taken only once the name is written, so that a table whose
+  // file failed holds no name it cannot compare.
+  if (!names_file_) {
+    names_file_ = WorkFile::Create(folder_);
+    piece_ = std::make_unique_for_overwrite<char[]>(kPieceSize);
+  }
+  const WorkFile& file = *names_file_;
+  if (!at_names_file_end_) MoveTo(file.Handle(), file.Path(), names_file_size_);
+  // Until the whole name is written, the file's end is not where the next
+  // name goes.
+  at_names_file_end_ = false;
+  const char* name = Pointed(key.words[0]);
+  for (size_t done = 0; done < key.length;) {
+    const size_t count = std::min<size_t>(kPieceSize, key.length - done);
+    FoldBytes(name + done, count, piece_.get());
+    WriteAll(file.Handle(), file.Path(), piece_.get(), count);
+    done += count;
+  }
+  at_names_file_end_ = true;
+  slot.hash = key.hash;
+  slot.number = ++size_;
+  slot.words[0] = names_file_size_;
+  slot.words[1] = static_cast<uint64_t>(kNameInFile) << 56 | key.length;
+  names_file_size_ += key.length;
 }
 
 void VertexHashTable::Grow() {

@@ -179,6 +179,13 @@ void Rewind(const FileHandle& file, const std::string& path) {
   if (::lseek(Fd(file), 0, SEEK_SET) < 0) throw FileError(path, errno);
 }
 
+void MoveTo(const FileHandle& file, const std::string& path, uint64_t offset) {
+  CheckFault(FileOperation::Read, path);
+  const off_t to = static_cast<off_t>(offset);
+  if (to < 0 || static_cast<uint64_t>(to) != offset) throw FileError(path, EOVERFLOW);
+  if (::lseek(Fd(file), to, SEEK_SET) < 0) throw FileError(path, errno);
+}
+
 void SyncFile(const FileHandle& file, const std::string& path) {
   CheckFault(FileOperation::Sync, path);
   if (::fsync(Fd(file)) != 0) throw FileError(path, errno);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/conversion_run.h"
+#include "engine/line_reader.h"
 #include "engine/line_splitter.h"
 #include "engine/tests/run_fixture.h"
 
@@ -27,6 +28,7 @@ using testing::RecordingObserver;
 using testing::TempDir;
 
 constexpr double kMemoryLimitMb = 100;
+constexpr size_t kLongName = size_t{63} << 20;
 
 // The sanitizers' shadow memory, and AddressSanitizer's quarantine of freed
 // blocks, make resident memory say nothing about the program's own needs.
@@ -102,7 +104,36 @@ struct HostileCase {
   std::string messages;
   std::string network_start;  // what the network file begins with, when written
   std::vector<std::string> closing = {};  // the observer's last events, when given
+  bool two_mode = false;
+  int32_t second_column = MaxFields;  // so that a line is split as far as a run ever splits
 };
+
+// A text of runs, each a piece repeated so many times, that a case can
+// write block by block: for names longer than the test should hold.
+struct Repeat {
+  std::string piece;
+  size_t times;
+};
+HostileCase Composed(std::string name, std::vector<Repeat> runs, bool two_mode, RunOutcome outcome,
+                     std::string network_start) {
+  size_t size = 0;
+  for (const Repeat& run : runs) size += run.piece.size() * run.times;
+  auto fill = [runs](std::string& block, size_t offset) {
+    size_t start = 0;  // where the run at hand starts
+    size_t done = 0;   // bytes of the block filled
+    for (const Repeat& run : runs) {
+      const size_t length = run.piece.size() * run.times;
+      for (; done < block.size() && offset + done < start + length; ++done) {
+        block[done] = run.piece[(offset + done - start) % run.piece.size()];
+      }
+      start += length;
+    }
+  };
+  HostileCase made{std::move(name), size, fill, false, outcome, "", std::move(network_start)};
+  made.two_mode = two_mode;
+  made.second_column = 2;
+  return made;
+}
 
 TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
   std::mt19937 random(6);
@@ -133,6 +164,19 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
       {"ten million blank lines", 10000000,
        [](std::string& block, size_t) { std::fill(block.begin(), block.end(), '\n'); }, true,
        RunOutcome::Written, "message: Finished!\n", "*Vertices 0\r\n*Edges\r\n"},
+      // A name of 63 MB, then the same in other cases, so that the known
+      // name is looked up too: the registry holds no copy of it in memory.
+      Composed("a name of 63 MB, twice",
+               {{"Name", kLongName / 4}, {";a\nb;", 1}, {"nAME", kLongName / 4}, {"\n", 1}},
+               false, RunOutcome::Written, "*Vertices 3\r\n1 \"NameName"),
+      Composed("a name of 63 MB, twice, 2-mode",
+               {{"a;", 1}, {"Name", kLongName / 4}, {"\nb;", 1}, {"nAME", kLongName / 4},
+                {"\n", 1}},
+               true, RunOutcome::Written, "*Vertices 3 2\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"NameName"),
+      // The longest line a run reads, its line end not counted.
+      Composed("a line of 64 MB ending in CR LF, 2-mode",
+               {{"a;", 1}, {"n", kMaxLineBytes - 2}, {"\r\n", 1}}, true, RunOutcome::Written,
+               "*Vertices 2 1\r\n1 \"a\"\r\n2 \"nnnn"),
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +184,8 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
     WriteGenerated(dir.File("in.txt"), c.size, c.fill);
     ConversionSettings settings = testing::SemicolonSettings(dir.File("in.txt"), dir.File("out.net"));
     settings.Interactive = c.interactive;
-    settings.SecondColumn = MaxFields;  // so that a line is split as far as a run ever splits
+    settings.TwoMode = c.two_mode;
+    settings.SecondColumn = c.second_column;
     for (Threading threading : {Threading::OneThread, Threading::TwoThreads}) {
       SCOPED_TRACE(threading == Threading::OneThread ? "one thread" : "two threads");
       settings.Threading = threading;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/random_seed.h"
+#include "engine/tests/run_fixture.h"
 
 namespace rowlink {
 namespace {
@@ -149,6 +151,111 @@ TEST(VertexHashTableTest, HoldsVeryLongNames) {
   EXPECT_EQ(table.FindOrAdd(upper).Number, 1);
 }
 
+// A name of `length` bytes: `pattern` repeated, cut where the length ends.
+std::string Repeated(std::string_view pattern, size_t length) {
+  std::string name;
+  name.reserve(length);
+  while (name.size() < length) name.append(pattern.substr(0, length - name.size()));
+  return name;
+}
+
+std::string WithByte(std::string name, size_t at, char byte) {
+  name[at] = byte;
+  return name;
+}
+
+TEST(VertexHashTableTest, ComparesNamesKeptApartAsThoseInMemory) {
+  // Names longer than kLengthKeptApart go to the table's file and are read
+  // back in pieces of 64 KiB to be compared; those up to it stay in memory.
+  // Each pair is registered and looked up again, in both orders of
+  // registering and reading, by a table with a folder and one without.
+  constexpr size_t kApart = VertexHashTable::kLengthKeptApart;
+  const std::string lower = Repeated("a long name ", 3 * kApart + 5);  // four pieces
+  const std::string upper = Repeated("A LONG NAME ", 3 * kApart + 5);
+  struct Case {
+    const char* what;
+    std::string first, second;
+    bool same;
+  };
+  const Case cases[] = {
+      {"equal after folding", lower, upper, true},
+      {"equal after folding, mixed", lower, Repeated("a LoNg NamE ", lower.size()), true},
+      {"differing in the first byte", lower, WithByte(lower, 0, 'b'), false},
+      {"differing in the last byte", lower, WithByte(lower, lower.size() - 1, 'x'), false},
+      {"differing in a piece's last byte", lower, WithByte(lower, kApart - 1, 'x'), false},
+      {"differing in a piece's first byte", lower, WithByte(lower, kApart, 'x'), false},
+      // 0xee and 0xce differ as "n" and "N" do, but are no letters.
+      {"bytes above the letters", WithByte(lower, 7, '\xee'), WithByte(upper, 7, '\xce'), false},
+      {"one a byte longer", lower, lower + "x", false},
+      {"the longest kept in memory", Repeated("abc", kApart), Repeated("ABC", kApart), true},
+      {"the shortest kept apart", Repeated("abc", kApart + 1), Repeated("ABC", kApart + 1), true},
+      {"one in memory, one kept apart", Repeated("abc", kApart), Repeated("abc", kApart + 1),
+       false},
+      {"shortest kept apart, last byte", Repeated("abc", kApart + 1),
+       WithByte(Repeated("abc", kApart + 1), kApart, '@'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    for (bool in_file : {true, false}) {
+      SCOPED_TRACE(in_file ? "with a folder" : "in memory");
+      VertexHashTable table = in_file ? VertexHashTable(testing::PathText(dir.Path()))
+                                      : VertexHashTable();
+      EXPECT_EQ(table.FindOrAdd(c.first).Number, 1);
+      EXPECT_EQ(table.FindOrAdd("short").Number, 2);
+      const VertexHashTable::Entry second = table.FindOrAdd(c.second);
+      EXPECT_EQ(second.Number, c.same ? 1 : 3);
+      EXPECT_EQ(second.IsNew, !c.same);
+      // A name written behind them, one read back (which leaves the file's
+      // position inside it), another written: each is found again.
+      const int32_t another = c.same ? 3 : 4;
+      EXPECT_EQ(table.FindOrAdd(Repeated("another ", 2 * kApart)).Number, another);
+      EXPECT_EQ(table.FindOrAdd(c.first).Number, 1);
+      EXPECT_EQ(table.FindOrAdd(Repeated("a third ", kApart + 9)).Number, another + 1);
+      EXPECT_EQ(table.FindOrAdd(c.second).Number, c.same ? 1 : 3);
+      EXPECT_EQ(table.FindOrAdd(c.first).Number, 1);
+      EXPECT_EQ(table.FindOrAdd(Repeated("ANOTHER ", 2 * kApart)).Number, another);
+      EXPECT_EQ(table.FindOrAdd(Repeated("A THIRD ", kApart + 9)).Number, another + 1);
+      EXPECT_EQ(table.Size(), another + 1);
+    }
+    // The file has no name: nothing is left in the folder.
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  }
+}
+
+TEST(VertexHashTableTest, TellsApartLongNamesOfOneHash) {
+  // Two names of one length and one hash, found among numbers of 24 digits
+  // (no letters: each folds to itself), are compared byte by byte, whether
+  // kept in memory or apart (here every name of more than 15 bytes).
+  std::unordered_map<uint32_t, std::string> seen;
+  std::string first, second;
+  VertexHashTable::NameBatch batch;
+  for (uint64_t n = 0; second.empty(); ++n) {
+    std::string name = std::to_string(n);
+    name.insert(0, 24 - name.size(), '0');
+    batch.Clear();
+    const uint32_t hash = batch.Hash(batch.Add(name));
+    auto [place, is_new] = seen.try_emplace(hash, name);
+    if (!is_new) {
+      first = place->second;
+      second = name;
+    }
+  }
+  testing::TempDir dir;
+  for (bool in_file : {true, false}) {
+    SCOPED_TRACE(in_file ? "kept apart" : "in memory");
+    VertexHashTable table = in_file ? VertexHashTable(testing::PathText(dir.Path()), 15)
+                                    : VertexHashTable();
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(table.FindOrAdd(first).Number, 1);
+      // Compared with the first, which differs early: then written behind it.
+      EXPECT_EQ(table.FindOrAdd(second).Number, 2);
+      EXPECT_EQ(table.FindOrAdd("a third name, long").Number, 3);
+    }
+    EXPECT_EQ(table.Size(), 3);
+  }
+}
+
 TEST(VertexHashTableTest, ABatchOfNamesServesEveryTable) {
   // Long names whose folded bytes outgrow the batch's first memory, filled
   // before any lookup, as a reading thread fills a batch.
@@ -214,9 +321,12 @@ TEST(VertexHashTableTest, NamesThatCollideUnderAnUnkeyedHashSpreadOverTheTable) 
       ASSERT_EQ(entry.Number, n + 1);
       ASSERT_TRUE(entry.IsNew);
     }
-    // Found again, in other cases, through a batch.
+    // Found again, in other cases, through a batch, which views its long
+    // names: they stay until its lookups are done.
+    std::vector<std::string> mixed;
+    for (const std::string& name : names) mixed.push_back(MixedCase(name, random));
     VertexHashTable::NameBatch batch;
-    for (const std::string& name : names) batch.Add(MixedCase(name, random));
+    for (const std::string& name : mixed) batch.Add(name);
     for (uint32_t n = 0; n < kCount; ++n) {
       const VertexHashTable::Entry entry = table.FindOrAdd(batch, n);
       ASSERT_EQ(entry.Number, static_cast<int32_t>(n + 1));

@@ -274,6 +274,13 @@ void Rewind(const FileHandle& file, const std::string& path) {
   if (!::SetFilePointerEx(Win(file), start, nullptr, FILE_BEGIN)) ThrowLastError(path);
 }
 
+void MoveTo(const FileHandle& file, const std::string& path, uint64_t offset) {
+  CheckFault(FileOperation::Read, path);
+  LARGE_INTEGER to{};
+  to.QuadPart = static_cast<LONGLONG>(offset);
+  if (!::SetFilePointerEx(Win(file), to, nullptr, FILE_BEGIN)) ThrowLastError(path);
+}
+
 void SyncFile(const FileHandle& file, const std::string& path) {
   CheckFault(FileOperation::Sync, path);
   if (!::FlushFileBuffers(Win(file))) ThrowLastError(path);
