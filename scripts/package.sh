@@ -27,7 +27,7 @@ mkdir -p dist
 # The Debian package, hardened as Debian builds its own, for /usr. Only the
 # program and what it installs is built.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S . -B build-package/linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DROWLINK_BUILD_TESTS=OFF \
+cmake --preset linux64 -B build-package/linux -DROWLINK_BUILD_TESTS=OFF \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
@@ -39,14 +39,13 @@ cp build-package/linux/rowlink_*.deb dist/
 
 # For each Windows width the zip and the installer, from one build.
 for width in 64 32; do
-  toolchain=cmake/mingw-w64-$([ $width = 64 ] && echo x86_64 || echo i686).cmake
   if [ $reuse = yes ]; then
     dir=build-win$width
     cmake --build "$dir"
   else
     dir=build-package/win$width
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DROWLINK_BUILD_TESTS=OFF \
-      -DROWLINK_BUILD_GUI=ON -DCMAKE_TOOLCHAIN_FILE=$toolchain \
+    # The preset's build (CMakePresets.json) without its tests.
+    cmake --preset win$width -B "$dir" -DROWLINK_BUILD_TESTS=OFF \
       -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
     cmake --build "$dir" --target rowlink
   fi

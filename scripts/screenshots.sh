@@ -8,7 +8,7 @@
 #                                     and build-win32/screenshots/
 #   scripts/screenshots.sh --windows FOLDER64 FOLDER32
 #                                     the same from Windows builds in other folders
-#                                     (configured as scripts/test-builds.sh does),
+#                                     (configured by the presets win64 and win32),
 #                                     into FOLDER64/screenshots/ and FOLDER32/screenshots/
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,8 +24,9 @@ if [ "${1:-}" != "--windows" ]; then
   exit 0
 fi
 
-# The Windows builds as scripts/test-builds.sh configures them, with the
-# same Wine; only the screenshot tool is built.
+# The Windows builds as their presets configure them (CMakePresets.json,
+# as scripts/test-builds.sh does), with the same Wine; only the screenshot
+# tool is built.
 bash scripts/setup.sh g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386 \
   python3
 wine_dir="$PWD/build-wine/wine"
@@ -37,11 +38,7 @@ folders=(build-win64 build-win32)
 for width in 64 32; do
   dir=${folders[0]}
   [ $width = 64 ] || dir=${folders[1]}
-  toolchain=cmake/mingw-w64-x86_64.cmake
-  [ $width = 64 ] || toolchain=cmake/mingw-w64-i686.cmake
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DROWLINK_GTEST_SOURCE=/usr/src/googletest \
-    -DROWLINK_BUILD_GUI=ON -DCMAKE_TOOLCHAIN_FILE=$toolchain -DROWLINK_WINE="$wine_dir/wine$width" \
-    >/dev/null
+  cmake --preset win$width -B "$dir" -DROWLINK_WINE="$wine_dir/wine$width" >/dev/null
   cmake --build "$dir" --target rowlink-screenshots
   # The input goes where a Windows user keeps documents, so the pictures
   # show a Windows path.

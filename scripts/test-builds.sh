@@ -60,24 +60,14 @@ trap '"$wine_dir/wineserver" -k >/dev/null 2>&1 || true' EXIT
 timeout 300 "$wine_dir/wine64" cmd /c exit >/dev/null 2>&1 </dev/null
 timeout 300 "$wine_dir/wine32" 'C:\windows\syswow64\cmd.exe' /c exit >/dev/null 2>&1 </dev/null
 
-# GoogleTest is built from Debian's sources, as its installed library is
-# 64-bit Linux only.
-configure() {
-  local dir=$1
-  shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DROWLINK_GTEST_SOURCE=/usr/src/googletest "$@" >/dev/null
-}
-# The 32-bit Linux build finds the i386 libraries by their Debian folder;
-# Qt's code generators (moc, uic) are the machine's own.
-configure build-32 -DCMAKE_CXX_FLAGS=-m32 -DCMAKE_C_FLAGS=-m32 \
-  -DCMAKE_LIBRARY_ARCHITECTURE=i386-linux-gnu -DCMAKE_PREFIX_PATH=/usr/lib/i386-linux-gnu/cmake
-# The Windows builds hold the window too (its Win32 view), as the programs
-# users get do.
-configure build-win64 -DROWLINK_BUILD_GUI=ON -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DROWLINK_WINE="$wine_dir/wine64"
-configure build-win32 -DROWLINK_BUILD_GUI=ON -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
-  -DROWLINK_WINE="$wine_dir/wine32"
+# Each build as its preset (CMakePresets.json) describes it: GoogleTest
+# built from Debian's sources, as its installed library is 64-bit Linux
+# only; the 32-bit Linux build against the i386 libraries; the Windows
+# builds with the window too (its Win32 view), as the programs users get,
+# and their tests under our Wine.
+cmake --preset linux32 >/dev/null
+cmake --preset win64 -DROWLINK_WINE="$wine_dir/wine64" >/dev/null
+cmake --preset win32 -DROWLINK_WINE="$wine_dir/wine32" >/dev/null
 for dir in build-32 build-win64 build-win32; do
   echo "== $dir"
   cmake --build "$dir"

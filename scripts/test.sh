@@ -9,19 +9,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = "--sanitize" ]; then
-  build_dir=build-sanitize
-  bash scripts/build.sh "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROWLINK_SANITIZE=ON -DROWLINK_BUILD_GUI=OFF \
-    -DROWLINK_BUILD_TESTS=ON
+  build_dir=build-sanitize  # the preset's folder
+  bash scripts/build.sh --preset sanitize
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 elif [ "${1:-}" = "--threads" ]; then
-  # clang and its sanitizer runtime, as for the fuzzers. Only the engine's
-  # test program is built, so ctest finds only its tests.
+  # clang and its sanitizer runtime, as for the fuzzers; the preset builds
+  # with clang. Only the engine's test program is built, so ctest finds
+  # only its tests.
   bash scripts/setup.sh clang libclang-rt-dev
-  build_dir=build-tsan
-  CC=clang CXX=clang++ bash scripts/build.sh --target engine_tests "$build_dir" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROWLINK_THREAD_SANITIZE=ON -DROWLINK_BUILD_GUI=OFF \
-    -DROWLINK_BUILD_TESTS=ON
+  build_dir=build-tsan  # the preset's folder
+  bash scripts/build.sh --target engine_tests --preset threads
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
   ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --exclude-regex '_NOT_BUILT$'
   exit 0
