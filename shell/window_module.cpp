@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/file_io.h"
+#include "engine/program_name.h"
 #include "shell/exit_codes.h"
 #include "ui/messages.h"
 #include "ui/window_entry.h"
@@ -37,16 +38,6 @@ std::string InstalledModuleFolder() {
   // Only an absolute path: a folder named from wherever the program was
   // started or copied to could be anyone's.
   return folder.starts_with('/') ? folder : std::string();
-}
-
-// The folder of the program's own file, whatever name or link it was
-// started by; empty when the system does not say.
-std::string ProgramFolder() {
-  std::vector<char> path(4096);
-  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-  if (length <= 0 || static_cast<size_t>(length) >= path.size()) return {};
-  const std::string program(path.data(), static_cast<size_t>(length));
-  return program.substr(0, program.rfind('/'));
 }
 
 // Beside the program, as in a build; else in the folder the install wrote

@@ -3,10 +3,10 @@
 // Report window (the last two hidden), each in its state at start.
 #pragma once
 
+#include "engine/program_name.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
-#include "ui/program_folder.h"
 #include "ui/qt/info_window.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/report_window.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "engine/program_name.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
-#include "ui/program_folder.h"
 #include "ui/win32/info_window.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/report_window.h"
