@@ -14,14 +14,14 @@ void TForm1::LoadColumns() {
   const FirstLine first = ReadFirstLine(InputPath());
   switch (first.Status) {
     case FirstLine::Missing:
-      view_.ShowMessage(messages::kChooserInputMissing);
+      view_.ShowMessage(messages::kChooserInputMissing, MessageIcon::Error);
       return;
     case FirstLine::Special:
       // Its data could be read only once, and the run needs them.
-      view_.ShowMessage(messages::kNotOrdinaryFile);
+      view_.ShowMessage(messages::kNotOrdinaryFile, MessageIcon::Error);
       return;
     case FirstLine::Empty:
-      view_.ShowMessage(messages::kChooserInputEmpty);
+      view_.ShowMessage(messages::kChooserInputEmpty, MessageIcon::Error);
       return;
     case FirstLine::Read:
       break;

@@ -22,6 +22,13 @@ namespace {
 constexpr const MainControlDesign& kIgnoreBox = DesignOf(Control::Ignore);
 static_assert(kNamedSeparators[0].Name == "tab", "a text typed into the list means a tab");
 
+// What ends a folder's name in a path the window shows.
+#ifdef _WIN32
+constexpr std::string_view kFolderSeparators = "\\/:";
+#else
+constexpr std::string_view kFolderSeparators = "/";
+#endif
+
 }  // namespace
 
 TForm1::TForm1(MainWindowView& view, const TextSystem& text, TForm2& info, TForm3& report)
@@ -65,9 +72,9 @@ void TForm1::Handle(void (TForm1::*handler)()) {
     (this->*handler)();
   } catch (const std::bad_alloc&) {
     // The system's own name for it means nothing to a user.
-    view_.ShowMessage(std::string(messages::kOutOfMemory));
+    view_.ShowMessage(std::string(messages::kOutOfMemory), MessageIcon::Error);
   } catch (const std::exception& error) {
-    view_.ShowMessage(DisplayText(error.what(), text_));
+    view_.ShowMessage(DisplayText(error.what(), text_), MessageIcon::Error);
   }
 }
 
@@ -82,11 +89,24 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  const std::optional<std::string> chosen = view_.OpenFileName(last_input_choice_, kInputFilter);
+  const std::optional<std::string> chosen = view_.OpenFileName(DialogFolder(), kInputFilters);
   if (!chosen || chosen->empty()) return;
-  last_input_choice_ = *chosen;
-  view_.SetText(Control::SourceFileName, *chosen);
-  view_.SetText(Control::DestinationFileName, DefaultOutputPath(*chosen));
+  PickInput(*chosen);
+}
+
+void TForm1::FormDragDrop(const std::string& path) {
+  try {
+    if (!path.empty()) PickInput(path);
+  } catch (const std::bad_alloc&) {
+    view_.ShowMessage(std::string(messages::kOutOfMemory), MessageIcon::Error);
+  } catch (const std::exception& error) {
+    view_.ShowMessage(DisplayText(error.what(), text_), MessageIcon::Error);
+  }
+}
+
+void TForm1::PickInput(const std::string& path) {
+  view_.SetText(Control::SourceFileName, path);
+  view_.SetText(Control::DestinationFileName, DefaultOutputPath(path));
   LoadColumns();
   report_.ShowBelow(view_.Frame(), view_.WorkArea());
   report_.AppendReport(
@@ -96,11 +116,17 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-  const std::optional<std::string> chosen = view_.SaveFileName(last_output_choice_);
+  const std::optional<std::string> chosen =
+      view_.SaveFileName(DialogFolder(), kOutputFilters, kOutputEnding);
   if (!chosen || chosen->empty()) return;
-  last_output_choice_ = *chosen;
   view_.SetText(Control::DestinationFileName, *chosen);
   report_.AppendReport(messages::Fill(messages::kOutputSelected, {*chosen}));
+}
+
+std::string TForm1::DialogFolder() const {
+  const std::string input(Trimmed(view_.Text(Control::SourceFileName)));
+  const size_t slash = input.find_last_of(kFolderSeparators);
+  return slash == std::string::npos ? std::string() : input.substr(0, slash + 1);
 }
 
 void TForm1::Button4Click() { view_.Quit(); }

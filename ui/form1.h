@@ -16,8 +16,14 @@ namespace rowlink::ui {
 class TForm2;
 class TForm3;
 
-// The open dialog's one filter entry.
+// The open dialog's file types: the designed one first, then what
+// spreadsheets and databases write, then every file.
 inline constexpr std::string_view kInputFilter = "Textdateien (*.txt)";
+inline constexpr std::string_view kInputFilters[] = {kInputFilter, "CSV and TSV (*.csv;*.tsv)",
+                                                     "All files (*.*)"};
+// The save dialog's one file type, and the ending a typed name gets.
+inline constexpr std::string_view kOutputFilters[] = {"Kelvo networks (*.net)"};
+inline constexpr std::string_view kOutputEnding = "net";
 
 class TForm1 {
  public:
@@ -32,6 +38,11 @@ class TForm1 {
 
   // Runs `handler`; an error that escapes it is shown in a message box.
   void Handle(void (TForm1::*handler)());
+
+  // A file dropped onto the window, or named when the program was started:
+  // it becomes the input, as if picked with "Input File". Errors are shown
+  // as Handle shows them.
+  void FormDragDrop(const std::string& path);
 
   // The settings that the controls choose at this moment, each read as its
   // binding says (setting_bindings.h).
@@ -66,13 +77,16 @@ class TForm1 {
   // The typed input path as the file layer takes it, trimmed.
   std::string InputPath() const;
   void ShowModePair();
+  // Makes `path` the input, derives the output from it, fills the lists and
+  // shows the Report window, as picking it with "Input File" does.
+  void PickInput(const std::string& path);
+  // The folder a file dialog opens in: the current input's.
+  std::string DialogFolder() const;
 
   MainWindowView& view_;
   const TextSystem& text_;
   TForm2& info_;
   TForm3& report_;
-  std::string last_input_choice_;  // where each file dialog opens next
-  std::string last_output_choice_;
 };
 
 }  // namespace rowlink::ui

@@ -1,5 +1,7 @@
 #include "ui/run_observer.h"
 
+#include "engine/messages.h"
+
 #include "ui/form3.h"
 #include "ui/window_text.h"
 
@@ -28,7 +30,11 @@ void RunObserver::SetProgress(int position) {
 }
 
 void RunObserver::ShowMessage(std::string_view text) {
-  view_.ShowMessage(DisplayText(text, text_));
+  // A run's one piece of news is its end; everything else it has to say
+  // stops it.
+  const MessageIcon icon =
+      text == messages::kFinished ? MessageIcon::Information : MessageIcon::Error;
+  view_.ShowMessage(DisplayText(text, text_), icon);
 }
 
 }  // namespace rowlink::ui

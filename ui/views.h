@@ -10,6 +10,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,15 @@ struct ScreenRect {
   int Right() const { return Left + Width; }
   int Bottom() const { return Top + Height; }
 };
+
+// The icon a message box carries: a stop or a failure, or news (a finished
+// run).
+enum class MessageIcon { Error, Information };
+
+// The choices of a file dialog's list of file types, the first chosen at
+// start: each entry as the list shows it, its patterns in the parentheses
+// at its end, separated by ';' (for instance "CSV and TSV (*.csv;*.tsv)").
+using FileFilters = std::span<const std::string_view>;
 
 class MainWindowView {
  public:
@@ -63,18 +73,20 @@ class MainWindowView {
   virtual ScreenRect Frame() const = 0;
   virtual ScreenRect WorkArea() const = 0;
 
-  // The open-file dialog, starting at `start` and listing the files that
-  // the one `filter` entry names (for instance "Textdateien (*.txt)"); a
-  // typed name need not exist. The chosen path, or nothing when cancelled.
+  // The open-file dialog, opening in the folder `start` (the user's
+  // documents folder when it is empty) and offering `filters`; a typed name
+  // need not exist. The chosen path, or nothing when cancelled.
   virtual std::optional<std::string> OpenFileName(const std::string& start,
-                                                  std::string_view filter) = 0;
-  // The save-file dialog, starting at `start`, without filter and without a
-  // question before an existing file is chosen.
-  virtual std::optional<std::string> SaveFileName(const std::string& start) = 0;
-  // A modal message box with `text` and one OK button, captioned with the
-  // application's title.
+                                                  FileFilters filters) = 0;
+  // The save-file dialog, opening as the open-file dialog does, without a
+  // question before an existing file is chosen; a name typed without an
+  // ending gets `default_ending` (without its dot).
+  virtual std::optional<std::string> SaveFileName(const std::string& start, FileFilters filters,
+                                                  std::string_view default_ending) = 0;
+  // A modal message box with `text`, `icon` and one OK button, captioned
+  // with the application's title.
   // The user can answer it during a run too.
-  virtual void ShowMessage(std::string_view text) = 0;
+  virtual void ShowMessage(std::string_view text, MessageIcon icon) = 0;
 
   // Ends the program: the event loop returns.
   virtual void Quit() = 0;

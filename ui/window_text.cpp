@@ -108,4 +108,24 @@ std::string FileAddress(std::string_view path) {
   return address;
 }
 
+std::vector<std::string> FilterPatterns(std::string_view entry) {
+  const size_t open = entry.rfind('(');
+  const size_t close = entry.rfind(')');
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
+    return {std::string(entry)};
+  }
+  std::vector<std::string> patterns;
+  std::string pattern;
+  for (const char c : entry.substr(open + 1, close - open - 1)) {
+    if (c == ';' || c == ' ') {
+      if (!pattern.empty()) patterns.push_back(std::move(pattern));
+      pattern.clear();
+    } else {
+      pattern += c;
+    }
+  }
+  if (!pattern.empty()) patterns.push_back(std::move(pattern));
+  return patterns;
+}
+
 }  // namespace rowlink::ui

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/views.h"
 
@@ -41,6 +42,12 @@ bool IsIgnoreBoxText(std::string_view text, std::string_view decimal_separator);
 // four characters (UTF-16 code units, whatever they are), followed by ".net".
 // "ties.txt" gives "ties.net", "ties.text" "ties..net", "ties" ".net".
 std::string DefaultOutputPath(std::string_view input);
+
+// The patterns of a file dialog's filter entry (views.h): those in the
+// parentheses at its end, separated by ';' or blanks. "CSV and TSV
+// (*.csv;*.tsv)" gives "*.csv" and "*.tsv"; an entry without parentheses is
+// one pattern itself.
+std::vector<std::string> FilterPatterns(std::string_view entry);
 
 // The address of the local file `path` (UTF-8, "/" or "\" between folders):
 // "file:///home/ann/guide.html", "file:///C:/Program Files/guide.html".

@@ -5,12 +5,16 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QUrl>
 #include <algorithm>
 
 #include "ui/application_title.h"
 #include "ui/dialog_recorder.h"
+#include "engine/text.h"
 #include "ui/qt/form_builder.h"
+#include "ui/window_text.h"
 
 namespace rowlink::ui::qt {
 namespace {
@@ -20,13 +24,53 @@ std::optional<std::string> Chosen(const QString& path) {
   return ToUtf8(path);
 }
 
+// The entries as Qt reads them: its patterns in the parentheses are
+// separated by blanks.
+QStringList NameFilters(FileFilters filters) {
+  QStringList list;
+  for (const std::string_view entry : filters) {
+    const size_t open = entry.rfind('(');
+    QStringList patterns;
+    for (const std::string& pattern : FilterPatterns(entry)) patterns << FromUtf8(pattern);
+    const std::string_view name =
+        open == std::string_view::npos ? std::string_view() : Trimmed(entry.substr(0, open));
+    list << (name.empty() ? patterns.join(' ')
+                          : FromUtf8(name) + " (" + patterns.join(' ') + ")");
+  }
+  return list;
+}
+
+// A file dialog opening in `start`, a folder, or in the user's documents.
+std::optional<std::string> FileDialog(QWidget* parent, const std::string& start,
+                                      FileFilters filters, std::string_view default_ending,
+                                      bool save) {
+  const QString folder = start.empty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                             : FromUtf8(start);
+  QFileDialog dialog(parent, QString(), folder);
+  dialog.setNameFilters(NameFilters(filters));
+  if (save) {
+    // No question before an existing file is chosen: the run replaces it.
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(FromUtf8(default_ending));
+  } else {
+    // A typed name need not exist yet: the run says so if it still does not.
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return Chosen(dialog.selectedFiles().first());
+}
+
 }  // namespace
 
-void Dialogs::ShowMessage(QWidget* parent, std::string_view text) {
+void Dialogs::ShowMessage(QWidget* parent, std::string_view text, MessageIcon icon) {
   if (DialogRecorder::RecordMessage(text)) return;
   const QString shown = FromUtf8(text);
   const QString title = FromUtf8(kApplicationTitle);
-  QMessageBox box(QMessageBox::NoIcon, title, shown, QMessageBox::Ok, parent);
+  QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
+                  title, shown, QMessageBox::Ok, parent);
   // A short text would make a box too narrow for its caption: the box is
   // at least as wide as the caption with room for the title bar's buttons.
   // Only a short text gets that width set: a set width replaces the one the
@@ -43,21 +87,16 @@ void Dialogs::ShowMessage(QWidget* parent, std::string_view text) {
 }
 
 std::optional<std::string> Dialogs::OpenFileName(QWidget* parent, const std::string& start,
-                                                 std::string_view filter) {
+                                                 FileFilters filters) {
   if (DialogRecorder::Recording()) return DialogRecorder::NextFileAnswer(start);
-  // A typed name need not exist yet: the run says so if it still does not.
-  QFileDialog dialog(parent, QString(), FromUtf8(start), FromUtf8(filter));
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return Chosen(dialog.selectedFiles().first());
+  return FileDialog(parent, start, filters, {}, /*save=*/false);
 }
 
-std::optional<std::string> Dialogs::SaveFileName(QWidget* parent, const std::string& start) {
+std::optional<std::string> Dialogs::SaveFileName(QWidget* parent, const std::string& start,
+                                                 FileFilters filters,
+                                                 std::string_view default_ending) {
   if (DialogRecorder::Recording()) return DialogRecorder::NextFileAnswer(start);
-  // No question before an existing file is chosen: the run replaces it.
-  return Chosen(QFileDialog::getSaveFileName(parent, QString(), FromUtf8(start), QString(), nullptr,
-                                             QFileDialog::DontConfirmOverwrite));
+  return FileDialog(parent, start, filters, default_ending, /*save=*/true);
 }
 
 void Dialogs::OpenAddress(const std::string& address) {

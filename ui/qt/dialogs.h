@@ -8,26 +8,23 @@
 #include <string>
 #include <string_view>
 
+#include "ui/views.h"
+
 class QWidget;
 
 namespace rowlink::ui::qt {
 
 class Dialogs {
  public:
-  // A modal message box with `text` and one OK button, captioned with the
-  // application's title.
-  static void ShowMessage(QWidget* parent, std::string_view text);
-
-  // An open-file dialog starting at `start`, showing the files that the
-  // one `filter` entry names ("Textdateien (*.txt)" shows *.txt); a typed
-  // name need not exist. The chosen path, or nothing when cancelled.
+  // A modal message box with `text`, `icon` and one OK button, captioned
+  // with the application's title.
+  static void ShowMessage(QWidget* parent, std::string_view text, MessageIcon icon);
+  // The file dialogs of MainWindowView (ui/views.h).
   static std::optional<std::string> OpenFileName(QWidget* parent, const std::string& start,
-                                                 std::string_view filter);
-
-  // A save-file dialog starting at `start`, without filter or questions; the
-  // chosen path, or nothing when cancelled.
-  static std::optional<std::string> SaveFileName(QWidget* parent, const std::string& start);
-
+                                                 FileFilters filters);
+  static std::optional<std::string> SaveFileName(QWidget* parent, const std::string& start,
+                                                 FileFilters filters,
+                                                 std::string_view default_ending);
   // Hands `address` to the desktop's program for it. Failures stay silent.
   static void OpenAddress(const std::string& address);
 };

@@ -227,15 +227,19 @@ ScreenRect MainWindow::WorkArea() const {
 }
 
 std::optional<std::string> MainWindow::OpenFileName(const std::string& start,
-                                                    std::string_view filter) {
-  return Dialogs::OpenFileName(this, start, filter);
+                                                    FileFilters filters) {
+  return Dialogs::OpenFileName(this, start, filters);
 }
 
-std::optional<std::string> MainWindow::SaveFileName(const std::string& start) {
-  return Dialogs::SaveFileName(this, start);
+std::optional<std::string> MainWindow::SaveFileName(const std::string& start,
+                                                    FileFilters filters,
+                                                    std::string_view default_ending) {
+  return Dialogs::SaveFileName(this, start, filters, default_ending);
 }
 
-void MainWindow::ShowMessage(std::string_view text) { Dialogs::ShowMessage(this, text); }
+void MainWindow::ShowMessage(std::string_view text, MessageIcon icon) {
+  Dialogs::ShowMessage(this, text, icon);
+}
 
 void MainWindow::Quit() { QApplication::quit(); }
 

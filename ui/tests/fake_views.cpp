@@ -26,8 +26,10 @@ void FakeMainWindow::Select(Control list, int index) {
 }
 
 std::optional<std::string> FakeMainWindow::OpenFileName(const std::string& start,
-                                                        std::string_view) {
+                                                        FileFilters filters) {
   dialog_starts.push_back(start);
+  dialog_filters.assign(filters.begin(), filters.end());
+  dialog_ending.clear();
   if (dialogs_run_out_of_memory) throw std::bad_alloc();
   if (file_answers.empty()) return std::nullopt;
   std::optional<std::string> answer = file_answers.front();
@@ -35,8 +37,12 @@ std::optional<std::string> FakeMainWindow::OpenFileName(const std::string& start
   return answer;
 }
 
-std::optional<std::string> FakeMainWindow::SaveFileName(const std::string& start) {
-  return OpenFileName(start, "");
+std::optional<std::string> FakeMainWindow::SaveFileName(const std::string& start,
+                                                        FileFilters filters,
+                                                        std::string_view default_ending) {
+  std::optional<std::string> answer = OpenFileName(start, filters);
+  dialog_ending = default_ending;
+  return answer;
 }
 
 void FakeMainWindow::Type(Control control, std::string_view text) {

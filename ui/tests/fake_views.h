@@ -45,9 +45,13 @@ class FakeMainWindow : public MainWindowView {
   ScreenRect Frame() const override { return frame; }
   ScreenRect WorkArea() const override { return work_area; }
   std::optional<std::string> OpenFileName(const std::string& start,
-                                          std::string_view filter) override;
-  std::optional<std::string> SaveFileName(const std::string& start) override;
-  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+                                          FileFilters filters) override;
+  std::optional<std::string> SaveFileName(const std::string& start, FileFilters filters,
+                                          std::string_view default_ending) override;
+  void ShowMessage(std::string_view text, MessageIcon icon) override {
+    messages.emplace_back(text);
+    message_icons.push_back(icon);
+  }
   void Quit() override { quit = true; }
   void RunStarts() override { ++runs_started; }
   void Paint() override {}
@@ -65,7 +69,11 @@ class FakeMainWindow : public MainWindowView {
   std::deque<std::optional<std::string>> file_answers;  // nothing: cancelled
   bool dialogs_run_out_of_memory = false;               // a dialog throws std::bad_alloc
   std::vector<std::string> dialog_starts;
+  // The file types and the default ending of the last file dialog.
+  std::vector<std::string> dialog_filters;
+  std::string dialog_ending;
   std::vector<std::string> messages;
+  std::vector<MessageIcon> message_icons;
   int progress = -1;
   std::optional<Control> focus;
   bool quit = false;

@@ -115,14 +115,20 @@ TEST(TForm1Test, PickingTheInputDerivesTheOutputAndShowsTheReport) {
     EXPECT_EQ(w.report.lines, (Lines{"Output file selected: " + w.PathOf("chosen.net"),
                                      "Input file selected: " + input,
                                      "Output file selected: " + derived}));
-    // Each dialog opens where it was last left: the save dialog was not
-    // given the derived name.
+    // Before an input is chosen the dialogs open in the user's documents
+    // (an empty start); afterwards both open in the input's folder.
     EXPECT_EQ(w.main.dialog_starts, (Lines{"", "", ""}));
+    const std::string folder = input.substr(0, input.size() - std::string(name).size());
     w.main.file_answers.push_back(std::nullopt);
     w.form1.Handle(&TForm1::Button2Click);
+    EXPECT_EQ(w.main.dialog_starts.back(), folder);
+    EXPECT_EQ(w.main.dialog_filters,
+              (Lines{"Textdateien (*.txt)", "CSV and TSV (*.csv;*.tsv)", "All files (*.*)"}));
+    EXPECT_EQ(w.main.dialog_ending, "");
     w.form1.Handle(&TForm1::Button3Click);
-    EXPECT_EQ(w.main.dialog_starts.back(), w.PathOf("chosen.net"));
-    EXPECT_EQ(w.main.dialog_starts[3], input);
+    EXPECT_EQ(w.main.dialog_starts.back(), folder);
+    EXPECT_EQ(w.main.dialog_filters, (Lines{"Kelvo networks (*.net)"}));
+    EXPECT_EQ(w.main.dialog_ending, "net");
   }
 }
 

@@ -214,11 +214,13 @@ TYPED_TEST_P(ViewTest, PickingTheInputDerivesTheOutputAndPutsTheReportBelow) {
   EXPECT_EQ(w.ReportLines(), (Lines{"Output file selected: " + w.PathOf("chosen.net"),
                                     "Input file selected: " + input,
                                     "Output file selected: " + w.PathOf("ties.net")}));
-  // Each dialog opens with the name last chosen in it.
+  // Before an input is chosen the dialogs open in the user's documents;
+  // afterwards both open in the input's folder.
   EXPECT_EQ(DialogRecorder::TakeDialogStarts(), (Lines{"", "", ""}));
   w.Click(Control::Button3);
   w.Click(Control::Button2);
-  EXPECT_EQ(DialogRecorder::TakeDialogStarts(), (Lines{w.PathOf("chosen.net"), input}));
+  const std::string folder = input.substr(0, input.size() - std::string("ties.txt").size());
+  EXPECT_EQ(DialogRecorder::TakeDialogStarts(), (Lines{folder, folder}));
 }
 
 TYPED_TEST_P(ViewTest, TheSeparatorListAndTheOwnSeparator) {

@@ -89,5 +89,19 @@ TEST(WindowTextTest, TheLinesToIgnoreBoxTakesHalfTypedNumbers) {
   }
 }
 
+TEST(WindowTextTest, FilterEntriesNameTheirPatterns) {
+  const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+      {"Textdateien (*.txt)", {"*.txt"}},
+      {"CSV and TSV (*.csv;*.tsv)", {"*.csv", "*.tsv"}},
+      {"Both (*.a *.b; *.c)", {"*.a", "*.b", "*.c"}},
+      {"All files (*.*)", {"*.*"}},
+      {"*.csv", {"*.csv"}},
+      {"Odd (names) (*.x)", {"*.x"}},
+  };
+  for (const auto& [entry, patterns] : cases) {
+    EXPECT_EQ(FilterPatterns(entry), patterns) << entry;
+  }
+}
+
 }  // namespace
 }  // namespace rowlink::ui

@@ -2,10 +2,12 @@
 
 #include <commdlg.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include "ui/application_title.h"
 #include "ui/dialog_recorder.h"
 #include "ui/win32/wide_text.h"
+#include "ui/window_text.h"
 
 namespace rowlink::ui::win32 {
 namespace {
@@ -13,16 +15,49 @@ namespace {
 // Room for a long path (up to the system's limit of 32767 characters).
 constexpr DWORD kPathRoom = 32768;
 
-std::optional<std::string> FileDialog(HWND owner, const std::string& start,
-                                      const std::wstring& filter, bool save) {
-  std::wstring file = Wide(start);
-  file.resize(kPathRoom, L'\0');
+// The dialog's list of file types: each entry's name and its patterns
+// (joined by ';'), each ended by a zero, and one zero more after the last.
+std::wstring FilterList(FileFilters filters) {
+  std::wstring list;
+  for (const std::string_view entry : filters) {
+    list += Wide(entry);
+    list += L'\0';
+    std::string patterns;
+    for (const std::string& pattern : FilterPatterns(entry)) {
+      if (!patterns.empty()) patterns += ';';
+      patterns += pattern;
+    }
+    list += Wide(patterns);
+    list += L'\0';
+  }
+  return list;
+}
+
+// The user's documents folder, or empty when the system does not say.
+std::wstring DocumentsFolder() {
+  PWSTR folder = nullptr;
+  std::wstring documents;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &folder))) documents = folder;
+  CoTaskMemFree(folder);
+  return documents;
+}
+
+std::optional<std::string> FileDialog(HWND owner, const std::string& start, FileFilters filters,
+                                      std::string_view default_ending, bool save) {
+  // The dialog opens in `start`, a folder; the name field starts empty.
+  std::wstring file(kPathRoom, L'\0');
+  const std::wstring folder = start.empty() ? DocumentsFolder() : Wide(start);
+  const std::wstring list = FilterList(filters);
+  const std::wstring ending = Wide(default_ending);
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
-  dialog.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+  dialog.lpstrFilter = list.empty() ? nullptr : list.c_str();
+  dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = kPathRoom;
+  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  dialog.lpstrDefExt = ending.empty() ? nullptr : ending.c_str();
   // A typed name need not exist yet: the run says so if it still does not;
   // an existing output is replaced without a question.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLESIZING;
@@ -34,35 +69,23 @@ std::optional<std::string> FileDialog(HWND owner, const std::string& start,
 
 }  // namespace
 
-std::string FilterPattern(std::string_view filter) {
-  const size_t open = filter.rfind('(');
-  const size_t close = filter.rfind(')');
-  if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
-    return std::string(filter);
-  }
-  return std::string(filter.substr(open + 1, close - open - 1));
-}
-
-void Dialogs::ShowMessage(HWND owner, std::string_view text) {
+void Dialogs::ShowMessage(HWND owner, std::string_view text, MessageIcon icon) {
   if (DialogRecorder::RecordMessage(text)) return;
-  MessageBoxW(owner, Wide(text).c_str(), Wide(kApplicationTitle).c_str(), MB_OK);
+  const UINT kind = icon == MessageIcon::Error ? MB_ICONERROR : MB_ICONINFORMATION;
+  MessageBoxW(owner, Wide(text).c_str(), Wide(kApplicationTitle).c_str(), MB_OK | kind);
 }
 
 std::optional<std::string> Dialogs::OpenFileName(HWND owner, const std::string& start,
-                                                 std::string_view filter) {
+                                                 FileFilters filters) {
   if (DialogRecorder::Recording()) return DialogRecorder::NextFileAnswer(start);
-  // The filter is the entry's name and its pattern, each ended by a zero,
-  // and one zero more after the last pair.
-  std::wstring filters = Wide(filter);
-  filters += L'\0';
-  filters += Wide(FilterPattern(filter));
-  filters += L'\0';
-  return FileDialog(owner, start, filters, /*save=*/false);
+  return FileDialog(owner, start, filters, {}, /*save=*/false);
 }
 
-std::optional<std::string> Dialogs::SaveFileName(HWND owner, const std::string& start) {
+std::optional<std::string> Dialogs::SaveFileName(HWND owner, const std::string& start,
+                                                 FileFilters filters,
+                                                 std::string_view default_ending) {
   if (DialogRecorder::Recording()) return DialogRecorder::NextFileAnswer(start);
-  return FileDialog(owner, start, std::wstring(), /*save=*/true);
+  return FileDialog(owner, start, filters, default_ending, /*save=*/true);
 }
 
 void Dialogs::OpenAddress(HWND owner, const std::string& address) {

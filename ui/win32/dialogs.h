@@ -10,28 +10,25 @@
 #include <string>
 #include <string_view>
 
+#include "ui/views.h"
+
 namespace rowlink::ui::win32 {
 
 class Dialogs {
  public:
-  // A modal message box with `text` and one OK button, captioned with the
-  // application's title.
-  static void ShowMessage(HWND owner, std::string_view text);
+  // A modal message box with `text`, `icon` and one OK button, captioned
+  // with the application's title.
+  static void ShowMessage(HWND owner, std::string_view text, MessageIcon icon);
 
-  // An open-file dialog starting at `start`, listing the files that the
-  // one `filter` entry names ("Textdateien (*.txt)" lists *.txt); a typed
-  // name need not exist. The chosen path, or nothing when cancelled.
+  // The file dialogs of MainWindowView (ui/views.h).
   static std::optional<std::string> OpenFileName(HWND owner, const std::string& start,
-                                                 std::string_view filter);
-  // A save-file dialog starting at `start`, without filter or questions.
-  static std::optional<std::string> SaveFileName(HWND owner, const std::string& start);
+                                                 FileFilters filters);
+  static std::optional<std::string> SaveFileName(HWND owner, const std::string& start,
+                                                 FileFilters filters,
+                                                 std::string_view default_ending);
 
   // Hands `address` to the shell's "open". Failures stay silent.
   static void OpenAddress(HWND owner, const std::string& address);
 };
-
-// The pattern that a filter entry names: "*.txt" for "Textdateien (*.txt)",
-// the whole entry when it holds no parentheses.
-std::string FilterPattern(std::string_view filter);
 
 }  // namespace rowlink::ui::win32

@@ -467,15 +467,19 @@ ScreenRect MainWindow::Frame() const { return VisibleFrame(window_); }
 ScreenRect MainWindow::WorkArea() const { return WorkAreaOf(window_); }
 
 std::optional<std::string> MainWindow::OpenFileName(const std::string& start,
-                                                    std::string_view filter) {
-  return Dialogs::OpenFileName(window_, start, filter);
+                                                    FileFilters filters) {
+  return Dialogs::OpenFileName(window_, start, filters);
 }
 
-std::optional<std::string> MainWindow::SaveFileName(const std::string& start) {
-  return Dialogs::SaveFileName(window_, start);
+std::optional<std::string> MainWindow::SaveFileName(const std::string& start,
+                                                    FileFilters filters,
+                                                    std::string_view default_ending) {
+  return Dialogs::SaveFileName(window_, start, filters, default_ending);
 }
 
-void MainWindow::ShowMessage(std::string_view text) { Dialogs::ShowMessage(window_, text); }
+void MainWindow::ShowMessage(std::string_view text, MessageIcon icon) {
+  Dialogs::ShowMessage(window_, text, icon);
+}
 
 void MainWindow::OnClose() { PostQuitMessage(0); }
 

@@ -57,9 +57,10 @@ class MainWindow : public WindowBase, public MainWindowView {
   ScreenRect Frame() const override;
   ScreenRect WorkArea() const override;
   std::optional<std::string> OpenFileName(const std::string& start,
-                                          std::string_view filter) override;
-  std::optional<std::string> SaveFileName(const std::string& start) override;
-  void ShowMessage(std::string_view text) override;
+                                          FileFilters filters) override;
+  std::optional<std::string> SaveFileName(const std::string& start, FileFilters filters,
+                                          std::string_view default_ending) override;
+  void ShowMessage(std::string_view text, MessageIcon icon) override;
   void Quit() override;
   void RunStarts() override;
   void Paint() override;

@@ -45,7 +45,7 @@ TEST(QtMessageBoxTest, ShowsItsWholeTextAndItsCaption) {
       box_width = box->width();
       QTest::keyClick(box->windowHandle(), Qt::Key_Return);
     });
-    Dialogs::ShowMessage(nullptr, text);
+    Dialogs::ShowMessage(nullptr, text, MessageIcon::Error);
     DialogRecorder::Stop();
     ASSERT_TRUE(seen) << "no message box appeared";
     EXPECT_GE(label_width, needed_width);

@@ -75,10 +75,5 @@ TEST(ShortenInMiddleTest, KeepsBothEndsAndFitsTheRoom) {
   }
 }
 
-TEST(DialogsTest, FilterEntryNamesItsPattern) {
-  EXPECT_EQ(FilterPattern("Textdateien (*.txt)"), "*.txt");
-  EXPECT_EQ(FilterPattern("*.csv"), "*.csv");
-}
-
 }  // namespace
 }  // namespace rowlink::ui::win32
