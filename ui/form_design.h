@@ -72,6 +72,7 @@ struct ControlDesign {
   int Lowest = 0;            // the range of a number box or a progress bar
   int Highest = 0;
   DesignFont Font{};
+  bool Default = false;  // the push button that Return presses, in whichever box it is typed
 };
 
 // A window as designed.
@@ -107,6 +108,17 @@ constexpr bool TabPositionsRunFromOne(std::span<const ControlDesign<Id>> control
     if (found != 1) return false;
   }
   return true;
+}
+
+// Whether at most one push button of `controls` is the default one.
+template <class Id>
+constexpr bool AtMostOneDefault(std::span<const ControlDesign<Id>> controls) {
+  int defaults = 0;
+  for (const ControlDesign<Id>& control : controls) {
+    if (control.Default && control.Kind != ControlKind::PushButton) return false;
+    defaults += control.Default ? 1 : 0;
+  }
+  return defaults <= 1;
 }
 
 }  // namespace rowlink::ui

@@ -158,7 +158,8 @@ inline constexpr auto kMainControls = [] {
       {.Control = Control::Button5, .Kind = PushButton, .Name = "Button5", .Caption = "Info",
        .Place = {660, 212, 69, 30}, .TabPosition = 7},
       {.Control = Control::Button1, .Kind = PushButton, .Name = "Button1",
-       .Caption = "Create Kelvo File", .Place = {738, 212, 110, 30}, .TabPosition = 1},
+       .Caption = "Create Kelvo File", .Place = {738, 212, 110, 30}, .TabPosition = 1,
+       .Default = true},
       {.Control = Control::Button4, .Kind = PushButton, .Name = "Button4", .Caption = "Exit",
        .Place = {857, 212, 99, 30}, .TabPosition = 6},
       {.Control = Control::StatusBar1, .Kind = StatusBar, .Name = "StatusBar1",
@@ -171,6 +172,7 @@ inline constexpr auto kMainControls = [] {
 static_assert(std::size(kMainControls) == kControlCount);
 static_assert(InControlOrder<Control>(kMainControls));
 static_assert(TabPositionsRunFromOne<Control>(kMainControls));
+static_assert(AtMostOneDefault<Control>(kMainControls));
 
 // The row of `control`.
 constexpr const MainControlDesign& DesignOf(Control control) {
