@@ -1,14 +1,23 @@
-// rowlink-bench: times conversions of generated edge lists against the floor
-// of copying the same file, and reports peak memory.
+// rowlink-bench: times conversions of generated edge lists against two
+// floors, and reports peak memory.
 //
 // Each measurement runs in a child process of its own, so that its peak
 // resident memory is its own: the in-process conversion (RunConversion,
 // without the closing pause), the real program (its one-second closing pause
-// subtracted), and "cat in > out" in the same folder. Files are read from
-// the page cache in every case; the ratios to the floor, measured in the
-// same run, are the figures to compare between machines. A hash flood, names
-// crafted to collide, must convert within twice the time of as many random
-// names.
+// subtracted), and two floors in the same folder:
+// - the copy floor, "cat in > out", which lets the kernel copy the file and
+//   flushes nothing;
+// - the durable floor, the least that a conversion which keeps the old
+//   network until the new one is safely on disk must do: read the input
+//   once, write the network's bytes into a new file beside the old network,
+//   flush it, move it over an old network of the same size, and flush the
+//   folder ("cat in >/dev/null; cat ref.net > tmp; sync tmp;
+//   mv -f tmp old.net; sync .", with ref.net the network Rowlink wrote).
+// Files are read from the page cache in every case; the ratios to the
+// floors, measured in turns in the same run, are the figures to compare
+// between machines; the targets are set against the durable floor. A hash
+// flood, names crafted to collide, must convert within twice the time of as
+// many random names.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -277,11 +286,14 @@ int main(int argc, char** argv) {
   const std::string output = folder + "/output.net";
   const std::string copy = folder + "/copy.csv";
   const std::string engine_output = folder + "/engine.net";
+  const std::string floor_pending = folder + "/floor-pending.net";
+  const std::string floor_old = folder + "/floor-old.net";
   const std::string one_thread_output = folder + "/one-thread.net";
 
-  std::printf("%-20s %9s %8s %8s %8s %7s %8s %8s %7s %8s %7s %8s\n", "workload", "rows",
-              "input MB", "floor s", "engine s", "x floor", "peak MB", "1 thr s", "x floor",
-              "binary s", "x floor", "peak MB");
+  std::printf("Ratios: x dur to the durable floor (the targets), x copy to the copy floor.\n");
+  std::printf("%-20s %9s %8s %7s %7s %8s %6s %7s %8s %6s %8s %6s %6s %8s\n", "workload", "rows",
+              "input MB", "copy s", "dur s", "engine s", "x dur", "peak MB", "1 thr s", "x dur",
+              "binary s", "x dur", "x copy", "peak MB");
   std::string generated;
   for (const Workload& w : Workloads(smoke)) {
     if (!w.name.starts_with(only)) continue;
@@ -313,11 +325,22 @@ int main(int argc, char** argv) {
 
     // The ways take turns, so that a change in the machine's load meets
     // them all alike.
-    std::vector<Measurement> floor, engine, single, binary;
+    std::vector<Measurement> floor, durable, engine, single, binary;
     for (int run = 0; run < runs; ++run) {
       floor.push_back(InChild([&] { return Exec({"cat", input}, copy); }));
       std::filesystem::remove(copy);
       engine.push_back(convert(settings));
+      // An old network of the same size to move over, as the runs after the
+      // first one meet it.
+      std::filesystem::copy_file(engine_output, floor_old,
+                                 std::filesystem::copy_options::overwrite_existing);
+      ::sync();
+      durable.push_back(InChild([&] {
+        return Exec({"sh", "-c",
+                     "cat \"$1\" >/dev/null && cat \"$2\" >\"$3\" && sync \"$3\" && "
+                     "mv -f \"$3\" \"$4\" && sync \"$5\"",
+                     "durable-floor", input, engine_output, floor_pending, floor_old, folder});
+      }));
       single.push_back(convert(one_thread));
       if (!w.interactive) {
         binary.push_back(InChild([&] { return Exec(parameters); }));
@@ -335,13 +358,16 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove(engine_output);
     std::filesystem::remove(one_thread_output);
-    const Measurement f = Median(floor), e = Median(engine), o = Median(single);
-    std::printf("%-20s %9lld %8.1f %8.3f %8.3f %7.1f %8.1f %8.3f %7.1f", w.name.c_str(),
-                static_cast<long long>(w.shape.Rows), mb, f.seconds, e.seconds,
-                e.seconds / f.seconds, e.peak_mb, o.seconds, o.seconds / f.seconds);
+    std::filesystem::remove(floor_old);
+    const Measurement f = Median(floor), d = Median(durable), e = Median(engine),
+                      o = Median(single);
+    std::printf("%-20s %9lld %8.1f %7.3f %7.3f %8.3f %6.1f %7.1f %8.3f %6.1f", w.name.c_str(),
+                static_cast<long long>(w.shape.Rows), mb, f.seconds, d.seconds, e.seconds,
+                e.seconds / d.seconds, e.peak_mb, o.seconds, o.seconds / d.seconds);
     if (!w.interactive) {
       const Measurement b = Median(binary);
-      std::printf(" %8.3f %7.1f %8.1f", b.seconds, b.seconds / f.seconds, b.peak_mb);
+      std::printf(" %8.3f %6.1f %6.1f %8.1f", b.seconds, b.seconds / d.seconds,
+                  b.seconds / f.seconds, b.peak_mb);
     }
     std::printf("\n");
     std::fflush(stdout);
