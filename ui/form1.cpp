@@ -63,7 +63,6 @@ void TForm1::FormCreate() {
     view_.SetEnabled(design.Control, start.Enabled);
     if (design.TabPosition == 1) first_stop = &design;
   }
-  ShowModePair();
   if (first_stop != nullptr) view_.Focus(first_stop->Control);
 }
 
@@ -142,16 +141,11 @@ void TForm1::otherChange() {
   if (view_.IsEnabled(Control::other)) LoadColumns();
 }
 
-void TForm1::RadioButton1Click() { ShowModePair(); }
+// The mode changes nothing else on the window: the direction pair stays
+// shown and usable in both modes, as it decides *Edges or *Arcs in both.
+void TForm1::RadioButton1Click() {}
 
-void TForm1::RadioButton2Click() { ShowModePair(); }
-
-void TForm1::ShowModePair() {
-  // Hidden, the pair keeps its choice, and the run still reads it.
-  const bool one_mode = view_.IsChecked(Control::RadioButton1);
-  view_.SetVisible(Control::RadioButton3, one_mode);
-  view_.SetVisible(Control::RadioButton4, one_mode);
-}
+void TForm1::RadioButton2Click() {}
 
 void TForm1::IgnoreExit() {
   const int typed = ParseWholeNumber(view_.Text(Control::Ignore)).value_or(0);

@@ -63,6 +63,7 @@ class TForm1 {
   void Button5Click();  // shows the Info window
   void SeperatorChange();
   void otherChange();
+  // The network's mode: neither changes another control.
   void RadioButton1Click();
   void RadioButton2Click();
   // The lines-to-ignore box lost the focus: a value outside its range
@@ -76,7 +77,6 @@ class TForm1 {
   bool InputIsUtf8() const;
   // The typed input path as the file layer takes it, trimmed.
   std::string InputPath() const;
-  void ShowModePair();
   // Makes `path` the input, derives the output from it, fills the lists and
   // shows the Report window, as picking it with "Input File" does.
   void PickInput(const std::string& path);

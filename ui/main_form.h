@@ -144,7 +144,8 @@ inline constexpr auto kMainControls = [] {
       {.Control = Control::RadioButton2, .Kind = RadioButton, .Name = "RadioButton2",
        .Caption = "2-mode network", .Place = {179, 229, 129, 21}, .TabPosition = 15,
        .Start = {.Checked = true}, .Group = "ModeGroup"},
-      // Shown only while the network is 1-mode.
+      // Shown in both modes: the pair decides *Edges or *Arcs in a 2-mode
+      // network too.
       {.Control = Control::RadioButton3, .Kind = RadioButton, .Name = "RadioButton3",
        .Caption = "directed (*Arcs)", .Place = {345, 207, 129, 21}, .TabPosition = 16,
        .Group = "DirectionGroup"},

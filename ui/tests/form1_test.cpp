@@ -58,10 +58,10 @@ TEST(TForm1Test, StartsWithTheDesignedStates) {
     }
   }
   EXPECT_EQ(w.main.progress, DesignOf(Control::ProgressBar1).Start.Position);
-  // The direction shows only for a 1-mode network.
-  EXPECT_FALSE(w.main.At(Control::RadioButton3).visible);
-  EXPECT_FALSE(w.main.At(Control::RadioButton4).visible);
-  EXPECT_TRUE(w.main.At(Control::RadioButton1).visible);
+  // Every control shows, the direction in the 2-mode network at start too.
+  for (const MainControlDesign& design : kMainControls) {
+    EXPECT_TRUE(w.main.At(design.Control).visible) << design.Name;
+  }
 
   // What users know the window's start by.
   EXPECT_EQ(w.main.At(Control::Seperator).entries,
@@ -149,7 +149,7 @@ TEST(TForm1Test, TheReportWindowSitsBelowTheMainWindowAndOnTheScreen) {
   // The report's frame is 800 x 230, the work area 1920 x 1040.
   const Case cases[] = {
       {"room below", {100, 50, 1000, 340}, 100, 390},
-      {"main window low on the screen", {100, 700, 1000, 340}, 100, 810},
+      {"main window low on the screen: beside it", {100, 700, 1000, 340}, 1100, 608},
       {"main window off to the right", {1500, 50, 1000, 340}, 1120, 390},
       {"main window off the top left", {-50, -30, 1000, 340}, 0, 310},
   };
@@ -294,16 +294,20 @@ TEST(TForm1Test, SeparatorAndModeHandlers) {
   EXPECT_FALSE(w.main.IsEnabled(Control::other));
   EXPECT_EQ(w.form1.CurrentSeparator(), "\t");
 
+  // The direction pair shows and decides in both modes.
   w.main.Check(Control::RadioButton1);
   w.form1.Handle(&TForm1::RadioButton1Click);
-  EXPECT_TRUE(w.main.At(Control::RadioButton3).visible);
-  EXPECT_TRUE(w.main.At(Control::RadioButton4).visible);
   w.main.Check(Control::RadioButton3);
   w.main.Check(Control::RadioButton2);
   w.form1.Handle(&TForm1::RadioButton2Click);
-  EXPECT_FALSE(w.main.At(Control::RadioButton3).visible);
-  // Hidden, the pair still decides.
+  for (Control pair : {Control::RadioButton3, Control::RadioButton4}) {
+    EXPECT_TRUE(w.main.At(pair).visible) << ControlName(pair);
+    EXPECT_TRUE(w.main.IsEnabled(pair)) << ControlName(pair);
+  }
+  EXPECT_TRUE(w.form1.SettingsFromControls().TwoMode);
   EXPECT_FALSE(w.form1.SettingsFromControls().Undirected);
+  w.main.Check(Control::RadioButton4);
+  EXPECT_TRUE(w.form1.SettingsFromControls().Undirected);
 }
 
 TEST(TForm1Test, SettingsFromTheControls) {

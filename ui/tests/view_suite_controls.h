@@ -71,14 +71,12 @@ TYPED_TEST_P(ViewTest, EveryControlIsMadeAsDesigned) {
 
 TYPED_TEST_P(ViewTest, EveryControlStartsInItsDesignedState) {
   ViewDriver& w = this->W();
-  const std::string_view direction = DesignOf(Control::RadioButton3).Group;
-  const bool one_mode = DesignOf(Control::RadioButton1).Start.Checked;
   for (const MainControlDesign& design : kMainControls) {
     SCOPED_TRACE(design.Name);
     const StartState& start = design.Start;
     EXPECT_EQ(w.IsEnabled(design.Control), start.Enabled);
-    // The direction shows only for a 1-mode network.
-    EXPECT_EQ(w.IsShown(design.Control), design.Group != direction || one_mode);
+    // Every control shows, the direction in the 2-mode network at start too.
+    EXPECT_TRUE(w.IsShown(design.Control));
     switch (design.Kind) {
       case ControlKind::RadioButton:
       case ControlKind::CheckBox:
@@ -121,10 +119,8 @@ TYPED_TEST_P(ViewTest, TabReachesTheControlsInTheDesignedOrder) {
   ViewDriver& w = this->W();
   const std::vector<Control> at_start = TabChain(w);
   EXPECT_EQ(Names(at_start), Names(DesignedChain(w)));
-  // The disabled own separator, the unchecked choices and the hidden
-  // direction take no focus.
-  for (Control none :
-       {Control::other, Control::RadioButton1, Control::RadioButton3, Control::RadioButton4}) {
+  // The disabled own separator and the unchecked choices take no focus.
+  for (Control none : {Control::other, Control::RadioButton1, Control::RadioButton3}) {
     EXPECT_EQ(std::count(at_start.begin(), at_start.end(), none), 0) << ControlName(none);
   }
   const struct {
@@ -161,7 +157,7 @@ TYPED_TEST_P(ViewTest, TheArrowKeysMoveWithinARadioGroup) {
   EXPECT_EQ(w.Focused(), Control::RadioButton2);
   EXPECT_TRUE(w.IsChecked(Control::RadioButton2));
   EXPECT_FALSE(w.IsChecked(Control::RadioButton1));
-  EXPECT_FALSE(w.IsShown(Control::RadioButton3));
+  EXPECT_TRUE(w.IsShown(Control::RadioButton3));  // the direction stays in 2-mode
   EXPECT_TRUE(w.IsChecked(Control::RadioButton4));  // the groups are separate
 }
 
