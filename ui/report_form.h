@@ -24,6 +24,10 @@ inline constexpr FormDesign kReportForm{.Name = "Form3",
 // puts it below itself.
 inline constexpr DesignPlace kReportFirstPlace{.Left = 238, .Top = 537};
 
+// The least height of the log, three lines of its font, when the window is
+// shortened to fit beside a main window on a low screen.
+inline constexpr int kReportLeastLogHeight = 45;
+
 // clang-format off
 inline constexpr auto kReportControls = std::to_array<ControlDesign<ReportControl>>({
     // Read-only, the log can still be selected and copied; long lines wrap.

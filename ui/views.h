@@ -111,6 +111,9 @@ class ReportWindowView {
   virtual ScreenRect Frame() const = 0;
   // Moves the window's outer frame so that its top left corner is there.
   virtual void MoveFrameTo(int left, int top) = 0;
+  // Gives the window's client area, which the log fills, `pixels` of
+  // height; its width and the frame's top left corner stay.
+  virtual void SetClientHeight(int pixels) = 0;
   // `design_pixels` at the window's design density (kReportForm) in the
   // screen's pixels.
   virtual int ScreenPixels(int design_pixels) const = 0;

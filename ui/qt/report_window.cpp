@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QWindow>
+#include <algorithm>
 
 #include "ui/qt/form_builder.h"
 #include "ui/qt/window_scale.h"
@@ -53,6 +54,11 @@ void ReportWindow::MoveFrameTo(int left, int top) {
   // A shown, framed window moves by its frame, so that the title bar sits
   // where the main window ends.
   move(left, top);
+}
+
+void ReportWindow::SetClientHeight(int pixels) {
+  setFixedHeight(pixels);
+  log_->resize(log_->width(), std::max(pixels - log_->y(), 0));
 }
 
 int ReportWindow::ScreenPixels(int design_pixels) const {

@@ -22,6 +22,7 @@ class ReportWindow : public QWidget, public ReportWindowView {
   void Show() override;
   ScreenRect Frame() const override;
   void MoveFrameTo(int left, int top) override;
+  void SetClientHeight(int pixels) override;
   int ScreenPixels(int design_pixels) const override;
 
   // The log's lines, first first.

@@ -92,12 +92,14 @@ class FakeReportWindow : public ReportWindowView {
   void Show() override { ++shown; }
   ScreenRect Frame() const override { return frame; }
   void MoveFrameTo(int left, int top) override { frame.Left = left, frame.Top = top; }
+  void SetClientHeight(int pixels) override { frame.Height = pixels + frame_only; }
   // Twice the design's pixels, as on a screen of 192 pixels per inch.
   int ScreenPixels(int design_pixels) const override { return 2 * design_pixels; }
 
   std::vector<std::string> lines;
   int shown = 0;
   ScreenRect frame{0, 0, 800, 230};
+  int frame_only = 30;  // the title bar's and the borders' height
 };
 
 class FakeInfoWindow : public InfoWindowView {

@@ -31,16 +31,29 @@ void ReportWindow::Layout(int dpi) {
   SendMessageW(log_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   SetClientSize(window_, Scaled(form.ClientWidth, form.DesignDpi, dpi),
                 Scaled(form.ClientHeight, form.DesignDpi, dpi), dpi);
+  FillWithLog(dpi);
+  if (font_ != nullptr) DeleteObject(font_);
+  font_ = font;
+}
+
+void ReportWindow::FillWithLog(int dpi) {
   // From its designed corner the log fills the client area, so that its
   // frame shows whole.
+  const FormDesign& form = kReportForm;
   const DesignPlace& place = DesignOf(ReportControl::Memo1).Place;
   RECT client{};
   GetClientRect(window_, &client);
   SetWindowPos(log_, nullptr, Scaled(place.Left, form.DesignDpi, dpi),
                Scaled(place.Top, form.DesignDpi, dpi), client.right, client.bottom,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  if (font_ != nullptr) DeleteObject(font_);
-  font_ = font;
+}
+
+void ReportWindow::SetClientHeight(int pixels) {
+  RECT client{};
+  GetClientRect(window_, &client);
+  const int dpi = WindowDpi(window_);
+  SetClientSize(window_, client.right, pixels, dpi);
+  FillWithLog(dpi);
 }
 
 LRESULT ReportWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {

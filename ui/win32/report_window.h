@@ -20,6 +20,7 @@ class ReportWindow : public WindowBase, public ReportWindowView {
   void Show() override;
   ScreenRect Frame() const override;
   void MoveFrameTo(int left, int top) override;
+  void SetClientHeight(int pixels) override;
   int ScreenPixels(int design_pixels) const override;
 
   // The log's lines, as the control holds them.
@@ -30,6 +31,7 @@ class ReportWindow : public WindowBase, public ReportWindowView {
   void OnCreate() override;
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   void Layout(int dpi) override;
+  void FillWithLog(int dpi);
 
   HWND log_ = nullptr;
   HFONT font_ = nullptr;
