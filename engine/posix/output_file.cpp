@@ -95,7 +95,9 @@ uint64_t MountOf(int fd) {
 #ifdef STATX_MNT_ID
   struct statx info;
   if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &info) == 0 &&
-      (info.stx_mask & STATX_MNT_ID) != 0) {
+      (info.stx_mask & STATX_MNT_ID) != 0 && info.stx_mnt_id != 0) {
+    // (qemu-user, which runs the 32-bit build where the kernel runs no
+    // 32-bit code, says it filled the field and leaves it 0.)
     return info.stx_mnt_id;
   }
 #endif

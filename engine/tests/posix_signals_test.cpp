@@ -54,6 +54,21 @@ std::string InChild(const std::function<void()>& body) {
   return Ending(status);
 }
 
+// Whether this system delivers `signal_number` to a process at all: an
+// emulator (qemu-user, which runs the 32-bit build where the kernel runs no
+// 32-bit code) keeps the last real-time signals for itself and drops them.
+bool Delivered(int signal_number) {
+  static volatile sig_atomic_t caught = 0;
+  const std::string ending = InChild([signal_number] {
+    struct sigaction action {};
+    action.sa_handler = [](int) { caught = 1; };
+    ::sigaction(signal_number, &action, nullptr);
+    ::kill(::getpid(), signal_number);
+    ::_exit(caught ? 0 : 1);
+  });
+  return ending == "exit 0";
+}
+
 bool AtDefault(int signal_number) {
   struct sigaction action;
   return ::sigaction(signal_number, nullptr, &action) == 0 && (action.sa_flags & SA_SIGINFO) == 0 &&
@@ -79,7 +94,7 @@ TEST(InterruptCleanupTest, EverySignalThatEndsTheProgramRemovesTheRegisteredFile
     SCOPED_TRACE(::strsignal(signal_number));
     // A signal that a sanitizer's run-time handles stays with it (see the
     // next test); this process passes its handlers on to the child.
-    if (!AtDefault(signal_number)) continue;
+    if (!AtDefault(signal_number) || !Delivered(signal_number)) continue;
     WriteBytes(file, "half a network");
     const std::string ending = InChild([&] {
       InstallInterruptCleanup();
