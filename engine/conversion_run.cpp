@@ -92,8 +92,11 @@ RunOutcome Conversion::Execute() {
   try {
     if (s_.Interactive) {
       InputFileSource input(input_path_);
-      line_total_ = LineReader(input).CountLines([this] { feedback_.Observer().KeepAlive(); });
+      LineReader counter(input);
+      line_total_ = counter.CountLines([this] { feedback_.Observer().KeepAlive(); });
       Report(messages::Fill(messages::kLineTotal, {DecimalText(line_total_)}));
+      // The mark is in no name, and so in no line of the Report: said here.
+      if (counter.StartsWithByteOrderMark()) Report(messages::kByteOrderMarkDropped);
       Status(messages::kStatusCreate);
     }
     // The work files are gone by the time the user reads the closing message.

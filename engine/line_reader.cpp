@@ -19,21 +19,29 @@ bool LineReader::TakeBufferedLine(std::span<char>& line) {
   const size_t unread = end_ - begin_;
   char* const last = first + unread;
   if (char* lf = FindByte(first + scanned_, last, '\n'); lf != last) {
-    line = WithoutCarriageReturns(first, lf);
-    ++lines_taken_;
+    line = Taken(first, lf);
     begin_ = static_cast<size_t>(lf + 1 - buffer_.get());
     scanned_ = 0;
     return true;
   }
   scanned_ = unread;
   if (at_end_ && unread > 0) {
-    line = WithoutCarriageReturns(first, first + unread);
-    ++lines_taken_;
+    line = Taken(first, first + unread);
     begin_ = end_;
     scanned_ = 0;
     return true;
   }
   return false;
+}
+
+std::span<char> LineReader::Taken(char* begin, char* end) {
+  std::span<char> line = WithoutCarriageReturns(begin, end);
+  // The mark holds no CR, so it stands at the start of line 1 still. A line
+  // 1 of three bytes or more has been read whole, so its start is known.
+  if (lines_taken_++ == 0 && rules_.DropsByteOrderMark && StartsWithByteOrderMark()) {
+    line = line.subspan(kByteOrderMark.size());
+  }
+  return line;
 }
 
 bool LineReader::ReadLine(std::span<char>& line) {
@@ -113,12 +121,17 @@ bool LineReader::Refill() {
     at_end_ = true;
     return false;
   }
+  const size_t read_from = end_;
   end_ += got;
   if (rules_.CtrlZEndsText) {
-    if (auto* eof = static_cast<char*>(std::memchr(buffer_.get() + end_ - got, 26, got))) {
+    if (auto* eof = static_cast<char*>(std::memchr(buffer_.get() + read_from, 26, got))) {
       end_ = static_cast<size_t>(eof - buffer_.get());
       at_end_ = true;
     }
+  }
+  if (start_.size() < kByteOrderMark.size()) {
+    start_.append(buffer_.get() + read_from,
+                  std::min(kByteOrderMark.size() - start_.size(), end_ - read_from));
   }
   NoteContent();
   return true;

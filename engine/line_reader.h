@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/errors.h"
 #include "engine/file_io.h"
@@ -18,6 +19,10 @@ namespace rowlink {
 // read with the wrong separator gives long lines, not lines of this size),
 // and holding it would take memory without bound.
 inline constexpr size_t kMaxLineBytes = size_t{64} << 20;
+
+// The UTF-8 byte-order mark, which Notepad and spreadsheets write at the
+// start of a text.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Where a LineReader gets its bytes: a file, or memory in tests.
 class ByteSource {
@@ -57,6 +62,11 @@ struct LineRules {
   // hold lines the program made from such lines, with numbers and quotes
   // around them, and are read whatever their length.
   size_t MaxLineBytes = kMaxLineBytes;
+  // A kByteOrderMark that opens the text is not part of line 1: it counts
+  // toward the line's length and its number, but is not handed out, so a
+  // text of the mark alone is one empty line. The same bytes anywhere else
+  // are text like any other. True for input files.
+  bool DropsByteOrderMark = true;
 };
 
 // Splits the bytes of a source into lines. A line ends at LF or CR LF; a CR
@@ -79,8 +89,9 @@ class LineReader {
   explicit LineReader(ByteSource& source, LineRules rules = {},
                       size_t block_size = kDefaultBlockSize);
 
-  // Stores the next line, without its line end and without CRs, in `line`
-  // and returns true; returns false at the end of the text. A line longer
+  // Stores the next line, without its line end and without CRs (line 1
+  // without the byte-order mark that the rules drop), in `line` and
+  // returns true; returns false at the end of the text. A line longer
   // than the rules' MaxLineBytes (its line end not counted, its lone CRs
   // counted) throws ELineTooLong. The line lies in
   // the reader's buffer: it may be changed in place, and it stays valid
@@ -113,6 +124,11 @@ class LineReader {
   // all; calls `after_each_block`, when given, after each block read.
   int64_t CountLines(const std::function<void()>& after_each_block = {});
 
+  // Whether the text starts with kByteOrderMark (which the rules may drop).
+  // Known once three bytes of the text have been read, or all of a shorter
+  // one; false until then.
+  bool StartsWithByteOrderMark() const { return start_ == kByteOrderMark; }
+
   static constexpr size_t kDefaultBlockSize = 1 << 20;
 
  private:
@@ -121,6 +137,10 @@ class LineReader {
   bool Refill();
   // Takes the next line if it is in the buffer already.
   bool TakeBufferedLine(std::span<char>& line);
+  // Hands out the line from `begin` to `end` (its LF not included), as
+  // ReadLine gives it: without its CRs, and line 1 without the mark that
+  // the rules drop.
+  std::span<char> Taken(char* begin, char* end);
   // The line from `begin` to `end` (its LF not included) without its CRs;
   // throws ELineTooLong for a line too long.
   std::span<char> WithoutCarriageReturns(char* begin, char* end) const;
@@ -142,6 +162,9 @@ class LineReader {
   bool may_hold_lone_cr_ = true;
   bool may_hold_quotes_ = true;
   int64_t lines_taken_ = 0;  // handed out so far, for the error of a long line
+  // The text's first bytes, up to the byte-order mark's length, gathered as
+  // they are read: a source may hand them out one at a time.
+  std::string start_;
 };
 
 }  // namespace rowlink

@@ -40,6 +40,9 @@ inline constexpr std::string_view kRunStart = " ";
 inline constexpr std::string_view kCreatingTwoMode = "Creating 2-mode network...";
 inline constexpr std::string_view kCreatingOneMode = "Creating 1-mode network...";
 inline constexpr std::string_view kLineTotal = "{lines} lines in the text file";
+// The input starts with a UTF-8 byte-order mark, which is no part of line 1.
+inline constexpr std::string_view kByteOrderMarkDropped =
+    "Info: The input file starts with a UTF-8 byte-order mark, which is not read as text.";
 inline constexpr std::string_view kVerticesTwoMode =
     "{vertices} vertices created. 1st mode: {first}, 2nd mode: {second}";
 inline constexpr std::string_view kVerticesOneMode = "{vertices} vertices created.";
@@ -68,7 +71,7 @@ inline constexpr std::string_view kRunMessages[] = {
     kNoNetwork,      kRunStart,        kCreatingTwoMode,  kCreatingOneMode, kLineTotal,
     kVerticesTwoMode, kVerticesOneMode, kFinishedReport,  kFinished,        kStatusAnalyse,
     kStatusCreate,   kStatusSave,      kStatusReady,      kNotAWholeNumber, kInOutError,
-    kOutOfMemory,
+    kOutOfMemory,    kByteOrderMarkDropped,
 };
 
 // `text` with its variable parts replaced by `values`, in their order: the

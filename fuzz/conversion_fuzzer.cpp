@@ -77,9 +77,11 @@ std::string Read(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The data lines of the input as a run sees them.
+// The data lines of the input as a run sees them: the text ends at Ctrl-Z,
+// and a UTF-8 byte-order mark that opens it is no part of line 1.
 std::vector<std::string> DataLines(std::string text, int32_t skip) {
   text = text.substr(0, text.find('\x1a'));
+  const bool marked = text.starts_with("\xef\xbb\xbf");
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
@@ -89,6 +91,7 @@ std::vector<std::string> DataLines(std::string text, int32_t skip) {
     for (size_t i = start; i < end; ++i) {
       if (text[i] != '\r') line += text[i];
     }
+    if (lines.empty() && marked) line.erase(0, 3);
     lines.push_back(line);
     start = end + 1;
   }

@@ -278,6 +278,84 @@ TEST_F(ConversionRunTest, WritesTheNetworkTheSettingsDescribe) {
   }
 }
 
+// A UTF-8 byte-order mark, as Notepad and spreadsheets write it, is no part
+// of the first line: not of a skipped header, not of the first name. Line
+// numbers and the skipped lines count as without it; the same bytes
+// elsewhere are text.
+TEST_F(ConversionRunTest, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLine) {
+  const std::string mark = "\xef\xbb\xbf";
+  auto none = [](ConversionSettings&) {};
+  auto two_mode = [](ConversionSettings& s) { s.TwoMode = true; };
+  const OutputCase cases[] = {
+      {"a header line skipped, 2-mode", mark + std::string(kClubs), ClubsSettings,
+       std::string(kClubsNetwork)},
+      {"a header line skipped, 1-mode", mark + std::string(kClubs),
+       [](ConversionSettings& s) { ClubsSettings(s).TwoMode = false; },
+       "*Vertices 4\r\n1 \"ann\"\r\n2 \"chess\"\r\n3 \"bob\"\r\n4 \"golf\"\r\n*Edges\r\n"
+       "1 2 3\r\n3 2 5\r\n1 4 2\r\n"},
+      {"no header, 1-mode: the first name is the same as later", mark + "ann;bob\nbob;ann\n", none,
+       "*Vertices 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n*Edges\r\n1 2\r\n2 1\r\n"},
+      {"no header, 2-mode", mark + "ann;chess\nAnn;golf\n", two_mode,
+       "*Vertices 3 1\r\n1 \"ann\"\r\n2 \"chess\"\r\n3 \"golf\"\r\n*Edges\r\n1 2\r\n1 3\r\n"},
+      {"CR LF line ends", mark + "a;b\r\nc;d\r\n", none,
+       "*Vertices 4\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n4 \"d\"\r\n*Edges\r\n1 2\r\n3 4\r\n"},
+      {"the mark alone: one blank line, 1-mode", mark, none, "*Vertices 0\r\n*Edges\r\n"},
+      {"the mark alone, 2-mode", mark, two_mode, "*Vertices 0 0\r\n*Edges\r\n"},
+      {"the mark and blanks: a blank line", mark + " \t\na;b\n", none,
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n"},
+      {"the mark's bytes in a later line are kept", "a;b\n" + mark + "c;" + mark + "\n", none,
+       "*Vertices 4\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"" + mark + "c\"\r\n4 \"" + mark +
+           "\"\r\n*Edges\r\n1 2\r\n3 4\r\n"},
+      {"the mark's bytes behind a quote are kept", "\"" + mark + "a\";b\n", none,
+       "*Vertices 2\r\n1 \"" + mark + "a\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n"},
+  };
+  for (const OutputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool interactive : {false, true}) {
+      SCOPED_TRACE(interactive ? "interactive" : "batch");
+      observer_ = RecordingObserver();
+      ConversionSettings settings = Settings(c.input);
+      settings.Interactive = interactive;
+      c.adjust(settings);
+      ASSERT_EQ(Run(settings), RunOutcome::Written);
+      EXPECT_EQ(Output(), c.network);
+      // An interactive run says so once, after the line count.
+      const Events reports = observer_.EventsOf("report: ");
+      const bool noted =
+          std::count(reports.begin(), reports.end(),
+                     "report: Info: The input file starts with a UTF-8 byte-order mark, which "
+                     "is not read as text.") == 1 &&
+          reports.size() > 3 && reports[2].ends_with(" lines in the text file") &&
+          reports[3].starts_with("report: Info: The input file starts");
+      EXPECT_EQ(noted, interactive && c.input.starts_with(mark));
+    }
+  }
+}
+
+TEST_F(ConversionRunTest, AByteOrderMarkChangesNoLineNumberOrCount) {
+  const std::string mark = "\xef\xbb\xbf";
+  ConversionSettings settings = Interactive(mark + "a;b\n;c\n");
+  settings.AllowEmptyCells = false;
+  ASSERT_EQ(Run(settings), RunOutcome::Stopped);
+  EXPECT_EQ(observer_.EventsOf("message: "),
+            Events{"message: Error: Dataset contains an empty cell! (row number 2:  c)"});
+  EXPECT_EQ(observer_.EventsOf("report: ")[2], "report: 2 lines in the text file");
+
+  observer_ = RecordingObserver();
+  settings = Interactive(mark);
+  ASSERT_EQ(Run(settings), RunOutcome::Written);
+  EXPECT_EQ(observer_.EventsOf("report: ")[2], "report: 1 lines in the text file");
+
+  // The skipped line is the one that holds the mark.
+  observer_ = RecordingObserver();
+  settings = Interactive(mark + "h;\na;\n");
+  settings.SkipLines = 1;
+  settings.AllowEmptyCells = false;
+  ASSERT_EQ(Run(settings), RunOutcome::Stopped);
+  EXPECT_EQ(observer_.EventsOf("message: "),
+            Events{"message: Error: Dataset contains an empty cell! (row number 1: a )"});
+}
+
 TEST_F(ConversionRunTest, RenumbersTheSecondModeOfALargeNetwork) {
   // Enough ties that the work files span several read blocks.
   std::string input;

@@ -65,6 +65,18 @@ const std::vector<ReaderCase>& TextCases() {
       {"Ctrl-Z after a line end", "a\n\x1a" "b\n", {"a"}},
       {"Ctrl-Z first", "\x1a" "a\n", {}},
       {"other bytes stay", std::string("x\0y\t\xe9\n", 6), {std::string("x\0y\t\xe9", 5)}},
+      // A UTF-8 byte-order mark opening the text is no part of line 1.
+      {"a byte-order mark before the first line", "\xef\xbb\xbf" "a\nb\n", {"a", "b"}},
+      {"a byte-order mark alone is one empty line", "\xef\xbb\xbf", {""}},
+      {"a byte-order mark and a line end", "\xef\xbb\xbf\r\na\n", {"", "a"}},
+      {"a byte-order mark, Ctrl-Z", "\xef\xbb\xbf\x1a" "a\n", {""}},
+      {"the mark's bytes in a later line are text", "a\n\xef\xbb\xbf" "b\n",
+       {"a", "\xef\xbb\xbf" "b"}},
+      {"the mark's bytes behind a blank are text", " \xef\xbb\xbf\n", {" \xef\xbb\xbf"}},
+      {"a second mark is text", "\xef\xbb\xbf\xef\xbb\xbf" "a", {"\xef\xbb\xbf" "a"}},
+      {"part of a mark is text", "\xef\xbb" "a\n", {"\xef\xbb" "a"}},
+      {"a mark that a lone CR cuts is text", "\xef\r\xbb\xbf" "a\n", {"\xef\xbb\xbf" "a"}},
+      {"Ctrl-Z within a mark", "\xef\xbb\x1a\xbf\n", {"\xef\xbb"}},
   };
   return cases;
 }
@@ -113,6 +125,37 @@ TEST(LineReaderTest, BatchesHoldTheSameLinesAndFlagTheirQuotes) {
   }
 }
 
+// Whether the text starts with the mark is known after counting as after
+// reading, however the source hands out its bytes; a reader told to keep
+// the mark hands it out with line 1.
+TEST(LineReaderTest, KnowsWhetherTheTextStartsWithAByteOrderMark) {
+  const std::pair<std::string, bool> cases[] = {
+      {"\xef\xbb\xbf" "a;b\n", true}, {"\xef\xbb\xbf", true},  {"\xef\xbb\xbf\n", true},
+      {"a\n\xef\xbb\xbf\n", false},    {"\xef\xbb", false},      {"", false},
+      {"\xef\xbb\x1a\xbf", false},      {"\r\xef\xbb\xbf", false},
+  };
+  for (const auto& [bytes, starts] : cases) {
+    for (size_t block : {size_t{1}, size_t{2}, size_t{4096}}) {
+      for (size_t step : {size_t{1}, size_t{1000}}) {
+        SCOPED_TRACE(::testing::PrintToString(bytes) + ", block " + std::to_string(block) +
+                     ", step " + std::to_string(step));
+        StringSource counted(bytes, step);
+        LineReader counter(counted, {}, block);
+        counter.CountLines();
+        EXPECT_EQ(counter.StartsWithByteOrderMark(), starts);
+        StringSource read(bytes, step);
+        LineReader reader(read, {}, block);
+        std::span<char> line;
+        while (reader.ReadLine(line)) {
+        }
+        EXPECT_EQ(reader.StartsWithByteOrderMark(), starts);
+      }
+    }
+  }
+  const LineRules keep{.DropsByteOrderMark = false};
+  EXPECT_EQ(ReadAll("\xef\xbb\xbf" "a\nb\n", keep, 2, 1), (Lines{"\xef\xbb\xbf" "a", "b"}));
+}
+
 TEST(LineReaderTest, WorkFilesAreReadToTheirRealEnd) {
   const LineRules raw{.CtrlZEndsText = false};
   EXPECT_EQ(ReadAll("a\x1a" "b\r\nc\r\n", raw, 4, 3), (Lines{"a\x1a" "b", "c"}));
@@ -142,6 +185,10 @@ TEST(LineReaderTest, TheLengthLimitCountsTheLineWithoutItsEnd) {
       {"one byte more, last, without a line end", "a\n" + longest + "n", 2},
       {"a lone CR counts", longest.substr(1) + "\rn\n", 1},
       {"far longer", "a\n" + longest + longest + longest + "\n", 2},
+      // The mark is part of line 1.
+      {"a byte-order mark and the rest of the longest line",
+       "\xef\xbb\xbf" + longest.substr(3) + "\r\nb\n", 0},
+      {"a byte-order mark and one byte more", "\xef\xbb\xbf" + longest.substr(2) + "\n", 1},
   };
   for (const Case& c : cases) {
     for (size_t block : {size_t{4}, size_t{16}, size_t{64}}) {

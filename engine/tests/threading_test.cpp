@@ -147,6 +147,14 @@ TEST(ThreadingTest, TwoThreadsDoWhatOneThreadDoes) {
       {"more lines skipped than there are", "a;b\nc;d\n",
        [](ConversionSettings& s) { s.SkipLines = 5; }, "written"},
       {"an empty file, interactive", "", [](ConversionSettings& s) { s.Interactive = true; }, "written"},
+      {"a byte-order mark before many lines, 2-mode interactive", "\xef\xbb\xbf" + many,
+       [](ConversionSettings& s) {
+         s.Interactive = true;
+         s.TwoMode = true;
+       },
+       "written"},
+      {"a byte-order mark before a line that is skipped", "\xef\xbb\xbf" + many,
+       [](ConversionSettings& s) { s.SkipLines = 1; }, "written"},
   };
   for (const ThreadingCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -81,6 +81,44 @@ TEST(RunBatchTest, ExitCodeAndMessagesOfEveryWayOut) {
   }
 }
 
+// A UTF-8 byte-order mark at the start of the input is no part of the
+// first line, by the nine parameters and by name; elsewhere it is text.
+TEST(RunBatchTest, AByteOrderMarkAtTheStartIsNoPartOfTheFirstName) {
+  const std::string mark = "\xef\xbb\xbf";
+  const struct {
+    std::string name;
+    std::string input;
+    std::vector<std::string> parameters;
+    std::string network;
+  } cases[] = {
+      {"nine parameters, a header skipped, 2-mode", mark + "person;club\nann;chess\n",
+       {"in.csv", "out.net", "semicolon", "1", "2", "-1", "1", "2", "1"},
+       "*Vertices 2 1\r\n1 \"ann\"\r\n2 \"chess\"\r\n*Edges\r\n1 2\r\n"},
+      {"nine parameters, no header, 1-mode", mark + "ann;bob\nbob;ann\n",
+       {"in.csv", "out.net", "semicolon", "1", "2", "-1", "0", "1", "1"},
+       "*Vertices 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n*Edges\r\n1 2\r\n2 1\r\n"},
+      {"by name, no header, 2-mode", mark + "ann;chess\n",
+       {"--input=in.csv", "--output=out.net", "--separator=semicolon", "--two-mode"},
+       "*Vertices 2 1\r\n1 \"ann\"\r\n2 \"chess\"\r\n*Edges\r\n1 2\r\n"},
+      {"by name, the mark alone", mark, {"--input=in.csv", "--output=out.net"},
+       "*Vertices 0\r\n*Edges\r\n"},
+      {"the mark's bytes behind the start are kept", "a;b\n" + mark + "c;d\n",
+       {"in.csv", "out.net", "semicolon", "1", "2", "-1", "0", "1", "1"},
+       "*Vertices 4\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"" + mark +
+           "c\"\r\n4 \"d\"\r\n*Edges\r\n1 2\r\n3 4\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScopedCurrentDirectory current(dir.Path());
+    WriteBytes("in.csv", c.input);
+    std::ostringstream errors;
+    EXPECT_EQ(RunBatch(c.parameters, "rowlink", errors, /*pause=*/false), 0);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(ReadBytes("out.net"), c.network);
+  }
+}
+
 TEST(RunBatchTest, RefusesABadOptionByNameAndTouchesNothing) {
   struct Refusal {
     std::vector<std::string> options;  // behind --input=in.csv --output=out.net

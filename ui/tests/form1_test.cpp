@@ -190,6 +190,12 @@ TEST(TForm1Test, ColumnListsFollowTheFirstLine) {
       {"own separator in Windows-1252", "a\xa7" "b\xfc", 4, "\xc2\xa7", "a___b\xc3\xbc",
        {"a", "b\xc3\xbc"}, 1},
       {"own separator in UTF-8", "a\xc2\xa7" "b", 4, "\xc2\xa7", "a___b", {"a", "b"}, 1},
+      // A UTF-8 byte-order mark is no part of the first line.
+      {"byte-order mark", "\xef\xbb\xbfperson;club", 2, "", "person___club",
+       {"person", "club"}, 1},
+      {"byte-order mark alone", "\xef\xbb\xbf", 2, "", "", {}, -1},
+      {"byte-order mark behind a quote", "\"\xef\xbb\xbf" "a\";b", 2, "", "\xef\xbb\xbf" "a___b",
+       {"\xef\xbb\xbf" "a", "b"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -471,6 +477,28 @@ TEST(TForm1Test, ARunThroughTheWindowWritesTheNetwork) {
   EXPECT_EQ(w.main.progress, 0);
   EXPECT_EQ(w.main.runs_started, 1);
   EXPECT_EQ(w.main.runs_ended, 1);
+}
+
+// A UTF-8 byte-order mark before the header: the lists, the preview and the
+// network do without it, and the Report says that it was there.
+TEST(TForm1Test, AByteOrderMarkIsNoPartOfTheFirstLine) {
+  FakeWindows w;
+  w.PickInput(w.File("clubs.txt", "\xef\xbb\xbfperson;club;hours\nann;chess;3\nbob;chess;5\n"
+                                  "Ann;golf;2\n"));
+  w.ChooseSeparator(2);
+  EXPECT_EQ(w.main.Text(Control::preview), "person___club___hours");
+  EXPECT_EQ(w.main.Text(Control::ComboBox1), "person");
+  w.main.Type(Control::Ignore, "1");
+  w.main.Choose(Control::ComboBox3, 4);
+  w.form1.Handle(&TForm1::Button1Click);
+  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")),
+            "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
+            "*Edges\r\n1 3 3\r\n2 3 5\r\n1 4 2\r\n");
+  const Lines tail(w.report.lines.end() - 4, w.report.lines.end() - 2);
+  EXPECT_EQ(tail, (Lines{"4 lines in the text file",
+                         "Info: The input file starts with a UTF-8 byte-order mark, which is not "
+                         "read as text."}));
+  EXPECT_EQ(w.main.messages, Lines{"Finished!"});
 }
 
 // A run that a file error ends closes as a stopped run closes, then shows
