@@ -90,11 +90,12 @@ done
 
 # The Windows programs stand alone: they load no DLL but the system's own
 # (this list of system DLLs is what is allowed: the kernel, the C run-time,
-# the windows and their drawing, the common controls and dialogs, and the
-# shell for the user guide's address).
+# the windows and their drawing, the common controls and dialogs, the shell
+# for the user guide's address and the user's documents folder, and COM's
+# memory, in which the shell hands out that folder's name).
 for exe in build-win64/shell/rowlink.exe build-win32/shell/rowlink.exe; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
-  extra=$(grep -vxE 'kernel32.dll|msvcrt.dll|user32.dll|gdi32.dll|comctl32.dll|comdlg32.dll|shell32.dll|advapi32.dll|api-ms-win-.*' <<<"$dlls" || true)
+  extra=$(grep -vxE 'kernel32.dll|msvcrt.dll|user32.dll|gdi32.dll|comctl32.dll|comdlg32.dll|shell32.dll|ole32.dll|advapi32.dll|api-ms-win-.*' <<<"$dlls" || true)
   if [ -n "$extra" ]; then
     echo "$exe needs DLLs beside it: $extra"
     exit 1

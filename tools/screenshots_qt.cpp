@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   rowlink::ui::qt::MainWindow& form1 = program.form1_view;
   rowlink::ui::qt::InfoWindow& form2 = program.form2_view;
   rowlink::ui::qt::ReportWindow& form3 = program.form3_view;
-  form1.show();
+  program.ShowMainWindow();
   // The file dialog answers with the input; messages are recorded, not shown.
   DialogRecorder::Start();
   DialogRecorder::QueueFileAnswer(rowlink::ui::qt::ToUtf8(input));

@@ -98,8 +98,7 @@ int main() {
   ProgramWindows program;
   if (!program.Created()) return 1;
   HWND main = program.form1_view.Handle();
-  ShowWindow(main, SW_SHOW);
-  SetForegroundWindow(main);
+  program.ShowMainWindow();
   // The file dialog answers with the input; messages are recorded, not shown.
   DialogRecorder::Start();
   DialogRecorder::QueueFileAnswer(Utf8(input));

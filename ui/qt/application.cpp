@@ -1,8 +1,6 @@
 #include "ui/qt/application.h"
 
 #include <QApplication>
-#include <QScreen>
-#include <memory>
 
 #include "ui/application_title.h"
 #include "ui/qt/form_builder.h"
@@ -17,12 +15,7 @@ int RunWindows(int& argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   ProgramWindows windows;
-  MainWindow& form1 = windows.form1_view;
-  // The main window opens in the middle of the screen.
-  if (const QScreen* screen = form1.screen()) {
-    form1.move(screen->availableGeometry().center() - form1.rect().center());
-  }
-  form1.show();
+  windows.ShowMainWindow();
   QApplication::exec();
   return 0;
 }

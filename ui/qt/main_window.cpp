@@ -4,11 +4,15 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QUrl>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -55,6 +59,14 @@ ScreenRect FromQRect(const QRect& rect) {
   return ScreenRect{rect.left(), rect.top(), rect.width(), rect.height()};
 }
 
+// The first of the files that `data` carries, when it is a local file.
+std::optional<QString> DroppedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) return std::nullopt;
+  const QUrl first = data->urls().first();
+  if (!first.isLocalFile()) return std::nullopt;
+  return first.toLocalFile();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
@@ -76,6 +88,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     }
   }
   FitLabelsToText(this);
+  // The boxes take drops of their own (text); a file dropped on one is the
+  // window's, and its filter sees it first.
+  setAcceptDrops(true);
+  for (QWidget* child : findChildren<QWidget*>()) {
+    if (child->acceptDrops()) child->installEventFilter(this);
+  }
 
   std::vector<const MainControlDesign*> tab_order;
   for (const MainControlDesign& design : kMainControls) {
@@ -254,6 +272,41 @@ void MainWindow::RunEnds() { run_.reset(); }
 void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   QApplication::quit();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (DroppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+  if (DroppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const std::optional<QString> file = DroppedFile(event->mimeData());
+  if (!file) return;
+  event->acceptProposedAction();
+  if (logic_ != nullptr) logic_->FormDragDrop(ToUtf8(*file));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (!DroppedFile(drop->mimeData())) break;
+      if (event->type() == QEvent::Drop) {
+        dropEvent(drop);
+      } else {
+        drop->acceptProposedAction();
+      }
+      return true;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace rowlink::ui::qt

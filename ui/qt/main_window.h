@@ -60,6 +60,14 @@ class MainWindow : public QWidget, public MainWindowView {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A file dragged over the window, whichever control is under it, and
+  // dropped there becomes the input (TForm1::FormDragDrop); of several
+  // files the first. Other things dragged (text, a web address) go to the
+  // control under them, as they always did.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Runs `handler` of the logic, when the window routes events.

@@ -1,6 +1,7 @@
 #include "ui/qt/windows.h"
 
 #include <QFile>
+#include <QStyle>
 
 #include "ui/window_text.h"
 
@@ -27,6 +28,30 @@ ProgramWindows::ProgramWindows() {
   // The controls' events reach the handlers only from the states at start on.
   form1_view.Connect(&form1);
   form2_view.Connect(&form2, form2.UserGuideAddress());
+}
+
+namespace {
+
+// The frame of `window` (title bar and borders included). A window that was
+// never shown has none yet: the window manager adds it when the window
+// first shows, and until then it is estimated as a title bar and borders
+// of the style's sizes.
+ScreenRect FrameOrEstimate(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  if (frame != window.geometry()) return ScreenRect{frame.x(), frame.y(), frame.width(), frame.height()};
+  const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const int border = window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  return ScreenRect{frame.x(), frame.y(), frame.width() + 2 * border,
+                    frame.height() + title + 2 * border};
+}
+
+}  // namespace
+
+void ProgramWindows::ShowMainWindow() {
+  const ScreenRect start = TForm3::MainWindowStart(
+      FrameOrEstimate(form1_view), FrameOrEstimate(form3_view), form1_view.WorkArea());
+  form1_view.move(start.Left, start.Top);
+  form1_view.show();
 }
 
 ProgramWindows::~ProgramWindows() {

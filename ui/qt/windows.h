@@ -31,6 +31,11 @@ struct ProgramWindows {
   ProgramWindows(const ProgramWindows&) = delete;
   ProgramWindows& operator=(const ProgramWindows&) = delete;
 
+  // Shows the main window where the program opens it: in the middle of its
+  // screen's work area, with room below for the Report window
+  // (TForm3::MainWindowStart).
+  void ShowMainWindow();
+
   QtTextSystem text;
   MainWindow form1_view;
   InfoWindow form2_view;

@@ -97,6 +97,9 @@ class ViewDriver {
   virtual void Retype(Control control, std::string_view text) = 0;
   virtual void Press(Key key) = 0;
   virtual void Focus(Control control) = 0;
+  // Drags the files `paths` from the file manager over the control `onto`
+  // and drops them there; whether the window took them.
+  virtual bool DropFiles(const std::vector<std::string>& paths, Control onto) = 0;
   // Presses `button` and answers the message box that it shows with
   // Return; meanwhile the user clicks Info and Exit and closes the main
   // window.

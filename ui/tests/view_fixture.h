@@ -66,6 +66,28 @@ inline std::string SetUpClubs(ViewDriver& w) {
   return input;
 }
 
+inline bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.Left < b.Right() && b.Left < a.Right() && a.Top < b.Bottom() && b.Top < a.Bottom();
+}
+
+inline bool Inside(const ScreenRect& inner, const ScreenRect& outer) {
+  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right() <= outer.Right() &&
+         inner.Bottom() <= outer.Bottom();
+}
+
+// Where a window of `width` directly below `main` begins: at the main
+// window's left, unless that would take it out of the work area (a Report
+// window wider than the main window on a narrow screen).
+inline int LeftBelow(const ScreenRect& main, int width, const ScreenRect& area) {
+  return std::max(area.Left, std::min(main.Left, area.Right() - width));
+}
+
+// A frame as a failure shows it: "left,top widthxheight".
+inline std::string Shown(const ScreenRect& r) {
+  return std::to_string(r.Left) + "," + std::to_string(r.Top) + " " + std::to_string(r.Width) +
+         "x" + std::to_string(r.Height);
+}
+
 inline Lines Tail(const Lines& lines, size_t count) {
   return Lines(lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())),
                lines.end());

@@ -18,6 +18,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     EveryControlStartsInItsDesignedState, TabReachesTheControlsInTheDesignedOrder,
     TheArrowKeysMoveWithinARadioGroup, ReturnPressesTheFocusedButton,
     CaptionsShowWholeAndBoxesTheTooltipColour, PickingTheInputDerivesTheOutputAndPutsTheReportBelow,
+    TheReportWindowFindsItsPlaceWhereverTheMainWindowIs, AFileDroppedOnTheMainWindowBecomesTheInput,
     TheSeparatorListAndTheOwnSeparator, TypingIntoAColumnListChoosesNoColumn,
     TheLinesToIgnoreBoxKeepsWhatIsTypedAndStepsWithinItsRange,
     AWholeRunThroughTheWindowWritesTheNetwork,

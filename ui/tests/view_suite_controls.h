@@ -157,7 +157,7 @@ TYPED_TEST_P(ViewTest, TheArrowKeysMoveWithinARadioGroup) {
   EXPECT_EQ(w.Focused(), Control::RadioButton2);
   EXPECT_TRUE(w.IsChecked(Control::RadioButton2));
   EXPECT_FALSE(w.IsChecked(Control::RadioButton1));
-  EXPECT_TRUE(w.IsShown(Control::RadioButton3));  // the direction stays in 2-mode
+  EXPECT_TRUE(w.IsShown(Control::RadioButton3));    // the direction stays in 2-mode
   EXPECT_TRUE(w.IsChecked(Control::RadioButton4));  // the groups are separate
 }
 
@@ -205,7 +205,7 @@ TYPED_TEST_P(ViewTest, PickingTheInputDerivesTheOutputAndPutsTheReportBelow) {
   const ScreenRect main = w.Frame(Window::Main);
   const ScreenRect report = w.Frame(Window::Report);
   ASSERT_LE(main.Bottom() + report.Height, w.WorkArea().Bottom()) << "no room below";
-  EXPECT_EQ(report.Left, main.Left);
+  EXPECT_EQ(report.Left, view_suite::LeftBelow(main, report.Width, w.WorkArea()));
   EXPECT_EQ(report.Top, main.Bottom());
   EXPECT_EQ(w.ReportLines(), (Lines{"Output file selected: " + w.PathOf("chosen.net"),
                                     "Input file selected: " + input,
@@ -217,6 +217,97 @@ TYPED_TEST_P(ViewTest, PickingTheInputDerivesTheOutputAndPutsTheReportBelow) {
   w.Click(Control::Button2);
   const std::string folder = input.substr(0, input.size() - std::string("ties.txt").size());
   EXPECT_EQ(DialogRecorder::TakeDialogStarts(), (Lines{folder, folder}));
+}
+
+// Where the main window opens, the Report window shows directly below it,
+// whole; wherever the user then moves the main window, a pick puts the
+// Report window inside the work area and over no part of the main window:
+// below it, shortened where the room below is short, beside it, or above.
+TYPED_TEST_P(ViewTest, TheReportWindowFindsItsPlaceWhereverTheMainWindowIs) {
+  using view_suite::Inside;
+  using view_suite::Overlap;
+  using view_suite::Shown;
+  ViewDriver& w = this->W();
+  const ScreenRect area = w.WorkArea();
+  const int designed = w.Scaled(kReportForm, kReportForm.ClientHeight);
+  const std::string input = w.File("ties.txt", "a\tb\n");
+  w.PickInput(input);
+  ScreenRect main = w.Frame(Window::Main);
+  ScreenRect report = w.Frame(Window::Report);
+  ASSERT_LE(main.Height + report.Height, area.Height) << "a work area too low for both";
+  EXPECT_TRUE(Inside(main, area)) << Shown(main);
+  EXPECT_EQ(Shown(report), Shown({view_suite::LeftBelow(main, report.Width, area), main.Bottom(),
+                                  report.Width, report.Height}));
+  EXPECT_EQ(w.ClientArea(Window::Report).Height, designed);
+  const ScreenRect whole = report;
+  // Whether the Report window fits beside the main window, which it then
+  // takes before a shortened place below.
+  auto fits_beside = [&] {
+    return main.Right() + whole.Width <= area.Right() || main.Left - whole.Width >= area.Left;
+  };
+
+  const struct {
+    const char* name;
+    int top;  // where the user moved the main window
+  } places[] = {
+      {"room below for half of it", area.Bottom() - main.Height - whole.Height / 2},
+      {"at the bottom", area.Bottom() - main.Height},
+      {"at the top", area.Top},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.name);
+    w.MoveBy(Window::Main, 0, place.top - w.Frame(Window::Main).Top);
+    w.PickInput(input);
+    main = w.Frame(Window::Main);
+    report = w.Frame(Window::Report);
+    ASSERT_EQ(main.Top, place.top);
+    EXPECT_TRUE(Inside(report, area)) << Shown(report);
+    EXPECT_FALSE(Overlap(report, main)) << Shown(report) << " over " << Shown(main);
+    if (place.top == area.Top) {
+      EXPECT_EQ(Shown(report), Shown({view_suite::LeftBelow(main, whole.Width, area), main.Bottom(),
+                                      whole.Width, whole.Height}));
+      EXPECT_EQ(w.ClientArea(Window::Report).Height, designed);
+    } else if (place.top < area.Bottom() - main.Height && !fits_beside()) {
+      // Shortened below: its top at the main window's bottom, its bottom at
+      // the work area's, its log as high as the room lets it be.
+      EXPECT_EQ(report.Top, main.Bottom());
+      EXPECT_EQ(report.Bottom(), area.Bottom());
+      EXPECT_EQ(w.ClientArea(Window::Report).Height, designed - (whole.Height - report.Height));
+    }
+  }
+}
+
+// A file dragged from the file manager and dropped anywhere on the main
+// window, a box or a label, becomes the input as if picked with Input
+// File; of several files the first. A box takes nothing of it as text.
+TYPED_TEST_P(ViewTest, AFileDroppedOnTheMainWindowBecomesTheInput) {
+  ViewDriver& w = this->W();
+  const std::string ties = w.File("M\xc3\xbcller ties.txt", "from\tto\nann\tbob\n");
+  const std::string other = w.File("other.txt", "x;y\n");
+  const struct {
+    const char* name;
+    std::vector<std::string> files;
+    Control onto;
+  } drops[] = {
+      {"two files onto the output box", {other, ties}, Control::DestinationFileName},
+      {"a file onto a label", {ties}, Control::Label1},
+      {"a file onto a column list", {other}, Control::ComboBox1},
+      {"a file onto the input box", {ties}, Control::SourceFileName},
+  };
+  for (const auto& drop : drops) {
+    SCOPED_TRACE(drop.name);
+    ASSERT_TRUE(w.DropFiles(drop.files, drop.onto));
+    const std::string& input = drop.files.front();
+    const std::string output = input.substr(0, input.size() - 4) + ".net";
+    EXPECT_EQ(w.Text(Control::SourceFileName), input);
+    EXPECT_EQ(w.Text(Control::DestinationFileName), output);
+    EXPECT_TRUE(w.IsShown(Window::Report));
+    EXPECT_EQ(view_suite::Tail(w.ReportLines(), 2),
+              (Lines{"Input file selected: " + input, "Output file selected: " + output}));
+  }
+  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"from", "to"}));
+  EXPECT_EQ(w.Text(Control::preview), "from___to");
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
 }
 
 TYPED_TEST_P(ViewTest, TheSeparatorListAndTheOwnSeparator) {

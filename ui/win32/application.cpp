@@ -39,10 +39,7 @@ int RunWindows() {
                 win32::Wide(kApplicationTitle).c_str(), MB_OK);
     return 1;
   }
-  HWND main = windows.form1_view.Handle();
-  win32::CentreOnWorkArea(main);
-  ShowWindow(main, SW_SHOW);
-  SetForegroundWindow(main);
+  windows.ShowMainWindow();
   windows.form1_view.Focus(Control::Button1);
   return win32::RunMessageLoop();
 }

@@ -195,6 +195,9 @@ void MainWindow::OnCreate() {
   }
   UpdateTabStops();
   Layout(WindowDpi(window_));
+  // Files dragged from Explorer onto the window, or onto any control in it
+  // (none of which takes them itself), come as WM_DROPFILES.
+  DragAcceptFiles(window_, TRUE);
   --quiet_;
 }
 
@@ -323,6 +326,19 @@ void MainWindow::OnCommand(int id, int code) {
   if (code == EN_KILLFOCUS && is(Control::Ignore)) return Route(&TForm1::IgnoreExit);
 }
 
+void MainWindow::OnDropFiles(HDROP drop) {
+  // Of several files the first is the input. While the window is disabled
+  // (a dialog of its own is open, or a run holds it) a drop is ignored.
+  std::wstring path;
+  if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
+    path.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
+    path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+  }
+  DragFinish(drop);
+  if (path.empty() || logic_ == nullptr || !IsWindowEnabled(window_)) return;
+  logic_->FormDragDrop(Utf8(path));
+}
+
 bool MainWindow::IsTooltipColoured(HWND control) const {
   if (!IsWindowEnabled(control)) return false;
   for (const MainControlDesign& design : kMainControls) {
@@ -345,6 +361,9 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       break;
     }
+    case WM_DROPFILES:
+      OnDropFiles(reinterpret_cast<HDROP>(wparam));
+      return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC: {

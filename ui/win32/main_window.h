@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -73,6 +75,8 @@ class MainWindow : public WindowBase, public MainWindowView {
   // The main window's close ends the program.
   void OnClose() override;
   void OnCommand(int id, int code);
+  // Files dropped onto the window: the first becomes the input.
+  void OnDropFiles(HDROP drop);
   // Typing into a list's text field deselects its entry, keeping the text.
   void DeselectOnTyping(HWND list);
   // Of each radio group only the checked button is a tab stop.

@@ -1,5 +1,7 @@
 #include "ui/win32/run_guard.h"
 
+#include <shellapi.h>
+
 #include <algorithm>
 
 namespace rowlink::ui::win32 {
@@ -71,7 +73,10 @@ bool RunGuard::IsBlocked(HWND window) const {
 LRESULT CALLBACK RunGuard::DropInput(int code, WPARAM wparam, LPARAM lparam) {
   if (code == HC_ACTION && wparam == PM_REMOVE && current_guard != nullptr) {
     auto* message = reinterpret_cast<MSG*>(lparam);
-    if (IsUserInput(message->message) && current_guard->IsBlocked(message->hwnd)) {
+    if ((IsUserInput(message->message) || message->message == WM_DROPFILES) &&
+        current_guard->IsBlocked(message->hwnd)) {
+      // A dropped file's list is the receiver's to free.
+      if (message->message == WM_DROPFILES) DragFinish(reinterpret_cast<HDROP>(message->wParam));
       message->message = WM_NULL;
     }
   }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "ui/win32/wide_text.h"
+#include "ui/win32/window_scale.h"
 
 namespace rowlink::ui::win32 {
 
@@ -41,6 +42,17 @@ ProgramWindows::ProgramWindows() {
 ProgramWindows::~ProgramWindows() {
   form1_view.Connect(nullptr);
   form2_view.Connect(nullptr, form2.UserGuideAddress());
+}
+
+void ProgramWindows::ShowMainWindow() {
+  // Hidden, a window's frame is its whole rectangle, with the borders for
+  // the mouse that Windows does not draw: a little more than it shows.
+  HWND main = form1_view.Handle();
+  const ScreenRect start = TForm3::MainWindowStart(
+      VisibleFrame(main), VisibleFrame(form3_view.Handle()), WorkAreaOf(main));
+  MoveVisibleFrameTo(main, start.Left, start.Top);
+  ShowWindow(main, SW_SHOW);
+  SetForegroundWindow(main);
 }
 
 bool ProgramWindows::Created() const {

@@ -37,6 +37,11 @@ struct ProgramWindows {
   // Whether the windows could be made (a desktop is there).
   bool Created() const;
 
+  // Shows the main window where the program opens it, in front: in the
+  // middle of its monitor's work area, with room below for the Report
+  // window (TForm3::MainWindowStart).
+  void ShowMainWindow();
+
   Win32TextSystem text;
   MainWindow form1_view;
   InfoWindow form2_view;

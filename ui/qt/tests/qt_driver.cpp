@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,6 +17,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include "ui/qt/form_builder.h"
 #include "ui/qt/ignore_spin_box.h"
@@ -51,7 +55,7 @@ class QuitWatch : public QObject {
 }  // namespace
 
 QtDriver::QtDriver() : windows(std::make_unique<ProgramWindows>()) {
-  windows->form1_view.show();
+  windows->ShowMainWindow();
   Activate();
   DialogRecorder::Start();
 }
@@ -274,6 +278,28 @@ void QtDriver::Press(Key key) {
 void QtDriver::Focus(Control control) {
   Activate();
   Widget(control)->setFocus(Qt::MouseFocusReason);
+}
+
+bool QtDriver::DropFiles(const std::vector<std::string>& paths, Control onto) {
+  // The drag's events as Qt hands them to the control under the pointer (a
+  // box's text field, which takes drops of its own).
+  QWidget* target = Widget(onto);
+  if (QLineEdit* field = Field(onto)) target = field;
+  // A control that takes no drops leaves them to the window it is in.
+  while (!target->acceptDrops() && !target->isWindow()) target = target->parentWidget();
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const std::string& path : paths) urls << QUrl::fromLocalFile(FromUtf8(path));
+  data.setUrls(urls);
+  const QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return move.isAccepted() && drop.isAccepted();
 }
 
 AnsweredBox QtDriver::ClickAnsweringTheBox(Control button) {

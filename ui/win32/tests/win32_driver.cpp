@@ -2,9 +2,11 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 #include "ui/win32/message_loop.h"
@@ -68,8 +70,7 @@ bool Win32Driver::CanOpenWindows() {
 
 Win32Driver::Win32Driver() : windows(std::make_unique<ProgramWindows>()) {
   EXPECT_TRUE(windows->Created());
-  ShowWindow(Handle(Window::Main), SW_SHOW);
-  SetForegroundWindow(Handle(Window::Main));
+  windows->ShowMainWindow();
   DialogRecorder::Start();
   Pump();
 }
@@ -344,6 +345,36 @@ void Win32Driver::Press(Key key) {
 void Win32Driver::Focus(Control control) {
   SetFocus(Field(control));
   Pump();
+}
+
+bool Win32Driver::DropFiles(const std::vector<std::string>& paths, Control onto) {
+  // As Explorer drops files: onto the window under the pointer that takes
+  // them, looked for from the control up, with their list in memory that
+  // the receiver frees.
+  HWND target = Field(onto);
+  HWND taker = target;
+  while (taker != nullptr && (GetWindowLongPtrW(taker, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) == 0) {
+    taker = GetParent(taker);
+  }
+  if (taker == nullptr) return false;
+  std::wstring list;
+  for (const std::string& path : paths) list += Wide(path) + L'\0';
+  list += L'\0';
+  const size_t bytes = list.size() * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + bytes);
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  RECT place{};
+  GetWindowRect(target, &place);
+  POINT at{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+  ScreenToClient(taker, &at);
+  drop->pFiles = sizeof(DROPFILES);
+  drop->pt = at;
+  drop->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(), bytes);
+  GlobalUnlock(memory);
+  PostMessageW(taker, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+  Pump();
+  return true;
 }
 
 AnsweredBox Win32Driver::ClickAnsweringTheBox(Control button) {

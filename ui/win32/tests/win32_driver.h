@@ -58,6 +58,7 @@ class Win32Driver : public ui::testing::ViewDriver {
   void Retype(Control control, std::string_view text) override;
   void Press(ui::testing::Key key) override;
   void Focus(Control control) override;
+  bool DropFiles(const std::vector<std::string>& paths, Control onto) override;
   ui::testing::AnsweredBox ClickAnsweringTheBox(Control button) override;
 
   std::vector<std::string> ReportLines() const override;
