@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/byte_search.h"
+#include "engine/errors.h"
 #include "engine/file_io.h"
 #include "engine/first_pass.h"
 #include "engine/line_reader.h"
@@ -50,6 +51,10 @@ class Conversion {
   // Ends a run that stopped without a network: the Report says so, the
   // progress bar is full, `message` is shown, and the status is "Ready".
   void CloseStopped(std::string_view message);
+  // Ends a run that an error ends, which its caller shows: the Report says
+  // that there is no network (unless it is in place already), the progress
+  // bar is full, and the status is "Ready".
+  void CloseFailed();
   std::optional<Stop> WriteNetwork();
   void SecondPass(const WorkFiles& files, const OutputFile& out);
   // Copies the network text of a work file into the network as it is.
@@ -85,6 +90,8 @@ RunOutcome Conversion::Execute() {
   if (std::optional<std::string> refusal = Check()) {
     Report(*refusal);
     feedback_.Message(*refusal);
+    // Nothing is being analysed any more.
+    Status(messages::kStatusReady);
     return RunOutcome::Refused;
   }
 
@@ -106,13 +113,15 @@ RunOutcome Conversion::Execute() {
     Report(refusal.what());
     CloseStopped(refusal.what());
     return RunOutcome::Refused;
-  } catch (...) {
+  } catch (const std::exception& error) {
     // An error of the file layer ends the run, and the caller shows it. The
     // run closes first as a stopped run closes, so that the window does not
-    // look as if it were still working.
-    if (!network_in_place_) Report(messages::kNoNetwork);
-    Progress(100);
-    Status(messages::kStatusReady);
+    // look as if it were still working, and the Report keeps the reason.
+    for (const std::string& line : ErrorLines(error)) Report(line);
+    CloseFailed();
+    throw;
+  } catch (...) {
+    CloseFailed();
     throw;
   }
   if (stop) {
@@ -125,6 +134,12 @@ RunOutcome Conversion::Execute() {
   if (s_.Interactive) feedback_.Message(messages::kFinished);
   Progress(0);
   return RunOutcome::Written;
+}
+
+void Conversion::CloseFailed() {
+  if (!network_in_place_) Report(messages::kNoNetwork);
+  Progress(100);
+  Status(messages::kStatusReady);
 }
 
 void Conversion::CloseStopped(std::string_view message) {

@@ -1,15 +1,13 @@
 #include "engine/errors.h"
 
+#include <new>
+
 #include "engine/messages.h"
 
 namespace rowlink {
 
-EInOutError::EInOutError(int code, std::string message, std::string path,
-                         int system_error)
-    : RowlinkError(message),
-      code_(code),
-      path_(std::move(path)),
-      system_error_(system_error) {}
+EInOutError::EInOutError(int code, std::string message, std::string path, int system_error)
+    : RowlinkError(message), code_(code), path_(std::move(path)), system_error_(system_error) {}
 
 std::string InOutErrorMessage(int code) {
   switch (code) {
@@ -30,10 +28,25 @@ EInOutError FileError(std::string_view path, int system_error) {
   // without a classic code takes the generic text rather than the table.
   const int classic = ClassicInOutCode(system_error);
   const int code = classic != 0 ? classic : system_error;
-  std::string message = classic != 0 ? InOutErrorMessage(classic)
-                                     : messages::Fill(messages::kInOutError,
-                                                      {std::to_string(system_error)});
+  std::string message = classic != 0
+                            ? InOutErrorMessage(classic)
+                            : messages::Fill(messages::kInOutError, {std::to_string(system_error)});
   return EInOutError(code, std::move(message), std::string(path), system_error);
+}
+
+std::vector<std::string> ErrorLines(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+    return {std::string(messages::kOutOfMemory)};
+  }
+  std::vector<std::string> lines{error.what()};
+  if (const auto* file_error = dynamic_cast<const EInOutError*>(&error)) {
+    std::string description = SystemErrorDescription(file_error->SystemError());
+    if (!description.empty()) lines.push_back(std::move(description));
+    if (!file_error->Path().empty()) {
+      lines.push_back(messages::Fill(messages::kErrorFile, {file_error->Path()}));
+    }
+  }
+  return lines;
 }
 
 }  // namespace rowlink

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/messages.h"
 
@@ -79,6 +80,20 @@ std::string InOutErrorMessage(int code);
 // ERROR_DISK_FULL 101.
 // Each comes with its message; any other error gives "I/O error <number>".
 EInOutError FileError(std::string_view path, int system_error);
+
+// The system's own description of its error number `system_error` (errno on
+// POSIX, by strerror; GetLastError() on Windows, by FormatMessageW, in the
+// system's language), in UTF-8 and without a line end; empty for 0 or a
+// number the system has no text for. Each system's errors.cpp holds it.
+std::string SystemErrorDescription(int system_error);
+
+// What the user is told of `error`, a line each: its message first, as it
+// always was (for std::bad_alloc messages::kOutOfMemory); for a file error
+// then the system's description, when it has one, and the file
+// (messages::kErrorFile), when the error names one. The window shows the
+// lines in its message box and the Report, the command line on standard
+// error below its first line.
+std::vector<std::string> ErrorLines(const std::exception& error);
 
 // The classic I/O error code of the system's error number `system_error`,
 // by the table above, or 0 when it has none. Each system's errors.cpp

@@ -19,7 +19,8 @@ inline constexpr std::string_view kInputMissing = "Error: Input file does not ex
 inline constexpr std::string_view kNoOutput = "Error: No output file selected!";
 inline constexpr std::string_view kNoSeparator = "Error: No seperator selected!";
 inline constexpr std::string_view kOutputIsInput = "Error: The output file is the input file!";
-inline constexpr std::string_view kNotOrdinaryFile = "Error: The input file is not an ordinary file!";
+inline constexpr std::string_view kNotOrdinaryFile =
+    "Error: The input file is not an ordinary file!";
 inline constexpr std::string_view kLineTooLong =
     "Error: The input file holds a line longer than 64 MB!";
 
@@ -59,6 +60,9 @@ inline constexpr std::string_view kStatusReady = "Ready";
 inline constexpr std::string_view kNotAWholeNumber = "''{text}'' is not a valid integer value";
 // A file error without a text of its own.
 inline constexpr std::string_view kInOutError = "I/O error {number}";
+// Below a file error's message, after the system's own description of it:
+// the file it happened to.
+inline constexpr std::string_view kErrorFile = "File: {path}";
 // A run that the system gave too little memory (std::bad_alloc); the
 // command line reports it as the error "EOutOfMemory".
 inline constexpr std::string_view kOutOfMemory = "Out of memory";
@@ -66,12 +70,16 @@ inline constexpr std::string_view kOutOfMemory = "Out of memory";
 // Every text above. The texts of the file errors that have one of their own
 // come from InOutErrorMessage (engine/errors.h).
 inline constexpr std::string_view kRunMessages[] = {
-    kInputMissing,   kNoOutput,        kNoSeparator,      kOutputIsInput,   kNotOrdinaryFile,
-    kLineTooLong,    kEmptyCellInfo,   kEmptyCellError,   kLoopInfo,        kLoopError,
-    kNoNetwork,      kRunStart,        kCreatingTwoMode,  kCreatingOneMode, kLineTotal,
-    kVerticesTwoMode, kVerticesOneMode, kFinishedReport,  kFinished,        kStatusAnalyse,
-    kStatusCreate,   kStatusSave,      kStatusReady,      kNotAWholeNumber, kInOutError,
-    kOutOfMemory,    kByteOrderMarkDropped,
+    kInputMissing,    kNoOutput,        kNoSeparator,
+    kOutputIsInput,   kNotOrdinaryFile, kLineTooLong,
+    kEmptyCellInfo,   kEmptyCellError,  kLoopInfo,
+    kLoopError,       kNoNetwork,       kRunStart,
+    kCreatingTwoMode, kCreatingOneMode, kLineTotal,
+    kVerticesTwoMode, kVerticesOneMode, kFinishedReport,
+    kFinished,        kStatusAnalyse,   kStatusCreate,
+    kStatusSave,      kStatusReady,     kNotAWholeNumber,
+    kInOutError,      kOutOfMemory,     kByteOrderMarkDropped,
+    kErrorFile,
 };
 
 // `text` with its variable parts replaced by `values`, in their order: the

@@ -1,6 +1,8 @@
 #include "shell/batch_entry.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "engine/conversion_run.h"
 #include "engine/errors.h"
@@ -32,6 +34,10 @@ int RunBatch(std::span<const std::string> parameters, std::string_view program_n
     errors << refusal.what() << '\n';
   } catch (const RowlinkError& error) {
     ReportError(errors, program_name, error.ClassName(), error.what());
+    // What the system says of a file error, and the file, on the lines
+    // below, as the window shows them.
+    const std::vector<std::string> lines = ErrorLines(error);
+    for (size_t n = 1; n < lines.size(); ++n) errors << lines[n] << '\n';
   } catch (const std::bad_alloc&) {
     ReportError(errors, program_name, "EOutOfMemory", messages::kOutOfMemory);
   } catch (const std::exception& error) {

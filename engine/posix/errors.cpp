@@ -1,5 +1,7 @@
 // The POSIX half of the table of I/O error codes (engine/errors.h).
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "engine/errors.h"
 
@@ -20,6 +22,16 @@ int ClassicInOutCode(int system_error) {
     case EDQUOT: return 101;
     default: return 0;
   }
+}
+
+std::string SystemErrorDescription(int system_error) {
+  if (system_error == 0) return {};
+  // The GNU strerror_r gives a text, perhaps not in the buffer; an unknown
+  // number gives "Unknown error N", which says no more than the message.
+  char buffer[256];
+  const std::string text = ::strerror_r(system_error, buffer, sizeof buffer);
+  if (text.starts_with("Unknown error")) return {};
+  return text;
 }
 
 }  // namespace rowlink

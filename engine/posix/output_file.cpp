@@ -356,7 +356,8 @@ void CreatePending(State& s) {
     // Written over the target or through the link at the end: until then a
     // work file, which has no name.
     s.pending = CreateUnnamedFile(s.work_folder);
-    s.pending_path = s.work_folder;
+    // An error in writing it is an error in writing the network.
+    s.pending_path = s.path;
     s.pending_active = true;
     return;
   }
@@ -367,8 +368,7 @@ void CreatePending(State& s) {
   const bool existed = s.old_file.IsOpen();
   s.pending = posix::CreateUnnamedIn(folder, s.folder_path, existed ? 0600 : 0666);
   if (s.pending.IsOpen()) {
-    s.pending_path =
-        posix::InFolder(s.folder_path, kPendingFilePrefix.substr(0, kPendingFilePrefix.size() - 1));
+    s.pending_path = s.path;
   } else {
     // A file system without unnamed files: a name from the start, readable
     // by the user alone until it is complete.

@@ -58,9 +58,7 @@ class ConversionRunTest : public ::testing::Test {
     return settings;
   }
 
-  RunOutcome Run(const ConversionSettings& settings) {
-    return RunConversion(settings, observer_);
-  }
+  RunOutcome Run(const ConversionSettings& settings) { return RunConversion(settings, observer_); }
 
   std::string Output() const { return ReadBytes(dir_.File("out.net")); }
 
@@ -204,8 +202,7 @@ TEST_F(ConversionRunTest, WritesTheNetworkTheSettingsDescribe) {
        "*Vertices 2\r\n1 \"***UNKNOWN***\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n"},
       {"a line of quotes only gives two empty cells", "\"\"''\n", none,
        "*Vertices 1\r\n1 \"***UNKNOWN***\"\r\n*Edges\r\n1 1\r\n"},
-      {"a batch run writes loops", "a;b\nc;c\n",
-       [](ConversionSettings& s) { s.SecondColumn = 1; },
+      {"a batch run writes loops", "a;b\nc;c\n", [](ConversionSettings& s) { s.SecondColumn = 1; },
        "*Vertices 2\r\n1 \"a\"\r\n2 \"c\"\r\n*Edges\r\n1 1\r\n2 2\r\n"},
       {"a shorter line does not inherit cells of a longer one", wide_line + "\na;b\n",
        [](ConversionSettings& s) {
@@ -214,7 +211,10 @@ TEST_F(ConversionRunTest, WritesTheNetworkTheSettingsDescribe) {
        },
        "*Vertices 4\r\n1 \"f1\"\r\n2 \"f2\"\r\n3 \"a\"\r\n4 \"b\"\r\n*Edges\r\n"
        "1 2 f110\r\n3 4 0\r\n"},
-      {"line ends, lone CRs and Ctrl-Z", "a;b\r\nc\r;d\nx;y\x1a" "e;f\n", none,
+      {"line ends, lone CRs and Ctrl-Z",
+       "a;b\r\nc\r;d\nx;y\x1a"
+       "e;f\n",
+       none,
        "*Vertices 6\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n4 \"d\"\r\n5 \"x\"\r\n6 \"y\"\r\n"
        "*Edges\r\n1 2\r\n3 4\r\n5 6\r\n"},
       {"a separator of several bytes", "a::b:::c\n",
@@ -223,8 +223,7 @@ TEST_F(ConversionRunTest, WritesTheNetworkTheSettingsDescribe) {
          s.SecondColumn = 3;
        },
        "*Vertices 2\r\n1 \"a\"\r\n2 \":c\"\r\n*Edges\r\n1 2\r\n"},
-      {"every byte value but the line ends is kept",
-       "\x01\x7f\xff\0;\x80\n"s, none,
+      {"every byte value but the line ends is kept", "\x01\x7f\xff\0;\x80\n"s, none,
        "*Vertices 2\r\n1 \"\x01\x7f\xff\0\"\r\n2 \"\x80\"\r\n*Edges\r\n1 2\r\n"s},
       {"2-mode: the same text is a vertex in each mode", "a;a\n",
        [](ConversionSettings& s) { s.TwoMode = true; },
@@ -244,8 +243,9 @@ TEST_F(ConversionRunTest, WritesTheNetworkTheSettingsDescribe) {
          s.TwoMode = true;
          s.ValueKind = ValueKind::ConstantOne;
        },
-       "*Vertices 4 2\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"" + long_name + "\"\r\n4 \"c\"\r\n*Edges\r\n"
-       "1 3 1\r\n2 4 1\r\n"},
+       "*Vertices 4 2\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"" + long_name +
+           "\"\r\n4 \"c\"\r\n*Edges\r\n"
+           "1 3 1\r\n2 4 1\r\n"},
       {"2-mode: both info parts with prefixes and suffixes", "a;x;i;j\nb;x;;k\n",
        [](ConversionSettings& s) {
          s.TwoMode = true;
@@ -387,28 +387,35 @@ struct StopCase {
 
 TEST_F(ConversionRunTest, InteractiveRunStopsOnEmptyCellsAndLoops) {
   const StopCase cases[] = {
-      {"empty cell", "a;b\n\n;c\nd;e\n", [](ConversionSettings& s) { s.AllowEmptyCells = false; },
+      {"empty cell",
+       "a;b\n\n;c\nd;e\n",
+       [](ConversionSettings& s) { s.AllowEmptyCells = false; },
        {"report: Info: Dataset contains an empty cell! (row number 3:  c)"},
        "Error: Dataset contains an empty cell! (row number 3:  c)"},
-      {"loop", "h\na;b\nc;c\n", [](ConversionSettings& s) {
+      {"loop",
+       "h\na;b\nc;c\n",
+       [](ConversionSettings& s) {
          s.SkipLines = 1;
          s.AllowLoops = false;
        },
        {"report: Info: Dataset contains a loop! (row number 2: c c)"},
        "Error: Dataset contains a loop! (row number 2: c c)"},
-      {"two empty cells make a loop of placeholders", ";\n",
+      {"two empty cells make a loop of placeholders",
+       ";\n",
        [](ConversionSettings& s) { s.AllowLoops = false; },
        {"report: Info: Dataset contains an empty cell! (row number 1:  )",
         "report: Info: Dataset contains a loop! (row number 1: ***UNKNOWN*** ***UNKNOWN***)"},
        "Error: Dataset contains a loop! (row number 1: ***UNKNOWN*** ***UNKNOWN***)"},
-      {"equal texts are a loop in a 2-mode network too", "a;a\n",
+      {"equal texts are a loop in a 2-mode network too",
+       "a;a\n",
        [](ConversionSettings& s) {
          s.TwoMode = true;
          s.AllowLoops = false;
        },
        {"report: Info: Dataset contains a loop! (row number 1: a a)"},
        "Error: Dataset contains a loop! (row number 1: a a)"},
-      {"both columns the same", "a;b\n",
+      {"both columns the same",
+       "a;b\n",
        [](ConversionSettings& s) {
          s.SecondColumn = 1;
          s.AllowLoops = false;
@@ -430,8 +437,8 @@ TEST_F(ConversionRunTest, InteractiveRunStopsOnEmptyCellsAndLoops) {
     EXPECT_EQ(reports.back(), "report: -> No .net file created!");
     const Events& events = observer_.Events();
     EXPECT_EQ(Events(events.end() - 4, events.end()),
-              (Events{"report: -> No .net file created!", "progress: 100",
-                      "message: " + c.error, "status: Ready"}));
+              (Events{"report: -> No .net file created!", "progress: 100", "message: " + c.error,
+                      "status: Ready"}));
     EXPECT_EQ(Output(), "the old network");
     ExpectFiles({"input.csv", "out.net"});
   }
@@ -448,9 +455,17 @@ TEST_F(ConversionRunTest, BatchRunStopsOnEmptyCellsAndLoopsWhenAskedTo) {
   };
   const Case cases[] = {
       {"not asked: loops and empty cells pass", "a;a\n;b\n", false, false, false, {}},
-      {"asked: a loop stops", "a;b\nc;c\n", true, true, false,
+      {"asked: a loop stops",
+       "a;b\nc;c\n",
+       true,
+       true,
+       false,
        {"message: Error: Dataset contains a loop! (row number 2: c c)"}},
-      {"asked: an empty cell stops", "a;b\n;c\n", true, false, true,
+      {"asked: an empty cell stops",
+       "a;b\n;c\n",
+       true,
+       false,
+       true,
        {"message: Error: Dataset contains an empty cell! (row number 2:  c)"}},
       {"asked, but both allowed", "a;a\n;b\n", true, true, true, {}},
   };
@@ -511,9 +526,12 @@ TEST_F(ConversionRunTest, ProgressMovesOnlyWhenItsPositionChanges) {
 
 TEST_F(ConversionRunTest, LineCountFollowsTheLineRules) {
   // CR LF, a lone CR inside a line, and Ctrl-Z ending the text: 2 lines.
-  ASSERT_EQ(Run(Interactive("a;b\r\nc;d\rx\n\x1a" "e;f\ng;h\n")), RunOutcome::Written);
+  ASSERT_EQ(Run(Interactive("a;b\r\nc;d\rx\n\x1a"
+                            "e;f\ng;h\n")),
+            RunOutcome::Written);
   EXPECT_EQ(observer_.EventsOf("report: ")[2], "report: 2 lines in the text file");
-  EXPECT_EQ(Output(), "*Vertices 4\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n4 \"dx\"\r\n*Edges\r\n1 2\r\n3 4\r\n");
+  EXPECT_EQ(Output(),
+            "*Vertices 4\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n4 \"dx\"\r\n*Edges\r\n1 2\r\n3 4\r\n");
 }
 
 TEST_F(ConversionRunTest, TwoEmptyCellsOfA2ModeLineAreNoLoop) {
@@ -521,7 +539,8 @@ TEST_F(ConversionRunTest, TwoEmptyCellsOfA2ModeLineAreNoLoop) {
   settings.TwoMode = true;
   settings.AllowLoops = false;
   ASSERT_EQ(Run(settings), RunOutcome::Written);
-  EXPECT_EQ(Output(), "*Vertices 2 1\r\n1 \"***UNKNOWN1***\"\r\n2 \"***UNKNOWN2***\"\r\n*Edges\r\n1 2\r\n");
+  EXPECT_EQ(Output(),
+            "*Vertices 2 1\r\n1 \"***UNKNOWN1***\"\r\n2 \"***UNKNOWN2***\"\r\n*Edges\r\n1 2\r\n");
 }
 
 TEST_F(ConversionRunTest, InteractiveRunOfAnEmptyFile) {
@@ -558,7 +577,9 @@ TEST_F(ConversionRunTest, RefusesBeforeTouchingAnyFile) {
       {"output is the input", false, [](ConversionSettings& s) { s.OutputPath = s.InputPath; },
        "Error: The output file is the input file!"},
       {"output is the input", true,
-       [](ConversionSettings& s) { s.OutputPath = "./" + std::filesystem::path(s.InputPath).filename().string(); },
+       [](ConversionSettings& s) {
+         s.OutputPath = "./" + std::filesystem::path(s.InputPath).filename().string();
+       },
        "Error: The output file is the input file!"},
 #ifndef _WIN32
       {"output links to the input", false,
@@ -578,10 +599,10 @@ TEST_F(ConversionRunTest, RefusesBeforeTouchingAnyFile) {
     c.adjust(settings);
     EXPECT_EQ(Run(settings), RunOutcome::Refused);
     if (c.interactive) {
-      EXPECT_EQ(observer_.Events(),
-                (Events{"report:  ", "status: Analyse file ...",
-                        "report: Creating 1-mode network...", "report: " + c.message,
-                        "message: " + c.message}));
+      EXPECT_EQ(
+          observer_.Events(),
+          (Events{"report:  ", "status: Analyse file ...", "report: Creating 1-mode network...",
+                  "report: " + c.message, "message: " + c.message, "status: Ready"}));
     } else {
       EXPECT_EQ(observer_.Events(), (Events{"message: " + c.message, "pause: 1000"}));
     }
@@ -608,7 +629,7 @@ struct ErrorCase {
 
 TEST_F(ConversionRunTest, FileErrorsLeaveNoWorkFilesAndNoHalfWrittenOutput) {
   const ErrorCase cases[] = {
-      // Windows tells a missing folder from a missing file; POSIX does not.
+  // Windows tells a missing folder from a missing file; POSIX does not.
 #ifdef _WIN32
       {"output folder missing", [this] { return dir_.File("missing/out.net"); },
        "Invalid file name - %s"},
@@ -676,7 +697,8 @@ TEST_F(ConversionRunTest, APipeAsOutputReceivesTheNetwork) {
   settings.OutputPath = dir_.File("pipe");
   ASSERT_EQ(Run(settings), RunOutcome::Written);
   ASSERT_EQ(reader.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  EXPECT_EQ(reader.get(), "*Vertices 3\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n*Edges\r\n1 2\r\n2 3\r\n");
+  EXPECT_EQ(reader.get(),
+            "*Vertices 3\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n*Edges\r\n1 2\r\n2 3\r\n");
   ExpectFiles({"input.csv", "pipe"});
 }
 
@@ -718,9 +740,8 @@ TEST_F(ConversionRunTest, UnwritableFoldersAndUnreadableInputsAreFileErrors) {
 
 TEST_F(ConversionRunTest, APipeAsInputStreamsInBatchRunsOnly) {
   ASSERT_EQ(::mkfifo(dir_.File("in.pipe").c_str(), 0600), 0);
-  auto writer = std::async(std::launch::async, [this] {
-    WriteBytes(dir_.File("in.pipe"), "a;b\nb;c\n");
-  });
+  auto writer =
+      std::async(std::launch::async, [this] { WriteBytes(dir_.File("in.pipe"), "a;b\nb;c\n"); });
   ConversionSettings settings = Settings("");
   settings.InputPath = dir_.File("in.pipe");
   ASSERT_EQ(Run(settings), RunOutcome::Written);

@@ -2,7 +2,10 @@
 // classic codes 2 to 5 are Windows's own numbers for these errors.
 #include <windows.h>
 
+#include <string>
+
 #include "engine/errors.h"
+#include "engine/utf16.h"
 
 namespace rowlink {
 
@@ -22,6 +25,21 @@ int ClassicInOutCode(int system_error) {
     case ERROR_DISK_FULL: return 101;
     default: return 0;
   }
+}
+
+std::string SystemErrorDescription(int system_error) {
+  if (system_error == 0) return {};
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(system_error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (length == 0 || text == nullptr) return {};
+  std::wstring wide(text, length);
+  LocalFree(text);
+  while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' ')) {
+    wide.pop_back();
+  }
+  return Utf16ToUtf8(wide);
 }
 
 }  // namespace rowlink

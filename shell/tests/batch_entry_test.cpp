@@ -21,8 +21,12 @@ struct BatchCase {
   std::string name;
   std::vector<std::string> parameters;  // relative to the run's folder
   int exit_code;
-  std::string errors;
+  std::string errors;   // the first line on standard error, or all of it
   std::string network;  // what out.net holds afterwards
+  // A file error's: the file that the last line names, below the line of
+  // the system's own description of the error (whose words differ between
+  // the systems).
+  std::string file = "";
 };
 
 // Runs `parameters` in a folder of in.csv and an old out.net, and expects
@@ -44,28 +48,52 @@ void ExpectRefused(const std::vector<std::string>& parameters, const std::string
 TEST(RunBatchTest, ExitCodeAndMessagesOfEveryWayOut) {
   const std::string old_network = "the old network";
   const BatchCase cases[] = {
-      {"written", {"in.csv", "out.net", "semicolon", "1", "2", "-1", "0", "1", "0"}, 0, "",
+      {"written",
+       {"in.csv", "out.net", "semicolon", "1", "2", "-1", "0", "1", "0"},
+       0,
+       "",
        "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Arcs\r\n1 2\r\n"},
-      {"missing input", {"none.csv", "out.net", "semicolon", "1", "2", "-1", "0", "1", "0"}, 1,
-       "Error: Input file does not exist!\n", old_network},
-      {"blank output path", {"in.csv", " ", "semicolon", "1", "2", "-1", "0", "1", "0"}, 1,
-       "Error: No output file selected!\n", old_network},
-      {"bad number", {"in.csv", "out.net", "semicolon", "4.0", "2", "-1", "0", "1", "0"}, 1,
+      {"missing input",
+       {"none.csv", "out.net", "semicolon", "1", "2", "-1", "0", "1", "0"},
+       1,
+       "Error: Input file does not exist!\n",
+       old_network},
+      {"blank output path",
+       {"in.csv", " ", "semicolon", "1", "2", "-1", "0", "1", "0"},
+       1,
+       "Error: No output file selected!\n",
+       old_network},
+      {"bad number",
+       {"in.csv", "out.net", "semicolon", "4.0", "2", "-1", "0", "1", "0"},
+       1,
        "Exception EConvertError in module rowlink: ''4.0'' is not a valid integer value.\n",
        old_network},
-      {"absent number", {"in.csv", "out.net"}, 1,
+      {"absent number",
+       {"in.csv", "out.net"},
+       1,
        "Exception EConvertError in module rowlink: '''' is not a valid integer value.\n",
        old_network},
-      {"column out of range", {"in.csv", "out.net", "semicolon", "1", "10001", "-1", "0", "1", "0"},
-       1, "Error: Parameter 5 (10001) is not a column number from 0 to 10000!\n", old_network},
-      {"file error", {"in.csv", ".", "semicolon", "1", "2", "-1", "0", "1", "0"}, 1,
-       "Exception EInOutError in module rowlink: File access denied.\n",
+      {"column out of range",
+       {"in.csv", "out.net", "semicolon", "1", "10001", "-1", "0", "1", "0"},
+       1,
+       "Error: Parameter 5 (10001) is not a column number from 0 to 10000!\n",
        old_network},
+      {"file error",
+       {"in.csv", ".", "semicolon", "1", "2", "-1", "0", "1", "0"},
+       1,
+       "Exception EInOutError in module rowlink: File access denied.\n",
+       old_network,
+       "."},
       {"written by name",
-       {"--input=in.csv", "--output", "out.net", "--separator=semicolon", "--directed"}, 0, "",
+       {"--input=in.csv", "--output", "out.net", "--separator=semicolon", "--directed"},
+       0,
+       "",
        "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Arcs\r\n1 2\r\n"},
-      {"missing input by name", {"--input=none.csv", "--output=out.net"}, 1,
-       "Error: Input file does not exist!\n", old_network},
+      {"missing input by name",
+       {"--input=none.csv", "--output=out.net"},
+       1,
+       "Error: Input file does not exist!\n",
+       old_network},
   };
   for (const BatchCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,7 +103,17 @@ TEST(RunBatchTest, ExitCodeAndMessagesOfEveryWayOut) {
     WriteBytes("out.net", old_network);
     std::ostringstream errors;
     EXPECT_EQ(RunBatch(c.parameters, "rowlink", errors, /*pause=*/false), c.exit_code);
-    EXPECT_EQ(errors.str(), c.errors);
+    if (c.file.empty()) {
+      EXPECT_EQ(errors.str(), c.errors);
+    } else {
+      const std::string text = errors.str();
+      const std::string last = "File: " + c.file + "\n";
+      ASSERT_TRUE(text.starts_with(c.errors) && text.ends_with(last)) << text;
+      const std::string description =
+          text.substr(c.errors.size(), text.size() - c.errors.size() - last.size());
+      EXPECT_TRUE(description.size() > 1 && description.find('\n') == description.size() - 1)
+          << "one line of the system's own: " << description;
+    }
     EXPECT_EQ(ReadBytes("out.net"), c.network);
     EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string>{"in.csv", "out.net"}));
   }
@@ -91,18 +129,24 @@ TEST(RunBatchTest, AByteOrderMarkAtTheStartIsNoPartOfTheFirstName) {
     std::vector<std::string> parameters;
     std::string network;
   } cases[] = {
-      {"nine parameters, a header skipped, 2-mode", mark + "person;club\nann;chess\n",
+      {"nine parameters, a header skipped, 2-mode",
+       mark + "person;club\nann;chess\n",
        {"in.csv", "out.net", "semicolon", "1", "2", "-1", "1", "2", "1"},
        "*Vertices 2 1\r\n1 \"ann\"\r\n2 \"chess\"\r\n*Edges\r\n1 2\r\n"},
-      {"nine parameters, no header, 1-mode", mark + "ann;bob\nbob;ann\n",
+      {"nine parameters, no header, 1-mode",
+       mark + "ann;bob\nbob;ann\n",
        {"in.csv", "out.net", "semicolon", "1", "2", "-1", "0", "1", "1"},
        "*Vertices 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n*Edges\r\n1 2\r\n2 1\r\n"},
-      {"by name, no header, 2-mode", mark + "ann;chess\n",
+      {"by name, no header, 2-mode",
+       mark + "ann;chess\n",
        {"--input=in.csv", "--output=out.net", "--separator=semicolon", "--two-mode"},
        "*Vertices 2 1\r\n1 \"ann\"\r\n2 \"chess\"\r\n*Edges\r\n1 2\r\n"},
-      {"by name, the mark alone", mark, {"--input=in.csv", "--output=out.net"},
+      {"by name, the mark alone",
+       mark,
+       {"--input=in.csv", "--output=out.net"},
        "*Vertices 0\r\n*Edges\r\n"},
-      {"the mark's bytes behind the start are kept", "a;b\n" + mark + "c;d\n",
+      {"the mark's bytes behind the start are kept",
+       "a;b\n" + mark + "c;d\n",
        {"in.csv", "out.net", "semicolon", "1", "2", "-1", "0", "1", "1"},
        "*Vertices 4\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"" + mark +
            "c\"\r\n4 \"d\"\r\n*Edges\r\n1 2\r\n3 4\r\n"},
@@ -144,16 +188,20 @@ TEST(RunBatchTest, RefusesABadOptionByNameAndTouchesNothing) {
       {{"--value=-$1"}, "Error: Option --value (-$1) is not a whole number!"},
       {{"--first=10001"}, "Error: Option --first (10001) is not a number from 0 to 10000!"},
       {{"--second=-1"}, "Error: Option --second (-1) is not a number from 0 to 10000!"},
-      {{"--value=$2711"}, "Error: Option --value (10001) is not a number from -2147483648 to 10000!"},
+      {{"--value=$2711"},
+       "Error: Option --value (10001) is not a number from -2147483648 to 10000!"},
       {{"--skip=-1"}, "Error: Option --skip (-1) is not a number from 0 to 2147483647!"},
-      {{"--info2=$7FFFFFFF"}, "Error: Option --info2 (2147483647) is not a number from 0 to 10000!"},
+      {{"--info2=$7FFFFFFF"},
+       "Error: Option --info2 (2147483647) is not a number from 0 to 10000!"},
       {{"--separator=Comma"},
        "Error: Option --separator (Comma) is not one of tab, comma, semicolon, blank!"},
-      {{"--separator=;"}, "Error: Option --separator (;) is not one of tab, comma, semicolon, blank!"},
+      {{"--separator=;"},
+       "Error: Option --separator (;) is not one of tab, comma, semicolon, blank!"},
       {{"--first=1", "--first=1"}, "Error: Option --first is given twice!"},
       {{"--input=in.csv"}, "Error: Option --input is given twice!"},
       {{"--two-mode", "--two-mode"}, "Error: Option --two-mode is given twice!"},
-      {{"--one-mode", "--two-mode"}, "Error: Options --one-mode and --two-mode give the same setting!"},
+      {{"--one-mode", "--two-mode"},
+       "Error: Options --one-mode and --two-mode give the same setting!"},
       {{"--undirected", "--directed"},
        "Error: Options --undirected and --directed give the same setting!"},
       {{"--own-separator=x", "--separator=tab"},
@@ -181,14 +229,17 @@ TEST(RunBatchTest, RefusesARunByNameWithoutItsFilesOrBesideTheNine) {
       {{"--output=out.net"}, "Error: Option --input is missing!"},
       {{"--input=in.csv", "--two-mode"}, "Error: Option --output is missing!"},
       {{"--stop-on-loops"}, "Error: Option --input is missing!"},
-      {beside_nine({"--input=in.csv"}), "Error: Option --input and parameter 1 give the same setting!"},
+      {beside_nine({"--input=in.csv"}),
+       "Error: Option --input and parameter 1 give the same setting!"},
       {beside_nine({"--own-separator=;"}),
        "Error: Option --own-separator and parameter 3 give the same setting!"},
       {beside_nine({"--info1=3", "--value=2"}),
        "Error: Option --value and parameter 6 give the same setting!"},
-      {beside_nine({"--undirected"}), "Error: Option --undirected and parameter 9 give the same setting!"},
+      {beside_nine({"--undirected"}),
+       "Error: Option --undirected and parameter 9 give the same setting!"},
       // Even where the nine are not all there: a run of positions needs them.
-      {{"--two-mode", "in.csv", "out.net"}, "Error: Option --two-mode and parameter 8 give the same setting!"},
+      {{"--two-mode", "in.csv", "out.net"},
+       "Error: Option --two-mode and parameter 8 give the same setting!"},
   };
   for (const auto& [parameters, message] : cases) ExpectRefused(parameters, message);
 }

@@ -113,16 +113,17 @@ TEST(ProgramTest, ConvertsTheShippedSampleAndPausesASecond) {
 TEST(ProgramTest, PathsOutsideASCIIReachTheFileSystemUnchanged) {
   TempDir dir;
   // UTF-8 in the parameters; on Windows the command line carries UTF-16.
-  const std::string folder = "Ordner \xC3\xA4 \xE6\x9D\xB1\xE4\xBA\xAC";      // Ordner ä 東京
-  const std::string input = "Z\xC3\xBCrich \xE2\x82\xAC.csv";                 // Zürich €.csv
-  const std::string output = folder + "/Netz \xF0\x9F\x94\x97.net";           // Netz 🔗.net
+  const std::string folder = "Ordner \xC3\xA4 \xE6\x9D\xB1\xE4\xBA\xAC";  // Ordner ä 東京
+  const std::string input = "Z\xC3\xBCrich \xE2\x82\xAC.csv";             // Zürich €.csv
+  const std::string output = folder + "/Netz \xF0\x9F\x94\x97.net";       // Netz 🔗.net
   std::filesystem::create_directory(testing::FromPathText(dir.File(folder)));
   WriteBytes(dir.File(input), "a;b\n");
-  const std::vector<std::string> parameters = {input, output, "semicolon", "1", "2", "0",
-                                               "0", "1", "1"};
+  const std::vector<std::string> parameters = {input, output, "semicolon", "1", "2",
+                                               "0",   "0",    "1",         "1"};
   const Result r = RunProgram(dir.Path(), parameters);
   ASSERT_EQ(r.exit_code, 0) << Show(parameters, r);
-  EXPECT_EQ(ReadBytes(dir.File(output)), "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1\r\n");
+  EXPECT_EQ(ReadBytes(dir.File(output)),
+            "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1\r\n");
   EXPECT_EQ(FileNames(dir.Path()), (Names{folder, input}));
 }
 
@@ -183,8 +184,11 @@ TEST(ProgramTest, EightRunsAtOnceInOneFolder) {
   }
   WriteBytes(dir.File("in.csv"), input);
   auto parameters = [](int run) {
-    return std::vector<std::string>{"in.csv", "out" + std::to_string(run) + ".net", "comma", "1",
-                                    "2", "3", "0", run % 2 ? "2" : "1", "1"};
+    return std::vector<std::string>{"in.csv", "out" + std::to_string(run) + ".net",
+                                    "comma",  "1",
+                                    "2",      "3",
+                                    "0",      run % 2 ? "2" : "1",
+                                    "1"};
   };
   // One run alone gives each kind of network to compare with.
   std::string expected[2];
@@ -256,13 +260,19 @@ TEST(ProgramTest, AFileSizeLimitIsReportedAsAFileError) {
   }
   WriteBytes(dir.File("in.csv"), input);
   WriteBytes(dir.File("out.net"), "old");
-  const std::vector<std::string> parameters = {
-      "-c", "ulimit -f 1 && exec \"$0\" \"$@\"", kBinary, "in.csv", "out.net", "comma", "1", "2",
-      "0", "0", "1", "1"};
+  const std::vector<std::string> parameters = {"-c",      "ulimit -f 1 && exec \"$0\" \"$@\"",
+                                               kBinary,   "in.csv",
+                                               "out.net", "comma",
+                                               "1",       "2",
+                                               "0",       "0",
+                                               "1",       "1"};
   const Result r = RunProgram(dir.Path(), parameters, 60, "/bin/sh");
   SCOPED_TRACE(Show(parameters, r));
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.errors, "Exception EInOutError in module rowlink: I/O error 27.\n");
+  EXPECT_EQ(r.errors,
+            "Exception EInOutError in module rowlink: I/O error 27.\n"
+            "File too large\n"
+            "File: .\n");  // the work files' folder, where they outgrew the limit
   EXPECT_EQ(ReadBytes(dir.File("out.net")), "old");
   EXPECT_EQ(FileNames(dir.Path()), (Names{"in.csv", "out.net"}));
 }
@@ -524,8 +534,9 @@ TEST(WindowModuleTest, BatchRunsNeverLoadIt) {
   WriteBytes(dir.File("rowlink-window.so"), "not a module");
   std::filesystem::copy_file(kSamples + "/clubs.txt", dir.File("clubs.txt"));
 
-  const Result batch = RunProgram(dir.Path(), {"clubs.txt", "clubs.net", "semicolon", "1", "2",
-                                               "3", "1", "2", "1"}, 60, binary);
+  const Result batch =
+      RunProgram(dir.Path(), {"clubs.txt", "clubs.net", "semicolon", "1", "2", "3", "1", "2", "1"},
+                 60, binary);
   EXPECT_EQ(batch.exit_code, 0) << batch.errors;
   EXPECT_FALSE(ReadBytes(dir.File("clubs.net")).empty());
 
