@@ -11,6 +11,15 @@
 namespace rowlink::ui {
 
 void TForm1::LoadColumns() {
+  if (InputPath().empty()) {
+    // No input yet: the preview and the lists are as at start, and a
+    // separator chosen first is no error.
+    for (Control control : {Control::preview, Control::ComboBox1, Control::ComboBox2,
+                            Control::ComboBox3, Control::ComboBox4, Control::ComboBox5}) {
+      ApplyStart(DesignOf(control));
+    }
+    return;
+  }
   const FirstLine first = ReadFirstLine(InputPath());
   switch (first.Status) {
     case FirstLine::Missing:
@@ -54,7 +63,7 @@ void TForm1::LoadColumns() {
   for (const List& list : lists) {
     std::vector<std::string> entries = list.head;
     entries.insert(entries.end(), fields.begin(), fields.end());
-    view_.SetEntries(list.control, entries);
+    SetListEntries(list.control, entries);
     // A list without an entry of that index shows no entry and no text.
     view_.Select(list.control,
                  list.selected < static_cast<int>(entries.size()) ? list.selected : -1);

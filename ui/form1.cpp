@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/conversion_run.h"
+#include "engine/errors.h"
 #include "engine/first_line.h"
+#include "engine/line_splitter.h"
+#include "engine/separators.h"
 #include "engine/text.h"
 #include "engine/whole_number.h"
 #include "ui/form2.h"
@@ -21,6 +27,11 @@ namespace {
 
 constexpr const MainControlDesign& kIgnoreBox = DesignOf(Control::Ignore);
 static_assert(kNamedSeparators[0].Name == "tab", "a text typed into the list means a tab");
+
+// The separators that picking a file may choose for it: the ones that
+// spreadsheets and databases write (a blank is too common inside names).
+constexpr std::span<const NamedSeparator> kSeparatorsFound(kNamedSeparators, 3);
+static_assert(kNamedSeparators[1].Name == "comma" && kNamedSeparators[2].Name == "semicolon");
 
 // What ends a folder's name in a path the window shows.
 #ifdef _WIN32
@@ -37,44 +48,84 @@ TForm1::TForm1(MainWindowView& view, const TextSystem& text, TForm2& info, TForm
 void TForm1::FormCreate() {
   const MainControlDesign* first_stop = nullptr;
   for (const MainControlDesign& design : kMainControls) {
-    const StartState& start = design.Start;
-    switch (design.Kind) {
-      case ControlKind::Edit:
-      case ControlKind::ReadOnlyEdit:
-      case ControlKind::NumberBox:
-      case ControlKind::StatusBar:
-        view_.SetText(design.Control, start.Text);
-        break;
-      case ControlKind::List:
-        view_.SetEntries(design.Control,
-                         std::vector<std::string>(start.Entries.begin(), start.Entries.end()));
-        view_.Select(design.Control, start.Selected);
-        break;
-      case ControlKind::RadioButton:
-      case ControlKind::CheckBox:
-        view_.SetChecked(design.Control, start.Checked);
-        break;
-      case ControlKind::ProgressBar:
-        view_.SetProgress(start.Position);
-        break;
-      default:
-        break;
-    }
-    view_.SetEnabled(design.Control, start.Enabled);
+    ApplyStart(design);
+    view_.SetEnabled(design.Control, design.Start.Enabled);
     if (design.TabPosition == 1) first_stop = &design;
   }
   if (first_stop != nullptr) view_.Focus(first_stop->Control);
 }
 
+void TForm1::ApplyStart(const MainControlDesign& design) {
+  const StartState& start = design.Start;
+  switch (design.Kind) {
+    case ControlKind::Edit:
+    case ControlKind::ReadOnlyEdit:
+    case ControlKind::NumberBox:
+    case ControlKind::StatusBar:
+      view_.SetText(design.Control, start.Text);
+      break;
+    case ControlKind::List:
+      SetListEntries(design.Control,
+                     std::vector<std::string>(start.Entries.begin(), start.Entries.end()));
+      view_.Select(design.Control, start.Selected);
+      break;
+    case ControlKind::RadioButton:
+    case ControlKind::CheckBox:
+      view_.SetChecked(design.Control, start.Checked);
+      break;
+    case ControlKind::ProgressBar:
+      view_.SetProgress(start.Position);
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm1::SetListEntries(Control list, std::vector<std::string> entries) {
+  view_.SetEntries(list, entries);
+  entries_[static_cast<size_t>(list)] = std::move(entries);
+}
+
+int TForm1::ChosenIndex(Control list) const {
+  const int selected = view_.SelectedIndex(list);
+  if (selected >= 0) return selected;
+  // A typed text that reads as an entry, but for the case of a to z and
+  // blanks around it, chooses that entry.
+  const std::string typed = view_.Text(list);
+  const std::string_view wanted = Trimmed(typed);
+  if (wanted.empty()) return -1;
+  const std::vector<std::string>& entries = entries_[static_cast<size_t>(list)];
+  for (size_t n = 0; n < entries.size(); ++n) {
+    const std::string_view entry = Trimmed(entries[n]);
+    if (std::equal(entry.begin(), entry.end(), wanted.begin(), wanted.end(), [](char a, char b) {
+          return FoldByte(static_cast<unsigned char>(a)) == FoldByte(static_cast<unsigned char>(b));
+        })) {
+      return static_cast<int>(n);
+    }
+  }
+  return -1;
+}
+
 void TForm1::Handle(void (TForm1::*handler)()) {
   try {
     (this->*handler)();
-  } catch (const std::bad_alloc&) {
-    // The system's own name for it means nothing to a user.
-    view_.ShowMessage(std::string(messages::kOutOfMemory), MessageIcon::Error);
   } catch (const std::exception& error) {
-    view_.ShowMessage(DisplayText(error.what(), text_), MessageIcon::Error);
+    ShowError(error);
   }
+}
+
+void TForm1::ShowError(const std::exception& error) {
+  // The message as it always was, then what the system says of a file
+  // error and the file (a std::bad_alloc's own name means nothing to a
+  // user, and gives way to the program's message).
+  std::string text;
+  for (const std::string& line : ErrorLines(error)) {
+    if (!text.empty()) text += '\n';
+    text += line;
+  }
+  view_.ShowMessage(DisplayText(text, text_), MessageIcon::Error);
+  // Whatever the window was doing has ended.
+  view_.SetText(Control::StatusBar1, messages::kStatusReady);
 }
 
 void TForm1::Button1Click() {
@@ -96,22 +147,42 @@ void TForm1::Button2Click() {
 void TForm1::FormDragDrop(const std::string& path) {
   try {
     if (!path.empty()) PickInput(path);
-  } catch (const std::bad_alloc&) {
-    view_.ShowMessage(std::string(messages::kOutOfMemory), MessageIcon::Error);
   } catch (const std::exception& error) {
-    view_.ShowMessage(DisplayText(error.what(), text_), MessageIcon::Error);
+    ShowError(error);
   }
 }
 
 void TForm1::PickInput(const std::string& path) {
   view_.SetText(Control::SourceFileName, path);
   view_.SetText(Control::DestinationFileName, DefaultOutputPath(path));
+  const std::optional<std::string_view> found = ChooseTheFilesSeparator();
   LoadColumns();
   report_.ShowBelow(view_.Frame(), view_.WorkArea());
   report_.AppendReport(
       messages::Fill(messages::kInputSelected, {view_.Text(Control::SourceFileName)}));
   report_.AppendReport(
       messages::Fill(messages::kOutputSelected, {view_.Text(Control::DestinationFileName)}));
+  if (found) report_.AppendReport(messages::Fill(messages::kSeparatorFound, {*found}));
+}
+
+std::optional<std::string_view> TForm1::ChooseTheFilesSeparator() {
+  const FirstLine first = ReadFirstLine(InputPath());
+  if (first.Status != FirstLine::Read) return std::nullopt;  // the lists say why
+  // The line as the column lists split it.
+  std::string line = first.Text;
+  StripQuotes(line);
+  const std::string chosen = Encode(CurrentSeparator(), IsValidUtf8(line), text_);
+  if (!chosen.empty() && line.find(chosen) != std::string::npos) return std::nullopt;
+  const NamedSeparator* only = nullptr;
+  for (const NamedSeparator& candidate : kSeparatorsFound) {
+    if (line.find(candidate.Bytes) == std::string::npos) continue;
+    if (only != nullptr) return std::nullopt;  // two of them: the user decides
+    only = &candidate;
+  }
+  if (only == nullptr) return std::nullopt;
+  view_.Select(Control::Seperator, static_cast<int>(only - kNamedSeparators));
+  view_.SetEnabled(Control::other, false);
+  return only->Name;
 }
 
 void TForm1::Button3Click() {
@@ -133,7 +204,7 @@ void TForm1::Button4Click() { view_.Quit(); }
 void TForm1::Button5Click() { info_.ShowInfo(); }
 
 void TForm1::SeperatorChange() {
-  view_.SetEnabled(Control::other, view_.SelectedIndex(Control::Seperator) == kOtherSeparatorIndex);
+  view_.SetEnabled(Control::other, ChosenIndex(Control::Seperator) == kOtherSeparatorIndex);
   LoadColumns();
 }
 
@@ -156,9 +227,9 @@ void TForm1::IgnoreExit() {
 }
 
 std::string TForm1::CurrentSeparator() const {
-  const int selected = view_.SelectedIndex(Control::Seperator);
+  const int selected = ChosenIndex(Control::Seperator);
   if (selected == kOtherSeparatorIndex) return std::string(Trimmed(view_.Text(Control::other)));
-  // A text typed into the list selects no entry and means a tab.
+  // Another text typed into the list selects no entry and means a tab.
   const NamedSeparator& named =
       kNamedSeparators[selected >= 0 && selected < kOtherSeparatorIndex ? selected : 0];
   return std::string(named.Bytes);
@@ -181,14 +252,14 @@ ConversionSettings TForm1::SettingsFromControls() const {
         s.*binding.Text = Encode(CurrentSeparator(), utf8, text_);
         break;
       case Reading::Column:
-        s.*binding.Number = view_.SelectedIndex(control) + 1;
+        s.*binding.Number = ChosenIndex(control) + 1;
         break;
       case Reading::InfoColumn:
-        s.*binding.Number = std::max(0, view_.SelectedIndex(control));
+        s.*binding.Number = std::max(0, ChosenIndex(control));
         break;
       case Reading::Value: {
         // "<ignore>", then "1", then the columns.
-        const int value = view_.SelectedIndex(control);
+        const int value = ChosenIndex(control);
         s.ValueKind = value >= 2   ? ValueKind::FromColumn
                       : value == 1 ? ValueKind::ConstantOne
                                    : ValueKind::NoValue;

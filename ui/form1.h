@@ -6,9 +6,15 @@
 // goes on.
 #pragma once
 
+#include <array>
+#include <exception>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/conversion_settings.h"
+#include "ui/main_form.h"
 #include "ui/views.h"
 
 namespace rowlink::ui {
@@ -75,6 +81,23 @@ class TForm1 {
   // line cannot be read). A separator and the prefixes and suffixes typed
   // in the window are written in it.
   bool InputIsUtf8() const;
+  // Puts the control of `design` into its state at start, but for its
+  // being enabled.
+  void ApplyStart(const MainControlDesign& design);
+  // Gives `list` its entries, which ChosenIndex compares a typed text with.
+  void SetListEntries(Control list, std::vector<std::string> entries);
+  // The entry of `list` that the user chose: the selected one, or else the
+  // one that the typed text reads as, the case of a to z and the blanks
+  // around it aside; -1 for none.
+  int ChosenIndex(Control list) const;
+  // When the separator chosen does not occur in the input's first line but
+  // exactly one of tab, comma and semicolon does, chooses that one and
+  // returns its name.
+  std::optional<std::string_view> ChooseTheFilesSeparator();
+  // Shows `error` in a message box, with what the system says of a file
+  // error on the lines below (engine/errors.h), and sets the status back
+  // to "Ready".
+  void ShowError(const std::exception& error);
   // The typed input path as the file layer takes it, trimmed.
   std::string InputPath() const;
   // Makes `path` the input, derives the output from it, fills the lists and
@@ -87,6 +110,7 @@ class TForm1 {
   const TextSystem& text_;
   TForm2& info_;
   TForm3& report_;
+  std::array<std::vector<std::string>, kControlCount> entries_;  // of each list, by control
 };
 
 }  // namespace rowlink::ui

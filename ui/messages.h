@@ -18,6 +18,9 @@ inline constexpr std::string_view kChooserInputEmpty = "Error: The input file is
 // The Report window's lines for the files chosen.
 inline constexpr std::string_view kInputSelected = "Input file selected: {path}";
 inline constexpr std::string_view kOutputSelected = "Output file selected: {path}";
+// Picking a file chose the separator that its first line uses.
+inline constexpr std::string_view kSeparatorFound =
+    "Separator chosen: {separator}, which the first line of the input file uses";
 
 // The Windows view, when the system gives it no windows; on Linux, when the
 // window module or Qt cannot be loaded or Qt finds no display. The reason
@@ -31,7 +34,7 @@ inline constexpr std::string_view kWindowModuleIncomplete =
 
 inline constexpr std::string_view kWindowMessages[] = {
     kChooserInputMissing, kChooserInputEmpty,  kInputSelected,          kOutputSelected,
-    kWindowsNotOpened,    kWindowModuleUnsafe, kWindowModuleIncomplete,
+    kWindowsNotOpened,    kWindowModuleUnsafe, kWindowModuleIncomplete, kSeparatorFound,
 };
 
 }  // namespace rowlink::messages

@@ -19,16 +19,29 @@ namespace {
 using testing::FakeWindows;
 using Lines = std::vector<std::string>;
 
+Lines Split(const std::string& text, char separator) {
+  Lines parts{""};
+  for (char c : text) {
+    if (c == separator) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
 // The settings in one line, so that a table row can state all of them.
 std::string Describe(const ConversionSettings& s) {
-  const std::string value = s.ValueKind == ValueKind::NoValue       ? "none"
-                            : s.ValueKind == ValueKind::ConstantOne ? "one"
-                                                                    : "column " + std::to_string(s.ValueColumn);
+  const std::string value = s.ValueKind == ValueKind::NoValue ? "none"
+                            : s.ValueKind == ValueKind::ConstantOne
+                                ? "one"
+                                : "column " + std::to_string(s.ValueColumn);
   return "sep=[" + s.Separator + "] columns=" + std::to_string(s.FirstColumn) + "," +
-         std::to_string(s.SecondColumn) + " value=" + value + " info=" +
-         std::to_string(s.Info1Column) + "[" + s.Info1Prefix + "|" + s.Info1Suffix + "]," +
-         std::to_string(s.Info2Column) + "[" + s.Info2Prefix + "|" + s.Info2Suffix + "] skip=" +
-         std::to_string(s.SkipLines) + (s.TwoMode ? " 2-mode" : " 1-mode") +
+         std::to_string(s.SecondColumn) + " value=" + value +
+         " info=" + std::to_string(s.Info1Column) + "[" + s.Info1Prefix + "|" + s.Info1Suffix +
+         "]," + std::to_string(s.Info2Column) + "[" + s.Info2Prefix + "|" + s.Info2Suffix +
+         "] skip=" + std::to_string(s.SkipLines) + (s.TwoMode ? " 2-mode" : " 1-mode") +
          (s.Undirected ? " edges" : " arcs") + " empty=" + std::to_string(s.AllowEmptyCells) +
          " loops=" + std::to_string(s.AllowLoops);
 }
@@ -52,7 +65,8 @@ TEST(TForm1Test, StartsWithTheDesignedStates) {
     EXPECT_EQ(control.selected, start.Selected);
     const std::string selected_text =
         start.Selected >= 0 ? std::string(start.Entries[static_cast<size_t>(start.Selected)]) : "";
-    EXPECT_EQ(control.text, design.Kind == ControlKind::List ? selected_text : std::string(start.Text));
+    EXPECT_EQ(control.text,
+              design.Kind == ControlKind::List ? selected_text : std::string(start.Text));
     if (design.TabPosition == 1) {
       EXPECT_EQ(w.main.focus, design.Control);
     }
@@ -89,8 +103,18 @@ TEST(TForm1Test, EachSeparatorEntryGivesItsSeparator) {
   EXPECT_EQ(w.main.At(Control::Seperator).entries.back(), "other");
   EXPECT_TRUE(w.main.IsEnabled(Control::other));
   EXPECT_EQ(w.form1.CurrentSeparator(), "|");
-  w.main.Type(Control::Seperator, "semicolon");
-  EXPECT_EQ(w.form1.CurrentSeparator(), "\t");
+  // A typed text that reads as an entry chooses it; any other means a tab.
+  const std::pair<const char*, const char*> typed[] = {
+      {"semicolon", ";"}, {" Comma ", ","}, {"TAB", "\t"}, {"blank", " "},
+      {"other", "|"},     {"semi", "\t"},   {"", "\t"},    {"comma;", "\t"},
+  };
+  for (const auto& [text, separator] : typed) {
+    SCOPED_TRACE(text);
+    w.main.Type(Control::Seperator, text);
+    w.form1.Handle(&TForm1::SeperatorChange);
+    EXPECT_EQ(w.form1.CurrentSeparator(), separator);
+    EXPECT_EQ(w.main.IsEnabled(Control::other), std::string_view(separator) == "|");
+  }
 }
 
 TEST(TForm1Test, PickingTheInputDerivesTheOutputAndShowsTheReport) {
@@ -112,9 +136,9 @@ TEST(TForm1Test, PickingTheInputDerivesTheOutputAndShowsTheReport) {
     EXPECT_EQ(w.main.Text(Control::DestinationFileName), derived);
     EXPECT_EQ(w.main.Text(Control::preview), "from___to___weight");
     EXPECT_EQ(w.report.shown, 1);
-    EXPECT_EQ(w.report.lines, (Lines{"Output file selected: " + w.PathOf("chosen.net"),
-                                     "Input file selected: " + input,
-                                     "Output file selected: " + derived}));
+    EXPECT_EQ(w.report.lines,
+              (Lines{"Output file selected: " + w.PathOf("chosen.net"),
+                     "Input file selected: " + input, "Output file selected: " + derived}));
     // Before an input is chosen the dialogs open in the user's documents
     // (an empty start); afterwards both open in the input's folder.
     EXPECT_EQ(w.main.dialog_starts, (Lines{"", "", ""}));
@@ -182,20 +206,55 @@ TEST(TForm1Test, ColumnListsFollowTheFirstLine) {
       {"blank own separator", "a;b", 4, " \t", "a;b", {"a;b"}, -1},
       {"one field", "alone", 2, "", "alone", {"alone"}, -1},
       {"empty first line", "", 1, "", "", {}, -1},
-      {"UTF-8", "M\xc3\xbcller;\xc5\x81\xc3\xb3" "d\xc5\xba;\xe6\x9d\xb1\xe4\xba\xac", 2, "",
-       "M\xc3\xbcller___\xc5\x81\xc3\xb3" "d\xc5\xba___\xe6\x9d\xb1\xe4\xba\xac",
-       {"M\xc3\xbcller", "\xc5\x81\xc3\xb3" "d\xc5\xba", "\xe6\x9d\xb1\xe4\xba\xac"}, 1},
-      {"Windows-1252", "M\xfcller;\x80", 2, "", "M\xc3\xbcller___\xe2\x82\xac",
-       {"M\xc3\xbcller", "\xe2\x82\xac"}, 1},
-      {"own separator in Windows-1252", "a\xa7" "b\xfc", 4, "\xc2\xa7", "a___b\xc3\xbc",
-       {"a", "b\xc3\xbc"}, 1},
-      {"own separator in UTF-8", "a\xc2\xa7" "b", 4, "\xc2\xa7", "a___b", {"a", "b"}, 1},
+      {"UTF-8",
+       "M\xc3\xbcller;\xc5\x81\xc3\xb3"
+       "d\xc5\xba;\xe6\x9d\xb1\xe4\xba\xac",
+       2,
+       "",
+       "M\xc3\xbcller___\xc5\x81\xc3\xb3"
+       "d\xc5\xba___\xe6\x9d\xb1\xe4\xba\xac",
+       {"M\xc3\xbcller",
+        "\xc5\x81\xc3\xb3"
+        "d\xc5\xba",
+        "\xe6\x9d\xb1\xe4\xba\xac"},
+       1},
+      {"Windows-1252",
+       "M\xfcller;\x80",
+       2,
+       "",
+       "M\xc3\xbcller___\xe2\x82\xac",
+       {"M\xc3\xbcller", "\xe2\x82\xac"},
+       1},
+      {"own separator in Windows-1252",
+       "a\xa7"
+       "b\xfc",
+       4,
+       "\xc2\xa7",
+       "a___b\xc3\xbc",
+       {"a", "b\xc3\xbc"},
+       1},
+      {"own separator in UTF-8",
+       "a\xc2\xa7"
+       "b",
+       4,
+       "\xc2\xa7",
+       "a___b",
+       {"a", "b"},
+       1},
       // A UTF-8 byte-order mark is no part of the first line.
-      {"byte-order mark", "\xef\xbb\xbfperson;club", 2, "", "person___club",
-       {"person", "club"}, 1},
+      {"byte-order mark", "\xef\xbb\xbfperson;club", 2, "", "person___club", {"person", "club"}, 1},
       {"byte-order mark alone", "\xef\xbb\xbf", 2, "", "", {}, -1},
-      {"byte-order mark behind a quote", "\"\xef\xbb\xbf" "a\";b", 2, "", "\xef\xbb\xbf" "a___b",
-       {"\xef\xbb\xbf" "a", "b"}, 1},
+      {"byte-order mark behind a quote",
+       "\"\xef\xbb\xbf"
+       "a\";b",
+       2,
+       "",
+       "\xef\xbb\xbf"
+       "a___b",
+       {"\xef\xbb\xbf"
+        "a",
+        "b"},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,8 +285,8 @@ TEST(TForm1Test, ColumnListsFollowTheFirstLine) {
 
 TEST(TForm1Test, ColumnListErrorsKeepTheLists) {
   FakeWindows w;
-  w.PickInput(w.File("in.txt", "a;b\n"));
   w.ChooseSeparator(2);
+  w.PickInput(w.File("in.txt", "a;b\n"));
   EXPECT_EQ(w.main.At(Control::ComboBox1).entries, (Lines{"a", "b"}));
   EXPECT_EQ(w.report.lines.size(), 2u);
 
@@ -236,7 +295,7 @@ TEST(TForm1Test, ColumnListErrorsKeepTheLists) {
   EXPECT_EQ(w.main.At(Control::ComboBox1).entries, (Lines{"a", "b"}));
   EXPECT_EQ(w.report.lines.size(), 4u);
 
-  for (const std::string& path : {std::string(), w.PathOf("missing.txt"), w.PathOf("")}) {
+  for (const std::string& path : {w.PathOf("missing.txt"), w.PathOf("")}) {
     SCOPED_TRACE(path);
     w.main.messages.clear();
     w.main.Type(Control::SourceFileName, path);
@@ -262,6 +321,24 @@ TEST(TForm1Test, ColumnListErrorsKeepTheLists) {
   w.main.Type(Control::SourceFileName, "  " + w.PathOf("in.txt") + " ");
   w.ChooseSeparator(2);
   EXPECT_EQ(w.main.messages, Lines{});
+  // Before there is an input, a separator is no error: the lists and the
+  // preview go back to their start quietly, also for the own separator.
+  for (const char* typed : {"", "  "}) {
+    SCOPED_TRACE(typed);
+    w.ChooseSeparator(2);
+    w.PickInput(w.File("in.txt", "a;b\n"));
+    w.main.messages.clear();
+    w.main.Type(Control::SourceFileName, typed);
+    w.ChooseSeparator(1);
+    w.ChooseSeparator(4);
+    w.main.Type(Control::other, "x");
+    w.form1.Handle(&TForm1::otherChange);
+    EXPECT_EQ(w.main.messages, Lines{});
+    EXPECT_EQ(w.main.Text(Control::preview), "");
+    EXPECT_EQ(w.main.At(Control::ComboBox1).entries, Lines{});
+    EXPECT_EQ(w.main.At(Control::ComboBox3).entries, Lines{"1"});
+    EXPECT_EQ(w.main.Text(Control::ComboBox3), "1");
+  }
 }
 
 TEST(TForm1Test, AnErrorInAHandlerIsShownAndStopsIt) {
@@ -270,7 +347,9 @@ TEST(TForm1Test, AnErrorInAHandlerIsShownAndStopsIt) {
   InjectFileFault(FileOperation::Open, 1, 5);  // the first line cannot be read
   w.PickInput(input);
   ClearFileFaults();
-  EXPECT_EQ(w.main.messages, Lines{FileError("", 5).what()});
+  // The message, then what the system says and the file, on lines below.
+  EXPECT_EQ(w.main.messages, Lines{FileError("", 5).what() + ("\n" + SystemErrorDescription(5)) +
+                                   "\nFile: " + input});
   EXPECT_EQ(w.main.Text(Control::SourceFileName), input);
   EXPECT_EQ(w.main.Text(Control::DestinationFileName), w.PathOf("ties.net"));
   EXPECT_EQ(w.report.shown, 0);
@@ -346,6 +425,22 @@ TEST(TForm1Test, SettingsFromTheControls) {
        replaced("info=0[|],0[|]", "info=2[ <|> ],1[|;]")},
       {"typed column", [](FakeWindows& w) { w.main.Type(Control::ComboBox1, "z"); },
        replaced("columns=1,2", "columns=0,2")},
+      // A typed text that reads as an entry, but for case and blanks around
+      // it, chooses that entry.
+      {"typed entries",
+       [](FakeWindows& w) {
+         w.main.Type(Control::ComboBox1, " C ");
+         w.main.Type(Control::ComboBox2, "a");
+         w.main.Type(Control::ComboBox3, "B");
+         w.main.Type(Control::ComboBox4, "<IGNORE>");
+         w.main.Type(Control::ComboBox5, "c");
+       },
+       replaced("columns=1,2 value=none info=0[|],0[|]",
+                "columns=3,1 value=column 2 info=0[|],3[|]")},
+      {"typed constant value", [](FakeWindows& w) { w.main.Type(Control::ComboBox3, " 1"); },
+       replaced("value=none", "value=one")},
+      {"typed text that is no entry", [](FakeWindows& w) { w.main.Type(Control::ComboBox3, "bb"); },
+       loaded},
       {"options",
        [](FakeWindows& w) {
          w.main.Type(Control::Ignore, "3");
@@ -382,11 +477,66 @@ TEST(TForm1Test, SettingsFromTheControls) {
   }
 }
 
+// Picking a file whose first line does not hold the separator chosen, but
+// one of tab, comma and semicolon alone, chooses that one and says so; the
+// user's own choice afterwards stands.
+TEST(TForm1Test, PickingAFileChoosesTheSeparatorItsFirstLineUses) {
+  struct Case {
+    const char* name;
+    std::string first_line;
+    int chosen_before;     // the separator entry chosen before the pick
+    int chosen_after;      // and after it
+    std::string reported;  // the Report's line about it, or ""
+  };
+  const Case cases[] = {
+      {"semicolons, tab chosen", "person;club;hours", 0, 2,
+       "Separator chosen: semicolon, which the first line of the input file uses"},
+      {"commas, tab chosen", "a,b", 0, 1,
+       "Separator chosen: comma, which the first line of the input file uses"},
+      {"tabs, semicolon chosen", "a\tb", 2, 0,
+       "Separator chosen: tab, which the first line of the input file uses"},
+      {"semicolons, own separator chosen", "a;b", 4, 2,
+       "Separator chosen: semicolon, which the first line of the input file uses"},
+      {"the chosen one occurs", "a;b,c", 2, 2, ""},
+      {"the chosen own one occurs", "a|b;c", 4, 4, ""},
+      {"two of them occur", "a;b,c", 0, 0, ""},
+      {"none of them occurs", "a b", 0, 0, ""},
+      {"a blank alone is not chosen", "a b", 2, 2, ""},
+      // The lists read the line without its quotes, and so does the choice.
+      {"in quotes", "\"a;b\"", 0, 2,
+       "Separator chosen: semicolon, which the first line of the input file uses"},
+      {"an empty file", "", 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindows w;
+    w.ChooseSeparator(c.chosen_before);
+    if (c.chosen_before == kOtherSeparatorIndex) w.main.Type(Control::other, "|");
+    const std::string input = w.File("in.txt", c.first_line.empty() ? "" : c.first_line + "\nx\n");
+    w.PickInput(input);
+    EXPECT_EQ(w.main.SelectedIndex(Control::Seperator), c.chosen_after);
+    EXPECT_EQ(w.main.IsEnabled(Control::other), c.chosen_after == kOtherSeparatorIndex);
+    Lines expected{"Input file selected: " + input, "Output file selected: " + w.PathOf("in.net")};
+    if (!c.reported.empty()) expected.push_back(c.reported);
+    EXPECT_EQ(w.report.lines, expected);
+  }
+  // The lists follow the separator chosen; a choice afterwards stands, and
+  // so does it when the same file is picked again and holds that one.
+  FakeWindows w;
+  const std::string input = w.File("clubs.txt", "person;club;hours\nann;chess;3\n");
+  w.PickInput(input);
+  EXPECT_EQ(w.main.At(Control::ComboBox1).entries, (Lines{"person", "club", "hours"}));
+  w.ChooseSeparator(1);
+  EXPECT_EQ(w.main.At(Control::ComboBox1).entries, (Lines{"person;club;hours"}));
+  EXPECT_EQ(w.main.SelectedIndex(Control::Seperator), 1);
+}
+
 TEST(TForm1Test, TheLinesToIgnoreAreTheTypedNumberBroughtIntoRange) {
   const std::pair<std::string, std::pair<std::string, int>> cases[] = {
-      {"3", {"3", 3}},   {"25", {"10", 10}}, {"-3", {"0", 0}}, {"-", {"-", 0}},
-      {"", {"", 0}},     {"2.5", {"2.5", 0}}, {"+7", {"+7", 7}},
-      {"99999999999", {"99999999999", 0}},  // beyond the 32-bit range: no number
+      {"3", {"3", 3}},   {"25", {"10", 10}},
+      {"-3", {"0", 0}},  {"-", {"-", 0}},
+      {"", {"", 0}},     {"2.5", {"2.5", 0}},
+      {"+7", {"+7", 7}}, {"99999999999", {"99999999999", 0}},  // beyond the 32-bit range: no number
   };
   for (const auto& [typed, expected] : cases) {
     SCOPED_TRACE(typed);
@@ -483,8 +633,9 @@ TEST(TForm1Test, ARunThroughTheWindowWritesTheNetwork) {
 // network do without it, and the Report says that it was there.
 TEST(TForm1Test, AByteOrderMarkIsNoPartOfTheFirstLine) {
   FakeWindows w;
-  w.PickInput(w.File("clubs.txt", "\xef\xbb\xbfperson;club;hours\nann;chess;3\nbob;chess;5\n"
-                                  "Ann;golf;2\n"));
+  w.PickInput(w.File("clubs.txt",
+                     "\xef\xbb\xbfperson;club;hours\nann;chess;3\nbob;chess;5\n"
+                     "Ann;golf;2\n"));
   w.ChooseSeparator(2);
   EXPECT_EQ(w.main.Text(Control::preview), "person___club___hours");
   EXPECT_EQ(w.main.Text(Control::ComboBox1), "person");
@@ -519,9 +670,20 @@ TEST(TForm1Test, ARunEndedByAFileErrorLooksEnded) {
     InjectFileFault(c.operation, 1, 5);
     w.form1.Handle(&TForm1::Button1Click);
     ClearFileFaults();
-    EXPECT_EQ(w.main.messages, Lines{FileError("", 5).what()});
+    ASSERT_EQ(w.main.messages.size(), 1u);
+    EXPECT_TRUE(w.main.messages[0].starts_with(FileError("", 5).what() +
+                                               ("\n" + SystemErrorDescription(5)) + "\nFile: "))
+        << w.main.messages[0];
     EXPECT_EQ(w.main.Text(Control::StatusBar1), "Ready");
-    EXPECT_EQ(w.report.lines.back() == "-> No .net file created!", !c.network_written);
+    // The Report keeps the reason, a line each, before the line that no
+    // network was written.
+    const Lines message_lines = Split(w.main.messages[0], '\n');
+    const size_t tail = message_lines.size() + (c.network_written ? 0 : 1);
+    ASSERT_GE(w.report.lines.size(), tail);
+    Lines expected = message_lines;
+    if (!c.network_written) expected.push_back("-> No .net file created!");
+    EXPECT_EQ(Lines(w.report.lines.end() - static_cast<std::ptrdiff_t>(tail), w.report.lines.end()),
+              expected);
     EXPECT_EQ(w.main.runs_ended, 1);
   }
 }

@@ -66,6 +66,28 @@ inline std::string SetUpClubs(ViewDriver& w) {
   return input;
 }
 
+// The lines of a message box's text.
+inline Lines LinesOf(const std::string& text) {
+  Lines lines{""};
+  for (char c : text) {
+    if (c == '\n') {
+      lines.emplace_back();
+    } else {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+// Whether `messages` is one file error's box: `first` as its first line,
+// the system's own description of the error on the next, and the file.
+inline bool IsFileErrorBox(const Lines& messages, const std::string& first,
+                           const std::string& file) {
+  if (messages.size() != 1) return false;
+  const Lines lines = LinesOf(messages[0]);
+  return lines.size() == 3 && lines[0] == first && !lines[1].empty() && lines[2] == "File: " + file;
+}
+
 inline bool Overlap(const ScreenRect& a, const ScreenRect& b) {
   return a.Left < b.Right() && b.Left < a.Right() && a.Top < b.Bottom() && b.Top < a.Bottom();
 }

@@ -283,7 +283,7 @@ TYPED_TEST_P(ViewTest, TheReportWindowFindsItsPlaceWhereverTheMainWindowIs) {
 TYPED_TEST_P(ViewTest, AFileDroppedOnTheMainWindowBecomesTheInput) {
   ViewDriver& w = this->W();
   const std::string ties = w.File("M\xc3\xbcller ties.txt", "from\tto\nann\tbob\n");
-  const std::string other = w.File("other.txt", "x;y\n");
+  const std::string other = w.File("other.txt", "x\ty\n");
   const struct {
     const char* name;
     std::vector<std::string> files;

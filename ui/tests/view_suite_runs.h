@@ -119,7 +119,10 @@ TYPED_TEST_P(ViewTest, TheLogKeepsTheLinesOfEveryRun) {
   ASSERT_GT(all.size(), first.size() + 2);
   EXPECT_EQ(Lines(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(first.size())), first);
   EXPECT_EQ(all[first.size()], "Input file selected: " + w.PathOf("clubs.txt"));
-  EXPECT_EQ(all[first.size() + 2], " ");
+  // The sample uses semicolons, which picking it chose.
+  EXPECT_EQ(all[first.size() + 2],
+            "Separator chosen: semicolon, which the first line of the input file uses");
+  EXPECT_EQ(all[first.size() + 3], " ");
   EXPECT_EQ(all.back(), "Finished.");
   // The log can be read and copied, not changed.
   EXPECT_TRUE(w.ReportIsReadOnly());
@@ -129,9 +132,12 @@ TYPED_TEST_P(ViewTest, AnErrorOfAHandlerIsShownAndTheWindowGoesOn) {
   ViewDriver& w = this->W();
   view_suite::SetUpClubs(w);
   // A folder cannot be the network file.
-  w.Retype(Control::DestinationFileName, rowlink::testing::PathText(w.dir.Path()));
+  const std::string folder = rowlink::testing::PathText(w.dir.Path());
+  w.Retype(Control::DestinationFileName, folder);
   w.Click(Control::Button1);
-  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"File access denied"});
+  const Lines messages = DialogRecorder::TakeMessages();
+  EXPECT_TRUE(view_suite::IsFileErrorBox(messages, "File access denied", folder))
+      << ::testing::PrintToString(messages);
   w.Retype(Control::DestinationFileName, w.PathOf("clubs.net"));
   w.Click(Control::Button1);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
@@ -144,7 +150,9 @@ TYPED_TEST_P(ViewTest, AnErrorInTheInputHandlerStopsItThere) {
   InjectFileFault(FileOperation::Open, 1, kError);  // the first line cannot be read
   w.PickInput(input);
   ClearFileFaults();
-  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{FileError("", kError).what()});
+  const Lines messages = DialogRecorder::TakeMessages();
+  EXPECT_TRUE(view_suite::IsFileErrorBox(messages, FileError("", kError).what(), input))
+      << ::testing::PrintToString(messages);
   EXPECT_EQ(w.Text(Control::SourceFileName), input);
   EXPECT_EQ(w.Text(Control::DestinationFileName), w.PathOf("ties.net"));
   EXPECT_FALSE(w.IsShown(Window::Report));
