@@ -314,7 +314,8 @@ earlier_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Rowlink'
 for width in 64 32; do
   width_names $width
   if [ -f "$folder/uninstall.exe" ]; then uninstall_width $width >/dev/null 2>&1 || true; fi
-  rm -rf "$folder"
+  rm -rf "$folder" "$link"
+  "$wine64" reg delete "$key" /f >/dev/null 2>&1 || true
 done
 "$wine64" reg delete "$earlier_key" /f >/dev/null 2>&1 || true
 rm -rf "$menu/Rowlink.lnk" "$samples" "$drive_c/users/Public/Documents/clubs.net"
@@ -341,6 +342,19 @@ installs_over_earlier() {
 }
 check "win64: the installer, run with /S, installs into C:\\Program Files\\Rowlink, and takes away what 0.1.0's installation there has that this version does not install" \
   installs_over_earlier
+refuses_the_other_folder() {
+  width_names 64
+  # /D= only counts unquoted, as the last parameter: cmd passes it so.
+  cd "$dist" || return 1
+  if timeout 600 "$wine32" 'C:\windows\syswow64\cmd.exe' /c \
+    "rowlink-$version-win32-setup.exe /S /D=$folder_windows"; then
+    echo "the 32-bit installer went into $folder_windows"
+    return 1
+  fi
+  installed 64 yes && installed 32 no
+}
+check "win32: the installer refuses the 64-bit installation's folder (/D=C:\\Program Files\\Rowlink), which stays whole" \
+  refuses_the_other_folder
 installs_beside() {
   install_width 32 && installed 32 yes && installed 64 yes
 }
