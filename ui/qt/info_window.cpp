@@ -1,5 +1,7 @@
 #include "ui/qt/info_window.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -71,6 +73,26 @@ void InfoWindow::Show(bool centred) {
 }
 
 void InfoWindow::OpenAddress(const std::string& address) { Dialogs::OpenAddress(address); }
+
+void InfoWindow::closeEvent(QCloseEvent* event) {
+  // Hidden, the window is no longer the active one.
+  closed_while_active_ = isActiveWindow();
+  QWidget::closeEvent(event);
+}
+
+void InfoWindow::hideEvent(QHideEvent* event) {
+  if (closed_while_active_ && main_ != nullptr && main_->isVisible()) main_->activateWindow();
+  closed_while_active_ = false;
+  QWidget::hideEvent(event);
+}
+
+void InfoWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 bool InfoWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Link() && event->type() == QEvent::MouseButtonRelease &&

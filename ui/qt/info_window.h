@@ -29,6 +29,8 @@ class InfoWindow : public QWidget, public InfoWindowView {
   // Shows `address` in the link and routes its clicks to `logic` from now
   // on, or to nothing; `logic` must outlive the routing.
   void Connect(TForm2* logic, const std::string& address);
+  // The main window, which becomes active when this one closes.
+  void SetMainWindow(QWidget* main) { main_ = main; }
 
   // The control of that design name.
   QWidget* Part(InfoControl control) const { return parts_[static_cast<size_t>(control)]; }
@@ -38,6 +40,12 @@ class InfoWindow : public QWidget, public InfoWindowView {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Esc closes (hides) the window, as its close button does.
+  void keyPressEvent(QKeyEvent* event) override;
+  // Closed while active, it hands the activation to the main window, whose
+  // focused control has the focus again (as a window manager would).
+  void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   QLabel* Link() const;
@@ -45,6 +53,8 @@ class InfoWindow : public QWidget, public InfoWindowView {
   std::array<QWidget*, std::size(kInfoControls)> parts_{};
   TForm2* logic_ = nullptr;
   std::string address_;
+  QWidget* main_ = nullptr;
+  bool closed_while_active_ = false;
 };
 
 }  // namespace rowlink::ui::qt

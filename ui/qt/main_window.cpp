@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QMimeData>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -146,12 +148,19 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   });
   connect(qobject_cast<IgnoreSpinBox*>(ControlWidget(Control::Ignore)), &IgnoreSpinBox::focusLost,
           this, route(&TForm1::IgnoreExit));
+
+  // Outside a dialog Qt takes the default look from a button once it
+  // loses the focus; the window gives it back.
+  DefaultButton()->setDefault(true);
+  connect(qApp, &QApplication::focusChanged, this,
+          [this](QWidget*, QWidget* now) { ShowDefaultFor(now); });
 }
 
 MainWindow::~MainWindow() {
   // The controls go while the window is whole and routes nothing, so that
   // what their going sets off (a focus moving on) reaches no handler.
   logic_ = nullptr;
+  disconnect(qApp, nullptr, this, nullptr);
   run_.reset();
   qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
@@ -162,6 +171,32 @@ void MainWindow::SetCompanions(QWidget* info, QWidget* report) {
 }
 
 void MainWindow::Connect(TForm1* logic) { logic_ = logic; }
+
+QPushButton* MainWindow::DefaultButton() const {
+  for (const MainControlDesign& design : kMainControls) {
+    if (design.Default) return qobject_cast<QPushButton*>(ControlWidget(design.Control));
+  }
+  return nullptr;
+}
+
+void MainWindow::ShowDefaultFor(QWidget* focus) {
+  if (focus == nullptr || focus->window() != this) return;
+  QPushButton* default_button = DefaultButton();
+  auto* focused_button = qobject_cast<QPushButton*>(focus);
+  default_button->setDefault(focused_button == nullptr || focused_button == default_button);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  const bool is_return = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  QPushButton* default_button = DefaultButton();
+  if (is_return && modifiers == Qt::NoModifier && default_button->isVisible()) {
+    if (default_button->isEnabled()) default_button->click();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 void MainWindow::Route(void (TForm1::*handler)()) {
   if (logic_ != nullptr) logic_->Handle(handler);
@@ -244,18 +279,45 @@ ScreenRect MainWindow::WorkArea() const {
   return on != nullptr ? FromQRect(on->availableGeometry()) : FromQRect(frameGeometry());
 }
 
+namespace {
+
+// The window, active while its dialog opened, is active again when it has
+// closed, and so Qt gives the focus back to the control that had it; a
+// desktop without a window manager would leave no window active.
+class ActiveAgainAfterDialog {
+ public:
+  explicit ActiveAgainAfterDialog(QWidget* window)
+      : window_(window), was_active_(window->isActiveWindow()) {}
+  ~ActiveAgainAfterDialog() {
+    if (was_active_ && window_->isVisible() && !window_->isActiveWindow()) {
+      window_->activateWindow();
+    }
+  }
+  ActiveAgainAfterDialog(const ActiveAgainAfterDialog&) = delete;
+  ActiveAgainAfterDialog& operator=(const ActiveAgainAfterDialog&) = delete;
+
+ private:
+  QWidget* window_;
+  bool was_active_;
+};
+
+}  // namespace
+
 std::optional<std::string> MainWindow::OpenFileName(const std::string& start,
                                                     FileFilters filters) {
+  const ActiveAgainAfterDialog again(this);
   return Dialogs::OpenFileName(this, start, filters);
 }
 
 std::optional<std::string> MainWindow::SaveFileName(const std::string& start,
                                                     FileFilters filters,
                                                     std::string_view default_ending) {
+  const ActiveAgainAfterDialog again(this);
   return Dialogs::SaveFileName(this, start, filters, default_ending);
 }
 
 void MainWindow::ShowMessage(std::string_view text, MessageIcon icon) {
+  const ActiveAgainAfterDialog again(this);
   Dialogs::ShowMessage(this, text, icon);
 }
 

@@ -12,6 +12,8 @@ namespace rowlink::ui {
 class TForm1;
 }
 
+class QPushButton;
+
 namespace rowlink::ui::qt {
 
 class RunGuard;
@@ -68,10 +70,20 @@ class MainWindow : public QWidget, public MainWindowView {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Return in a box, a closed list, the number box or a choice, which leave
+  // the key to the window, presses the default button ("Create Kelvo
+  // File"); a focused push button takes Return itself, and an open list's
+  // entries take it to close the list.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Runs `handler` of the logic, when the window routes events.
   void Route(void (TForm1::*handler)());
+  // The default button, which Return in a box presses.
+  QPushButton* DefaultButton() const;
+  // The focused push button looks like the one Return presses; with the
+  // focus anywhere else in the window the default button does.
+  void ShowDefaultFor(QWidget* focus);
 
   std::array<QWidget*, kControlCount> controls_{};
   TForm1* logic_ = nullptr;

@@ -23,6 +23,8 @@ std::string QtTextSystem::PathBytes(const std::string& text) const {
 
 ProgramWindows::ProgramWindows() {
   form1_view.SetCompanions(&form2_view, &form3_view);
+  form2_view.SetMainWindow(&form1_view);
+  form3_view.SetMainWindow(&form1_view);
   form1.FormCreate();
   form3.FormCreate();
   // The controls' events reach the handlers only from the states at start on.

@@ -24,7 +24,7 @@
 namespace rowlink::ui::testing {
 
 enum class Window { Main, Info, Report };
-enum class Key { Tab, Return, Up, Down };
+enum class Key { Tab, Return, Up, Down, Escape };
 
 // What a run's message box showed, answered as the user answers it.
 struct AnsweredBox {
@@ -58,6 +58,14 @@ class ViewDriver {
   virtual void MoveBy(Window window, int right, int down) = 0;
   // The window's close button.
   virtual void Close(Window window) = 0;
+  // Makes the shown `window` the active one, as a click on its title bar
+  // does.
+  virtual void Activate(Window window) = 0;
+  // Makes a window of another program the active one, as the user switches
+  // to it.
+  virtual void ActivateAnotherProgram() = 0;
+  // A key pressed in `window`, made active first, on its focused control.
+  virtual void PressIn(Window window, Key key) = 0;
   // Whether `action`, taken while the program's event loop runs, ends the
   // program (the loop returns).
   virtual bool EndsTheProgram(const std::function<void()>& action) = 0;
@@ -100,6 +108,15 @@ class ViewDriver {
   // Drags the files `paths` from the file manager over the control `onto`
   // and drops them there; whether the window took them.
   virtual bool DropFiles(const std::vector<std::string>& paths, Control onto) = 0;
+  // Opens a list's entries below it, as a click on its arrow does, which
+  // gives the list the focus; whether its entries show.
+  virtual void OpenList(Control list) = 0;
+  virtual bool IsListOpen(Control list) const = 0;
+  // Takes `action` with the dialogs shown for real, not recorded, and closes
+  // the first dialog that shows (a file dialog or a message box) with Esc,
+  // as the user does; whether one showed. The dialogs are recorded again
+  // afterwards, from an empty record.
+  virtual bool EscapesARealDialog(const std::function<void()>& action) = 0;
   // Presses `button` and answers the message box that it shows with
   // Return; meanwhile the user clicks Info and Exit and closes the main
   // window.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -164,9 +165,147 @@ TYPED_TEST_P(ViewTest, TheArrowKeysMoveWithinARadioGroup) {
 // Return presses the button that has the focus, whichever it is.
 TYPED_TEST_P(ViewTest, ReturnPressesTheFocusedButton) {
   ViewDriver& w = this->W();
-  w.Focus(Control::Button5);
+  const std::string input = w.File("ties.txt", "a\tb\n");
+  const struct {
+    Control button;
+    std::function<bool()> pressed;
+  } buttons[] = {
+      {Control::Button5, [&] { return w.IsShown(Window::Info); }},
+      {Control::Button2, [&] { return w.Text(Control::SourceFileName) == input; }},
+      {Control::Button3,
+       [&] { return w.Text(Control::DestinationFileName) == w.PathOf("chosen.net"); }},
+  };
+  DialogRecorder::QueueFileAnswer(input);
+  DialogRecorder::QueueFileAnswer(w.PathOf("chosen.net"));
+  for (const auto& button : buttons) {
+    SCOPED_TRACE(ControlName(button.button));
+    w.Focus(button.button);
+    w.Press(Key::Return);
+    EXPECT_TRUE(button.pressed());
+  }
+  // None of them ran the conversion.
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(w.PathOf("ties.net"))));
+}
+
+// Return in a box, a closed list, the number box or a choice presses
+// "Create Kelvo File", the default button; its run, or its refusal, shows.
+TYPED_TEST_P(ViewTest, ReturnElsewherePressesTheDefaultButton) {
+  ViewDriver& w = this->W();
+  view_suite::SetUpClubs(w);
+  const std::string network = w.PathOf("clubs.net");
+  for (Control focus : {Control::SourceFileName, Control::Seperator, Control::ComboBox2,
+                        Control::Ignore, Control::Pre1, Control::loops, Control::RadioButton2}) {
+    SCOPED_TRACE(ControlName(focus));
+    std::filesystem::remove(std::filesystem::u8path(network));
+    w.Focus(focus);
+    w.Press(Key::Return);
+    EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
+    EXPECT_EQ(rowlink::testing::ReadBytes(network), view_suite::kClubsNetwork);
+  }
+  w.Retype(Control::DestinationFileName, " ");
+  w.Focus(Control::DestinationFileName);
   w.Press(Key::Return);
-  EXPECT_TRUE(w.IsShown(Window::Info));
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Error: No output file selected!"});
+}
+
+// While a list's entries show, Return only closes them; the next Return
+// presses the default button.
+TYPED_TEST_P(ViewTest, ReturnInAnOpenListOnlyClosesIt) {
+  ViewDriver& w = this->W();
+  view_suite::SetUpClubs(w);
+  w.OpenList(Control::ComboBox2);
+  ASSERT_TRUE(w.IsListOpen(Control::ComboBox2));
+  w.Press(Key::Return);
+  EXPECT_FALSE(w.IsListOpen(Control::ComboBox2));
+  EXPECT_EQ(w.Focused(), Control::ComboBox2);
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(w.PathOf("clubs.net"))));
+  w.Press(Key::Return);
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
+}
+
+// The main window, active again after another program or the Info
+// window, gives the focus back to the control that had it.
+TYPED_TEST_P(ViewTest, TheFocusComesBackWhenTheWindowIsActiveAgain) {
+  ViewDriver& w = this->W();
+  w.Click(Control::Button5);
+  ASSERT_TRUE(w.IsShown(Window::Info));
+  const struct {
+    const char* name;
+    Control focus;
+    std::function<void()> away_and_back;
+  } trips[] = {
+      {"another program", Control::ComboBox2,
+       [&] {
+         w.ActivateAnotherProgram();
+         w.Activate(Window::Main);
+       }},
+      {"the Info window", Control::Ignore,
+       [&] {
+         w.Activate(Window::Info);
+         w.Activate(Window::Main);
+       }},
+      {"the Info window, closed with Esc", Control::SourceFileName,
+       [&] { w.PressIn(Window::Info, Key::Escape); }},
+      {"another program, from a push button", Control::Button3,
+       [&] {
+         w.ActivateAnotherProgram();
+         w.Activate(Window::Main);
+       }},
+  };
+  for (const auto& trip : trips) {
+    SCOPED_TRACE(trip.name);
+    if (!w.IsShown(Window::Info)) w.Click(Control::Button5);
+    w.Focus(trip.focus);
+    trip.away_and_back();
+    EXPECT_EQ(w.Focused(), trip.focus);
+  }
+}
+
+// A dialog of the main window (the file dialogs, a message box), shown for
+// real and closed with Esc, leaves the focus where it was.
+TYPED_TEST_P(ViewTest, TheFocusComesBackWhenADialogCloses) {
+  ViewDriver& w = this->W();
+  const std::string input = w.File("ties.txt", "a;b\n");
+  const struct {
+    const char* name;
+    Control focus;
+    std::function<void()> action;
+  } dialogs[] = {
+      {"the open dialog", Control::Button2, [&] { w.Press(Key::Return); }},
+      {"the save dialog", Control::Button3, [&] { w.Press(Key::Return); }},
+      {"an error box, of a file dropped on the window", Control::ComboBox2,
+       [&] {
+         InjectFileFault(FileOperation::Open, 1, 5);  // its first line cannot be read
+         w.DropFiles({input}, Control::Label1);
+         ClearFileFaults();
+       }},
+  };
+  for (const auto& dialog : dialogs) {
+    SCOPED_TRACE(dialog.name);
+    w.Focus(dialog.focus);
+    EXPECT_TRUE(w.EscapesARealDialog(dialog.action));
+    EXPECT_EQ(w.Focused(), dialog.focus);
+  }
+  ClearFileFaults();
+}
+
+// Esc closes (hides) the Info and Report windows; in the main window it
+// closes nothing.
+TYPED_TEST_P(ViewTest, EscClosesTheInfoAndReportWindows) {
+  ViewDriver& w = this->W();
+  w.PickInput(w.File("ties.txt", "a\tb\n"));
+  w.Click(Control::Button5);
+  ASSERT_TRUE(w.IsShown(Window::Report));
+  ASSERT_TRUE(w.IsShown(Window::Info));
+  for (Window companion : {Window::Info, Window::Report}) {
+    w.PressIn(companion, Key::Escape);
+    EXPECT_FALSE(w.IsShown(companion));
+  }
+  w.Focus(Control::ComboBox1);
+  EXPECT_FALSE(w.EndsTheProgram([&] { w.Press(Key::Escape); }));
+  EXPECT_TRUE(w.IsShown(Window::Main));
 }
 
 // No caption is cut off; the boxes show the tooltip colour, but for the

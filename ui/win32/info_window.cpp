@@ -157,8 +157,9 @@ LRESULT InfoWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (LOWORD(wparam) == kFirstPartId + static_cast<int>(InfoControl::Label3) &&
           HIWORD(wparam) == STN_CLICKED && logic_ != nullptr) {
         logic_->Label3Click(address_);
+        return 0;
       }
-      return 0;
+      break;
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(wparam) == Part(InfoControl::Label3)) {
         SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));  // IDC_HAND

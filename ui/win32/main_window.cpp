@@ -164,9 +164,15 @@ void MainWindow::OnCreate() {
     } else if (design->TabPosition > 0) {
       style |= WS_TABSTOP | WS_GROUP;
     }
+    if (design->Default) style = (style & ~static_cast<DWORD>(BS_TYPEMASK)) | BS_DEFPUSHBUTTON;
     HWND control = AddControl(ControlId(design->Control), look.window_class,
                               Wide(design->Caption).c_str(), style, look.ex_style);
     controls_[static_cast<size_t>(design->Control)] = control;
+    // Buttons and choices tell nobody of the focus they take (the boxes and
+    // lists do): the window listens in.
+    if (design->Kind == ControlKind::PushButton || IsChoice(design->Kind)) {
+      SetWindowSubclass(control, ButtonProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
     if (design->Kind == ControlKind::NumberBox) {
       // The up-down arrows step the number; the box keeps what was typed.
       arrows_ = AddControl(kArrowsId, UPDOWN_CLASSW, L"",
@@ -294,6 +300,14 @@ void MainWindow::Step(int delta) {
 
 void MainWindow::OnCommand(int id, int code) {
   auto is = [id](Control control) { return id == ControlId(control); };
+  const int index = id - kFirstControlId;
+  if (index >= 0 && index < kControlCount) {
+    const ControlKind kind = kMainControls[static_cast<size_t>(index)].Kind;
+    const bool list = kind == ControlKind::List;
+    if ((list && code == CBN_SETFOCUS) || (!list && IsBox(kind) && code == EN_SETFOCUS)) {
+      return FocusMoved();
+    }
+  }
   if (code == BN_CLICKED) {
     if (is(Control::Button1)) return Route(&TForm1::Button1Click);
     if (is(Control::Button2)) return Route(&TForm1::Button2Click);
@@ -339,6 +353,63 @@ void MainWindow::OnDropFiles(HDROP drop) {
   logic_->FormDragDrop(Utf8(path));
 }
 
+void MainWindow::RememberFocus() {
+  HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(window_, focus)) focus_ = focus;
+}
+
+void MainWindow::RestoreFocus() {
+  HWND focus = focus_;
+  if (focus == nullptr || !IsWindow(focus) || !IsChild(window_, focus) ||
+      !IsWindowVisible(focus) || !IsWindowEnabled(focus)) {
+    focus = GetNextDlgTabItem(window_, nullptr, FALSE);
+  }
+  if (focus != nullptr) SetFocus(focus);
+}
+
+HWND MainWindow::DefaultButton() const {
+  HWND focus = GetFocus();
+  for (const MainControlDesign& design : kMainControls) {
+    if (design.Kind == ControlKind::PushButton && ControlWindow(design.Control) == focus) {
+      return focus;
+    }
+  }
+  for (const MainControlDesign& design : kMainControls) {
+    if (design.Default) return ControlWindow(design.Control);
+  }
+  return nullptr;
+}
+
+void MainWindow::ShowDefaultLook() {
+  // Only while the focus is in the window: leaving it changes nothing.
+  HWND focus = GetFocus();
+  if (focus == nullptr || (focus != window_ && !IsChild(window_, focus))) return;
+  HWND default_button = DefaultButton();
+  for (const MainControlDesign& design : kMainControls) {
+    if (design.Kind != ControlKind::PushButton) continue;
+    HWND button = ControlWindow(design.Control);
+    const LONG_PTR type = GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
+    const LONG_PTR wanted = button == default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if (type != wanted) SendMessageW(button, BM_SETSTYLE, static_cast<WPARAM>(wanted), TRUE);
+  }
+}
+
+void MainWindow::FocusMoved() {
+  RememberFocus();
+  ShowDefaultLook();
+}
+
+LRESULT CALLBACK MainWindow::ButtonProcedure(HWND button, UINT message, WPARAM wparam,
+                                             LPARAM lparam, UINT_PTR, DWORD_PTR self) {
+  const LRESULT result = DefSubclassProc(button, message, wparam, lparam);
+  if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
+    reinterpret_cast<MainWindow*>(self)->FocusMoved();
+  } else if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(button, ButtonProcedure, 1);
+  }
+  return result;
+}
+
 bool MainWindow::IsTooltipColoured(HWND control) const {
   if (!IsWindowEnabled(control)) return false;
   for (const MainControlDesign& design : kMainControls) {
@@ -364,6 +435,25 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DROPFILES:
       OnDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
+    case WM_ACTIVATE:
+      // Left: the focused control is noted. Active again (after another
+      // program, the Info window, or a dialog that closed): it gets the
+      // focus back, where Windows would leave it on the window itself.
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        RememberFocus();
+      } else if (HIWORD(wparam) == 0) {
+        RestoreFocus();
+      }
+      return 0;
+    case WM_SETFOCUS:
+      RestoreFocus();
+      return 0;
+    case DM_GETDEFID: {
+      // The dialog keys ask for the button that Return presses.
+      HWND button = DefaultButton();
+      if (button == nullptr) break;
+      return MAKELRESULT(GetDlgCtrlID(button), DC_HASDEFID);
+    }
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC: {

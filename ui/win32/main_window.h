@@ -85,12 +85,26 @@ class MainWindow : public WindowBase, public MainWindowView {
   void Step(int delta);
   void Route(void (TForm1::*handler)());
   bool IsTooltipColoured(HWND control) const;
+  // The control that had the focus when the window was last left (for
+  // another program, the Info window or a dialog of its own) gets it back
+  // when the window is active again; at first, the first in the tab order.
+  void RememberFocus();
+  void RestoreFocus();
+  // The button that Return presses: the focused push button, else the
+  // default one ("Create Kelvo File"), which then looks it too.
+  HWND DefaultButton() const;
+  void ShowDefaultLook();
+  // The focus moved to or within the window.
+  void FocusMoved();
+  static LRESULT CALLBACK ButtonProcedure(HWND button, UINT message, WPARAM wparam,
+                                              LPARAM lparam, UINT_PTR id, DWORD_PTR self);
 
   TForm1* logic_ = nullptr;
   HWND info_ = nullptr;
   HWND report_ = nullptr;
   std::array<HWND, kControlCount> controls_{};
   HWND arrows_ = nullptr;
+  HWND focus_ = nullptr;
   HFONT font_ = nullptr;
   HBRUSH tooltip_brush_ = nullptr;
   int dpi_ = kMainForm.DesignDpi;

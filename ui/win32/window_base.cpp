@@ -52,7 +52,15 @@ HWND WindowBase::AddControl(int id, const wchar_t* window_class, const wchar_t* 
                          GetModuleHandleW(nullptr), nullptr);
 }
 
-void WindowBase::OnClose() { ShowWindow(window_, SW_HIDE); }
+void WindowBase::OnClose() {
+  const bool active = GetActiveWindow() == window_;
+  ShowWindow(window_, SW_HIDE);
+  if (active && return_to_ != nullptr && IsWindowVisible(return_to_) &&
+      IsWindowEnabled(return_to_)) {
+    SetForegroundWindow(return_to_);
+    SetActiveWindow(return_to_);
+  }
+}
 
 LRESULT WindowBase::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
@@ -66,9 +74,18 @@ LRESULT WindowBase::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CLOSE:
       OnClose();
       return 0;
+    case WM_COMMAND:
+      // Esc, which the dialog keys make a Cancel, closes the window as its
+      // close button does.
+      if (LOWORD(wparam) == IDCANCEL && HIWORD(wparam) == BN_CLICKED) {
+        OnClose();
+        return 0;
+      }
+      break;
     default:
-      return DefWindowProcW(window_, message, wparam, lparam);
+      break;
   }
+  return DefWindowProcW(window_, message, wparam, lparam);
 }
 
 LRESULT CALLBACK WindowBase::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -15,6 +15,10 @@ class WindowBase {
   WindowBase& operator=(const WindowBase&) = delete;
 
   HWND Handle() const { return window_; }
+  // The window that becomes active when this one, active, closes (the main
+  // window for the Info and Report windows), so that the user is back where
+  // they were and its focused control has the focus again.
+  void SetReturnWindow(HWND window) { return_to_ = window; }
 
  protected:
   // Creates the hidden top-level window of class `class_name` (registered
@@ -29,15 +33,19 @@ class WindowBase {
   // moves to a monitor of another density, after it took the place that
   // Windows suggests there.
   virtual void Layout(int dpi) = 0;
-  // The window's close button: the window hides, unless a window overrides it.
+  // The window's close button: the window hides, unless a window overrides
+  // it, handing the activation to its return window.
   virtual void OnClose();
   // Messages the window handles itself; the rest goes to the defaults here
-  // (WM_DPICHANGED, WM_CLOSE) and then to Windows.
+  // (WM_DPICHANGED, WM_CLOSE, and Esc's Cancel, which closes the window as
+  // its close button does) and then to Windows.
   virtual LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
   HWND window_ = nullptr;
 
  private:
+  HWND return_to_ = nullptr;
+
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 };
 

@@ -30,6 +30,8 @@ std::string Win32TextSystem::ToCodePage(std::string_view text) const {
 
 ProgramWindows::ProgramWindows() {
   form1_view.SetCompanions(form2_view.Handle(), form3_view.Handle());
+  form2_view.SetReturnWindow(form1_view.Handle());
+  form3_view.SetReturnWindow(form1_view.Handle());
   if (Created()) {
     form1.FormCreate();
     form3.FormCreate();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -61,6 +62,7 @@ QtDriver::QtDriver() : windows(std::make_unique<ProgramWindows>()) {
 }
 
 QtDriver::~QtDriver() {
+  other_program_.reset();
   windows.reset();
   DialogRecorder::Stop();
 }
@@ -263,16 +265,49 @@ void QtDriver::Retype(Control control, std::string_view text) {
   QTest::keyClicks(field, FromUtf8(text));
 }
 
-void QtDriver::Press(Key key) {
-  Activate();
+void QtDriver::PressOn(QWidget* window, Key key) {
   static constexpr std::pair<Key, Qt::Key> kKeys[] = {{Key::Tab, Qt::Key_Tab},
                                                       {Key::Return, Qt::Key_Return},
                                                       {Key::Up, Qt::Key_Up},
-                                                      {Key::Down, Qt::Key_Down}};
-  QWidget* focus = QApplication::focusWidget();
+                                                      {Key::Down, Qt::Key_Down},
+                                                      {Key::Escape, Qt::Key_Escape}};
+  // While a list's entries show, the keys go to them.
+  QWidget* target = QApplication::activePopupWidget();
+  if (target != nullptr && target->focusWidget() != nullptr) target = target->focusWidget();
+  if (target == nullptr) target = QApplication::focusWidget();
+  if (target == nullptr) target = window;
   for (const auto& [ours, qt] : kKeys) {
-    if (ours == key) QTest::keyClick(focus != nullptr ? focus : &windows->form1_view, qt);
+    if (ours == key) QTest::keyClick(target, qt);
   }
+  // What the key set off in the windows (one becoming active) happens.
+  QCoreApplication::processEvents();
+}
+
+void QtDriver::Press(Key key) {
+  Activate();
+  PressOn(&windows->form1_view, key);
+}
+
+void QtDriver::Activate(Window window) {
+  QWidget* widget = WindowWidget(window);
+  widget->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(widget)) << Caption(window);
+}
+
+void QtDriver::ActivateAnotherProgram() {
+  if (other_program_ == nullptr) {
+    other_program_ = std::make_unique<QWidget>();
+    other_program_->setWindowTitle("Another program");
+    other_program_->resize(200, 100);
+  }
+  other_program_->show();
+  other_program_->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(other_program_.get()));
+}
+
+void QtDriver::PressIn(Window window, Key key) {
+  Activate(window);
+  PressOn(WindowWidget(window), key);
 }
 
 void QtDriver::Focus(Control control) {
@@ -300,6 +335,42 @@ bool QtDriver::DropFiles(const std::vector<std::string>& paths, Control onto) {
   QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &drop);
   return move.isAccepted() && drop.isAccepted();
+}
+
+void QtDriver::OpenList(Control list) {
+  Focus(list);
+  auto* box = qobject_cast<QComboBox*>(Widget(list));
+  box->showPopup();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(box->view()->window()));
+}
+
+bool QtDriver::IsListOpen(Control list) const {
+  return qobject_cast<QComboBox*>(Widget(list))->view()->window()->isVisible();
+}
+
+bool QtDriver::EscapesARealDialog(const std::function<void()>& action) {
+  DialogRecorder::Stop();
+  bool shown = false;
+  // The dialog is looked for as it shows, from its own wait.
+  QTimer look;
+  int rounds = 0;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr || !dialog->isVisible()) {
+      if (++rounds > 500) look.stop();
+      return;
+    }
+    look.stop();
+    shown = true;
+    // Esc as a key press arrives: at the dialog's native window.
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+  });
+  look.start(20);
+  action();
+  look.stop();
+  QApplication::processEvents();
+  DialogRecorder::Start();
+  return shown;
 }
 
 AnsweredBox QtDriver::ClickAnsweringTheBox(Control button) {

@@ -31,6 +31,9 @@ class QtDriver : public ui::testing::ViewDriver {
   ScreenRect WorkArea() const override;
   void MoveBy(ui::testing::Window window, int right, int down) override;
   void Close(ui::testing::Window window) override;
+  void Activate(ui::testing::Window window) override;
+  void ActivateAnotherProgram() override;
+  void PressIn(ui::testing::Window window, ui::testing::Key key) override;
   bool EndsTheProgram(const std::function<void()>& action) override;
 
   bool IsOfKind(Control control, ControlKind kind) const override;
@@ -57,6 +60,9 @@ class QtDriver : public ui::testing::ViewDriver {
   void Press(ui::testing::Key key) override;
   void Focus(Control control) override;
   bool DropFiles(const std::vector<std::string>& paths, Control onto) override;
+  void OpenList(Control list) override;
+  bool IsListOpen(Control list) const override;
+  bool EscapesARealDialog(const std::function<void()>& action) override;
   ui::testing::AnsweredBox ClickAnsweringTheBox(Control button) override;
 
   std::vector<std::string> ReportLines() const override;
@@ -79,6 +85,12 @@ class QtDriver : public ui::testing::ViewDriver {
   QLineEdit* Field(Control control) const;
   // The main window is where the keys go.
   void Activate();
+  // `key` on the focused control: of an open list's entries, else of the
+  // active window, else `window`.
+  void PressOn(QWidget* window, ui::testing::Key key);
+
+  // The window of another program.
+  std::unique_ptr<QWidget> other_program_;
 };
 
 }  // namespace rowlink::ui::qt::testing

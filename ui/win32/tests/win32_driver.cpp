@@ -76,6 +76,7 @@ Win32Driver::Win32Driver() : windows(std::make_unique<ProgramWindows>()) {
 }
 
 Win32Driver::~Win32Driver() {
+  if (other_program_ != nullptr) DestroyWindow(other_program_);
   windows.reset();
   DialogRecorder::Stop();
   // A test that ended the program leaves its end in the queue.
@@ -330,16 +331,112 @@ void Win32Driver::Retype(Control control, std::string_view text) {
   Type(field, text);
 }
 
-void Win32Driver::Press(Key key) {
-  static constexpr std::pair<Key, UINT> kKeys[] = {
-      {Key::Tab, VK_TAB}, {Key::Return, VK_RETURN}, {Key::Up, VK_UP}, {Key::Down, VK_DOWN}};
+void Win32Driver::PressOn(HWND window, Key key) {
+  static constexpr std::pair<Key, UINT> kKeys[] = {{Key::Tab, VK_TAB},
+                                                   {Key::Return, VK_RETURN},
+                                                   {Key::Up, VK_UP},
+                                                   {Key::Down, VK_DOWN},
+                                                   {Key::Escape, VK_ESCAPE}};
   HWND focus = GetFocus();
+  if (focus == nullptr) focus = window;
   for (const auto& [ours, virtual_key] : kKeys) {
     if (ours != key) continue;
     PostMessageW(focus, WM_KEYDOWN, virtual_key, 1);
     PostMessageW(focus, WM_KEYUP, virtual_key, static_cast<LPARAM>(0xC0000001u));
   }
   Pump();
+}
+
+void Win32Driver::Press(Key key) { PressOn(Handle(Window::Main), key); }
+
+void Win32Driver::ActivateWindow(HWND window) {
+  SetForegroundWindow(window);
+  SetActiveWindow(window);
+  Pump();
+  // The display's own word on the focus comes a little later.
+  for (int round = 0; round < 50 && GetActiveWindow() != window; ++round) {
+    Sleep(10);
+    Pump();
+  }
+  EXPECT_EQ(GetActiveWindow(), window);
+}
+
+void Win32Driver::Activate(Window window) { ActivateWindow(Handle(window)); }
+
+void Win32Driver::ActivateAnotherProgram() {
+  if (other_program_ == nullptr) {
+    other_program_ = CreateWindowExW(0, L"Static", L"Another program",
+                                     WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                     nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  ActivateWindow(other_program_);
+}
+
+void Win32Driver::PressIn(Window window, Key key) {
+  Activate(window);
+  PressOn(Handle(window), key);
+}
+
+void Win32Driver::OpenList(Control list) {
+  Focus(list);
+  SendMessageW(ControlWindow(list), CB_SHOWDROPDOWN, TRUE, 0);
+  Pump();
+}
+
+bool Win32Driver::IsListOpen(Control list) const {
+  return SendMessageW(ControlWindow(list), CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+}
+
+namespace {
+
+// A dialog shown by this program: a window of the dialog class, not one
+// of the program's own windows.
+HWND ShownDialog() {
+  struct Search {
+    HWND found = nullptr;
+  } search;
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
+            ClassOf(window) != L"#32770") {
+          return TRUE;
+        }
+        reinterpret_cast<Search*>(data)->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace
+
+bool Win32Driver::EscapesARealDialog(const std::function<void()>& action) {
+  DialogRecorder::Stop();
+  std::atomic<bool> done{false};
+  std::atomic<bool> shown{false};
+  // A user, apart from the program, who waits for the dialog and presses
+  // Esc there.
+  std::thread user([&] {
+    for (int round = 0; round < 1000 && !done; ++round) {
+      HWND dialog = ShownDialog();
+      if (dialog != nullptr) {
+        Sleep(100);  // as long as a user takes to see it
+        PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(dialog, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0000001u));
+        shown = true;
+        break;
+      }
+      Sleep(20);
+    }
+  });
+  action();
+  done = true;
+  user.join();
+  Pump();
+  DialogRecorder::Start();
+  return shown;
 }
 
 void Win32Driver::Focus(Control control) {

@@ -33,6 +33,9 @@ class Win32Driver : public ui::testing::ViewDriver {
   ScreenRect WorkArea() const override;
   void MoveBy(ui::testing::Window window, int right, int down) override;
   void Close(ui::testing::Window window) override;
+  void Activate(ui::testing::Window window) override;
+  void ActivateAnotherProgram() override;
+  void PressIn(ui::testing::Window window, ui::testing::Key key) override;
   bool EndsTheProgram(const std::function<void()>& action) override;
 
   bool IsOfKind(Control control, ControlKind kind) const override;
@@ -59,6 +62,9 @@ class Win32Driver : public ui::testing::ViewDriver {
   void Press(ui::testing::Key key) override;
   void Focus(Control control) override;
   bool DropFiles(const std::vector<std::string>& paths, Control onto) override;
+  void OpenList(Control list) override;
+  bool IsListOpen(Control list) const override;
+  bool EscapesARealDialog(const std::function<void()>& action) override;
   ui::testing::AnsweredBox ClickAnsweringTheBox(Control button) override;
 
   std::vector<std::string> ReportLines() const override;
@@ -85,6 +91,14 @@ class Win32Driver : public ui::testing::ViewDriver {
   // Where typing into `control` goes: a list's text field, else the control.
   HWND Field(Control control) const;
   void Type(HWND field, std::string_view text);
+  // `key` pressed on the focused control, or on `window` where none has
+  // the focus.
+  void PressOn(HWND window, ui::testing::Key key);
+  // Makes `window` the active one and waits until Windows agrees.
+  void ActivateWindow(HWND window);
+
+  // The window of another program.
+  HWND other_program_ = nullptr;
 };
 
 // The text field of a list.
