@@ -7,7 +7,9 @@
 #include "ui/qt/form_builder.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Headless; a test may give the offscreen platform its options (a screen
+  // of another size).
+  if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
   QApplication::setApplicationName(rowlink::ui::qt::FromUtf8(rowlink::ui::kApplicationTitle));
