@@ -389,25 +389,23 @@ bool Win32Driver::IsListOpen(Control list) const {
 
 namespace {
 
+BOOL CALLBACK NoteDialog(HWND window, LPARAM found) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
+      ClassOf(window) != L"#32770") {
+    return TRUE;
+  }
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
 // A dialog shown by this program: a window of the dialog class, not one
 // of the program's own windows.
 HWND ShownDialog() {
-  struct Search {
-    HWND found = nullptr;
-  } search;
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
-            ClassOf(window) != L"#32770") {
-          return TRUE;
-        }
-        reinterpret_cast<Search*>(data)->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  HWND found = nullptr;
+  EnumWindows(NoteDialog, reinterpret_cast<LPARAM>(&found));
+  return found;
 }
 
 }  // namespace
