@@ -59,6 +59,11 @@ trap '"$wine_dir/wineserver" -k >/dev/null 2>&1 || true' EXIT
 # own start-up; a program of each width started alone first avoids that.
 timeout 300 "$wine_dir/wine64" cmd /c exit >/dev/null 2>&1 </dev/null
 timeout 300 "$wine_dir/wine32" 'C:\windows\syswow64\cmd.exe' /c exit >/dev/null 2>&1 </dev/null
+# The window tests at other densities set the prefix's density for their
+# run and set it back; one killed on its time-out could not, so every run
+# starts at the default density.
+timeout 300 "$wine_dir/wine64" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f \
+  >/dev/null 2>&1 </dev/null || true
 
 # Each build as its preset (CMakePresets.json) describes it: GoogleTest
 # built from Debian's sources, as its installed library is 64-bit Linux
