@@ -77,6 +77,8 @@ std::span<const NamedOption> NamedOptions();
 // The options that --help and --version are, valid only alone.
 inline constexpr std::string_view kHelpOption = "--help";
 inline constexpr std::string_view kVersionOption = "--version";
+// The short form of --help, the one option that begins with a single "-".
+inline constexpr std::string_view kShortHelpOption = "-h";
 
 // True for a parameter that is an option: one that begins with "--".
 bool IsOption(std::string_view parameter);

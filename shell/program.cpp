@@ -58,7 +58,8 @@ the defaults):
 Other options: rowlink --help, rowlink --version
 )"
 #ifdef ROWLINK_WITH_GUI
-         "Started without parameters, rowlink opens its window.\n"
+         "Started without parameters, rowlink opens its window; started with the name\n"
+         "of an existing file alone, it opens its window with that file as the input.\n"
 #endif
       ;
 }
@@ -66,7 +67,7 @@ Other options: rowlink --help, rowlink --version
 int RunProgram(std::span<const std::string> arguments, std::ostream& out, std::ostream& errors) {
   const std::span<const std::string> parameters =
       arguments.empty() ? arguments : arguments.subspan(1);
-  if (parameters.size() == 1 && (parameters[0] == kHelpOption || parameters[0] == "-h")) {
+  if (parameters.size() == 1 && (parameters[0] == kHelpOption || parameters[0] == kShortHelpOption)) {
     out << UsageText();
     return kExitSuccess;
   }

@@ -159,7 +159,8 @@ int NotOpened(std::ostream& errors, const std::string& reason) {
 
 }  // namespace
 
-int RunWindowModule(int& argc, char** argv, std::ostream& errors) {
+int RunWindowModule(int& argc, char** argv, const std::string& input_file,
+                    std::ostream& errors) {
   std::string path;
   if (std::string refusal = Refusal(WindowModulePath(), path); !refusal.empty()) {
     return NotOpened(errors, refusal);
@@ -174,7 +175,8 @@ int RunWindowModule(int& argc, char** argv, std::ostream& errors) {
   }
   // The module stays loaded until the process ends: Qt's own clean-up runs
   // at exit.
-  return reinterpret_cast<ui::WindowModuleEntry>(entry)(&argc, argv);
+  return reinterpret_cast<ui::WindowModuleEntry>(entry)(
+      &argc, argv, input_file.empty() ? nullptr : input_file.c_str());
 }
 
 }  // namespace rowlink

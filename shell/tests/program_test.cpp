@@ -248,6 +248,32 @@ TEST(ProgramTest, HelpVersionAndNoParameters) {
   EXPECT_TRUE(FileNames(dir.Path()).empty());
 }
 
+#ifdef ROWLINK_WITH_GUI
+// A file dropped on the program, or opened with it, arrives as its one
+// parameter: the window opens with it and stays until it is closed, and
+// nothing is written. One parameter that names no file, or a folder, is a
+// batch run as before (window_start_test.cpp has the whole rule).
+TEST(ProgramTest, OneParameterNamingAFileOpensTheWindow) {
+  TempDir dir;
+  WriteBytes(dir.File("clubs.txt"), "person;club\nann;chess\n");
+  std::filesystem::create_directory(testing::FromPathText(dir.File("folder")));
+  SetVariable("QT_QPA_PLATFORM", "offscreen");
+  const Result window = RunProgram(dir.Path(), {dir.File("clubs.txt")}, 3.0);
+  SetVariable("QT_QPA_PLATFORM", nullptr);
+  EXPECT_EQ(window.exit_code, -2) << window.errors;
+  EXPECT_EQ(window.out, "");
+  EXPECT_EQ(FileNames(dir.Path()), (Names{"clubs.txt", "folder"}));
+
+  for (const char* parameter : {"folder", "none.txt"}) {
+    const Result batch = RunProgram(dir.Path(), {parameter});
+    SCOPED_TRACE(Show({parameter}, batch));
+    EXPECT_EQ(batch.exit_code, 1);
+    EXPECT_EQ(batch.errors, Lines("Exception EConvertError in module rowlink: '''' is not a "
+                                  "valid integer value.\n"));
+  }
+}
+#endif
+
 #ifndef _WIN32
 // Under a file size limit (`ulimit -f`) the write fails rather than SIGXFSZ
 // ending the program: the run reports the file error and exits with 1, and

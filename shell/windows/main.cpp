@@ -1,11 +1,15 @@
 // The program on Windows, with its windows. It is a window program, which
 // a console does not wait for.
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/interrupt_cleanup.h"
+#include "shell/message_boxes.h"
 #include "shell/program.h"
+#include "shell/window_start.h"
 #include "shell/windows_arguments.h"
 #include "ui/window_entry.h"
 
@@ -15,9 +19,21 @@
 int main() {
   rowlink::InstallInterruptCleanup();
   const std::vector<std::string> arguments = rowlink::ProcessArguments();
-  // Without parameters it opens its windows; with them it writes to the
-  // console it was started from.
-  if (arguments.size() <= 1) return rowlink::ui::RunWindows();
-  rowlink::ui::UseParentConsole();
-  return rowlink::RunProgram(arguments, std::cout, std::cerr);
+  // Without parameters it opens its windows, and with a file to open (one
+  // dropped on the program, or opened with it) too.
+  if (arguments.size() <= 1) return rowlink::ui::RunWindows({});
+  if (const std::optional<std::string> file = rowlink::WindowInputFile(arguments)) {
+    return rowlink::ui::RunWindows(*file);
+  }
+  // A batch run writes to the console it was started from, or where its
+  // streams were redirected; started from Explorer or a shortcut it has
+  // neither, and shows its messages in boxes.
+  const rowlink::ui::ConsoleStreams console = rowlink::ui::UseParentConsole();
+  rowlink::BatchStream out(console.out, std::cout, [](std::string_view text) {
+    rowlink::ui::ShowBatchMessage(text, false);
+  });
+  rowlink::BatchStream errors(console.errors, std::cerr, [](std::string_view text) {
+    rowlink::ui::ShowBatchMessage(text, true);
+  });
+  return rowlink::RunProgram(arguments, out.Stream(), errors.Stream());
 }

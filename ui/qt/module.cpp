@@ -1,6 +1,6 @@
 // The window module's entry (kWindowModuleEntryName). The windows and Qt
 // live in this module, which the program loads only when started without
-// parameters.
+// parameters or with a file to open.
 #include "ui/window_entry.h"
 
 #include <unistd.h>
@@ -43,10 +43,11 @@ void EndOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const 
 
 // The module holds its own copy of the engine, whose files are the ones an
 // interrupt has to remove: its cleanup is the one installed.
-extern "C" __attribute__((visibility("default"))) int rowlink_run_windows(int* argc, char** argv) {
+extern "C" __attribute__((visibility("default"))) int rowlink_run_windows(int* argc, char** argv,
+                                                                           const char* input_file) {
   rowlink::InstallInterruptCleanup();
   g_qt_messages = qInstallMessageHandler(EndOnFatalMessage);
-  return rowlink::ui::qt::RunWindows(*argc, argv);
+  return rowlink::ui::qt::RunWindows(*argc, argv, input_file);
 }
 
 // The entry has the type the program calls it by.

@@ -1,5 +1,5 @@
 // The windows as the program on Windows runs them, linked in, and the
-// console of a batch run.
+// console or the message boxes of a batch run.
 #include "ui/window_entry.h"
 
 #include <windows.h>
@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <string_view>
 
 #include "ui/application_title.h"
 #include "ui/messages.h"
@@ -27,7 +29,7 @@ bool HasHandle(DWORD which) {
 
 }  // namespace
 
-int RunWindows() {
+int RunWindows(const std::string& input_file) {
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS;
@@ -41,17 +43,33 @@ int RunWindows() {
   }
   windows.ShowMainWindow();
   windows.form1_view.Focus(Control::Button1);
+  // As a file dropped on the window: the Report window opens below the
+  // main window, and an error box runs its own loop in front of it.
+  if (!input_file.empty()) windows.form1.FormDragDrop(input_file);
   return win32::RunMessageLoop();
 }
 
-void UseParentConsole() {
-  const bool out = HasHandle(STD_OUTPUT_HANDLE);
-  const bool errors = HasHandle(STD_ERROR_HANDLE);
-  if (out && errors) return;
-  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+ConsoleStreams UseParentConsole() {
+  ConsoleStreams streams{HasHandle(STD_OUTPUT_HANDLE), HasHandle(STD_ERROR_HANDLE)};
+  if (streams.out && streams.errors) return streams;
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return streams;
   // Only the streams that the caller left unset go to the console.
-  if (!out && std::freopen("CONOUT$", "w", stdout) != nullptr) std::cout.clear();
-  if (!errors && std::freopen("CONOUT$", "w", stderr) != nullptr) std::cerr.clear();
+  if (!streams.out && std::freopen("CONOUT$", "w", stdout) != nullptr) {
+    std::cout.clear();
+    streams.out = true;
+  }
+  if (!streams.errors && std::freopen("CONOUT$", "w", stderr) != nullptr) {
+    std::cerr.clear();
+    streams.errors = true;
+  }
+  return streams;
+}
+
+void ShowBatchMessage(std::string_view text, bool error) {
+  // No window of the program is open: the box is the task's own, and comes
+  // to the front, as the program was just started by the user.
+  MessageBoxW(nullptr, win32::Wide(text).c_str(), win32::Wide(kApplicationTitle).c_str(),
+              MB_OK | MB_SETFOREGROUND | (error ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
 }  // namespace rowlink::ui
