@@ -32,6 +32,7 @@ class FieldTable {
 
  private:
   friend int32_t SplitLine(std::string_view, std::string_view, FieldTable&, int32_t);
+  friend class CsvFieldWriter;  // SplitCsvRecord's way in (engine/csv_splitter.cpp)
   std::vector<std::string_view> fields_;  // index 0 stays empty
   int32_t count_ = 0;
 };

@@ -1,0 +1,128 @@
+#include "engine/cell_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace rowlink {
+namespace {
+
+TEST(CellRulesTest, TrimCutsBlanksAndTabsOnly) {
+  struct Case {
+    std::string cell, trimmed;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"ann", "ann"},
+      {"  ann  ", "ann"},
+      {"\tann\t", "ann"},
+      {" \t ann smith \t ", "ann smith"},  // blanks inside stay
+      {" \t ", ""},
+      {"\rann\n", "\rann\n"},              // line ends are no blanks
+      {"\vann\f", "\vann\f"},
+      {std::string("\0ann", 4), std::string("\0ann", 4)},
+      {"\xC2\xA0" "ann", "\xC2\xA0" "ann"},  // nor is a no-break space
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("[" + c.cell + "]");
+    EXPECT_EQ(TrimBlanksAndTabs(c.cell), c.trimmed);
+  }
+}
+
+TEST(CellRulesTest, NumbersAreReadWithAPointOrAComma) {
+  struct Case {
+    std::string cell;
+    std::optional<std::string> written;  // nothing: no number, and the cell stays
+  };
+  const Case cases[] = {
+      {"3", "3"},
+      {"007", "007"},
+      {"-12", "-12"},
+      {"+4", "+4"},
+      {"2.5", "2.5"},
+      {"2,5", "2.5"},
+      {"-0,75", "-0.75"},
+      {"+,5", "+.5"},
+      {".5", ".5"},
+      {"5.", "5."},
+      {"5,", "5."},
+      {"1e3", "1e3"},
+      {"1E-3", "1E-3"},
+      {"2,5e+10", "2.5e+10"},
+      {".5E2", ".5E2"},
+      {"123456789012345678901234567890", "123456789012345678901234567890"},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {" 3", std::nullopt},  // blanks are the Trim option's matter
+      {"3 ", std::nullopt},
+      {"-", std::nullopt},
+      {"+", std::nullopt},
+      {".", std::nullopt},
+      {",", std::nullopt},
+      {"-.", std::nullopt},
+      {"1.5.2", std::nullopt},
+      {"1,5,2", std::nullopt},
+      {"1.000,5", std::nullopt},  // thousands separators
+      {"1,000.5", std::nullopt},
+      {"1e", std::nullopt},
+      {"1e+", std::nullopt},
+      {"e5", std::nullopt},
+      {"1e5.5", std::nullopt},
+      {"1e,5", std::nullopt},
+      {"--1", std::nullopt},
+      {"+-1", std::nullopt},
+      {"inf", std::nullopt},
+      {"-Infinity", std::nullopt},
+      {"nan", std::nullopt},
+      {"NaN", std::nullopt},
+      {"0x1A", std::nullopt},
+      {"0x1p3", std::nullopt},
+      {"$1F", std::nullopt},
+      {"12abc", std::nullopt},
+      {"1 000", std::nullopt},
+      {"3\r", std::nullopt},
+      {"\xD9\xA3", std::nullopt},  // an Arabic-Indic digit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("[" + c.cell + "]");
+    std::string cell = c.cell;
+    EXPECT_EQ(MakeNumberWithPoint(cell), c.written.has_value());
+    EXPECT_EQ(cell, c.written.value_or(c.cell));
+  }
+}
+
+TEST(CellRulesTest, NamesLoseWhatTheNetworkFileCannotHold) {
+  struct Case {
+    std::string name, written;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"ann", "ann"},
+      {"O'Brien", "O'Brien"},
+      {"the \"Dutch\" club", "the 'Dutch' club"},
+      {"\"", "'"},
+      {"ann\nsmith", "ann smith"},
+      {"ann\r\nsmith", "ann smith"},  // one line break, one blank
+      {"ann\rsmith", "ann smith"},
+      {"ann\n\rsmith", "ann  smith"},  // LF, then a lone CR: two line breaks
+      {"ann\r\r\nsmith", "ann  smith"},
+      {"\r\n", " "},
+      {"ann\r", "ann "},
+      {"ann\tsmith", "ann smith"},
+      {"\t\"\r\n\"\t", " ' ' "},
+      {std::string("a\0\x1b\xe9", 4), std::string("a\0\x1b\xe9", 4)},  // other bytes stay
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("[" + c.name + "]");
+    std::string buffer = c.name + "~~";  // bytes behind the name must stay
+    std::span<char> name(buffer.data(), c.name.size());
+    EXPECT_EQ(MakeNameWritable(name), c.written != c.name);
+    EXPECT_EQ(name.data(), buffer.data());
+    EXPECT_EQ(std::string(name.data(), name.size()), c.written);
+    EXPECT_EQ(buffer.substr(buffer.size() - 2), "~~");
+  }
+}
+
+}  // namespace
+}  // namespace rowlink
