@@ -1,0 +1,306 @@
+#include "engine/tie_merger.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace rowlink {
+namespace {
+
+using Kind = TieMerger::TieKind;
+
+struct InputTie {
+  int32_t first, second;
+  std::string value;
+};
+
+// What the merger said of a tie: "F0" first with index 0, "D0" a duplicate
+// of index 0, "N" no number.
+std::string Said(const TieMerger::Tie& tie) {
+  switch (tie.Kind) {
+    case Kind::First:
+      return "F" + std::to_string(tie.Index);
+    case Kind::Duplicate:
+      return "D" + std::to_string(tie.Index);
+    case Kind::NotNumber:
+      return "N";
+  }
+  return "?";
+}
+
+std::vector<std::string> AddAll(TieMerger& merger, const std::vector<InputTie>& ties) {
+  std::vector<std::string> said;
+  for (const InputTie& tie : ties) said.push_back(Said(merger.Add(tie.first, tie.second, tie.value)));
+  return said;
+}
+
+std::vector<std::string> Values(TieMerger& merger) {
+  std::vector<std::string> values;
+  for (uint32_t index = 0; index < merger.Size(); ++index) {
+    values.emplace_back(merger.Value(index));
+  }
+  return values;
+}
+
+const char* Name(NetworkKind kind) {
+  switch (kind) {
+    case NetworkKind::Undirected:
+      return "undirected";
+    case NetworkKind::Directed:
+      return "directed";
+    case NetworkKind::TwoMode:
+      return "2-mode";
+  }
+  return "?";
+}
+
+TEST(TieMergerTest, TheKindOfNetworkSaysWhichTiesAreDuplicates) {
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  const std::vector<InputTie> ties = {
+      {1, 2, ""}, {2, 1, ""}, {1, 2, ""}, {3, 3, ""}, {3, 3, ""},
+      {kMost, 1, ""}, {1, kMost, ""}, {2, 3, ""}, {2, 1, ""},
+  };
+  struct Case {
+    NetworkKind kind;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      // Either order is one tie.
+      {NetworkKind::Undirected, {"F0", "D0", "D0", "F1", "D1", "F2", "D2", "F3", "D0"}},
+      // Only the same order is; so in a 2-mode network, where the second
+      // number counts within the second mode.
+      {NetworkKind::Directed, {"F0", "F1", "D0", "F2", "D2", "F3", "F4", "F5", "D1"}},
+      {NetworkKind::TwoMode, {"F0", "F1", "D0", "F2", "D2", "F3", "F4", "F5", "D1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Name(c.kind));
+    TieMerger merger(c.kind, MergeWay::First, ValueKind::NoValue);
+    EXPECT_EQ(AddAll(merger, ties), c.said);
+    EXPECT_EQ(merger.Size(), static_cast<uint32_t>(c.kind == NetworkKind::Undirected ? 4 : 6));
+  }
+}
+
+TEST(TieMergerTest, EachWayMergesTheValues) {
+  // Ties 1-2 (in both orders) and 1-3, in an undirected network.
+  const auto ties = [](std::vector<std::string> cells) {
+    std::vector<InputTie> list = {{1, 2, ""}, {2, 1, ""}, {1, 3, ""}, {1, 2, ""}, {1, 2, ""}};
+    for (size_t i = 0; i < list.size(); ++i) list[i].value = cells[i];
+    return list;
+  };
+  const std::vector<InputTie> decimal = ties({"2.50", "0.1", "-4", "0.2", "7e-1"});
+  const std::vector<InputTie> commas = ties({"2,50", "0,1", "-4", " 0,2 ", "7e-1"});
+  const std::vector<InputTie> cancelling = ties({"1.5", "-2", "1", "0.5", "0"});
+  const std::vector<InputTie> words = ties({"a", "b", "", "c", "N/A"});
+  struct Case {
+    const char* name;
+    MergeWay way;
+    ValueKind values;
+    DecimalMarks marks;
+    const std::vector<InputTie>& ties;
+    std::vector<std::string> merged;
+  };
+  const Case cases[] = {
+      {"sum", MergeWay::Sum, ValueKind::FromColumn, DecimalMarks::Point, decimal, {"3.5", "-4"}},
+      {"sum, decimal commas", MergeWay::Sum, ValueKind::FromColumn, DecimalMarks::PointOrComma,
+       commas, {"3.5", "-4"}},
+      {"sum to zero", MergeWay::Sum, ValueKind::FromColumn, DecimalMarks::Point, cancelling,
+       {"0", "1"}},
+      {"count reads no cell", MergeWay::Count, ValueKind::FromColumn, DecimalMarks::Point, words,
+       {"4", "1"}},
+      {"largest", MergeWay::Max, ValueKind::FromColumn, DecimalMarks::Point, decimal, {"2.5", "-4"}},
+      {"largest, decimal commas", MergeWay::Max, ValueKind::FromColumn,
+       DecimalMarks::PointOrComma, commas, {"2.5", "-4"}},
+      {"smallest", MergeWay::Min, ValueKind::FromColumn, DecimalMarks::Point, decimal, {"0.1", "-4"}},
+      {"smallest of a cancelling column", MergeWay::Min, ValueKind::FromColumn,
+       DecimalMarks::Point, cancelling, {"-2", "1"}},
+      {"first", MergeWay::First, ValueKind::FromColumn, DecimalMarks::Point, decimal,
+       {"2.5", "-4"}},
+      // With the constant value every tie is worth 1; the cells are not read.
+      {"sum of the constant", MergeWay::Sum, ValueKind::ConstantOne, DecimalMarks::Point, words,
+       {"4", "1"}},
+      {"count of the constant", MergeWay::Count, ValueKind::ConstantOne, DecimalMarks::Point,
+       words, {"4", "1"}},
+      {"largest of the constant", MergeWay::Max, ValueKind::ConstantOne, DecimalMarks::Point,
+       words, {"1", "1"}},
+      {"smallest of the constant", MergeWay::Min, ValueKind::ConstantOne, DecimalMarks::Point,
+       words, {"1", "1"}},
+      {"first of the constant", MergeWay::First, ValueKind::ConstantOne, DecimalMarks::Point,
+       words, {"1", "1"}},
+      // Without a value part the ties are only made distinct.
+      {"sum, no value", MergeWay::Sum, ValueKind::NoValue, DecimalMarks::Point, words, {"", ""}},
+      {"count, no value", MergeWay::Count, ValueKind::NoValue, DecimalMarks::Point, words,
+       {"", ""}},
+      {"first, no value", MergeWay::First, ValueKind::NoValue, DecimalMarks::Point, words,
+       {"", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TieMerger merger(NetworkKind::Undirected, c.way, c.values, c.marks);
+    EXPECT_EQ(AddAll(merger, c.ties), (std::vector<std::string>{"F0", "D0", "F1", "D0", "D0"}));
+    EXPECT_EQ(Values(merger), c.merged);
+  }
+}
+
+// A cell that is no number is refused wherever it stands, and the merger
+// takes nothing from it: a caller may stop or go on.
+TEST(TieMergerTest, AValueThatIsNoNumberChangesNothing) {
+  struct Case {
+    const char* name;
+    MergeWay way;
+    DecimalMarks marks;
+    std::vector<InputTie> ties;
+    std::vector<std::string> said;
+    std::vector<std::string> merged;
+  };
+  const Case cases[] = {
+      {"a first tie", MergeWay::Sum, DecimalMarks::Point,
+       {{1, 2, "N/A"}, {1, 2, "2"}, {1, 3, "1"}}, {"N", "F0", "F1"}, {"2", "1"}},
+      {"an empty cell", MergeWay::First, DecimalMarks::Point,
+       {{1, 2, ""}, {1, 2, "  "}, {1, 2, "5"}}, {"N", "N", "F0"}, {"5"}},
+      {"a later tie", MergeWay::Sum, DecimalMarks::Point,
+       {{1, 2, "2"}, {2, 1, "x"}, {1, 2, "3"}}, {"F0", "N", "D0"}, {"5"}},
+      {"a later tie of the first way", MergeWay::First, DecimalMarks::Point,
+       {{1, 2, "2"}, {1, 2, "two"}}, {"F0", "N"}, {"2"}},
+      {"a later tie of the largest", MergeWay::Max, DecimalMarks::Point,
+       {{1, 2, "2"}, {1, 2, "9 9"}, {1, 2, "1"}}, {"F0", "N", "D0"}, {"2"}},
+      {"a later tie of the smallest", MergeWay::Min, DecimalMarks::Point,
+       {{1, 2, "2"}, {1, 2, "-inf"}}, {"F0", "N"}, {"2"}},
+      {"a decimal comma without commas", MergeWay::Sum, DecimalMarks::Point,
+       {{1, 2, "2,5"}, {1, 2, "1.5"}}, {"N", "F0"}, {"1.5"}},
+      {"thousands separators", MergeWay::Sum, DecimalMarks::PointOrComma,
+       {{1, 2, "1,000.5"}, {1, 2, "1"}, {1, 2, "0x1A"}}, {"N", "F0", "N"}, {"1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TieMerger merger(NetworkKind::Undirected, c.way, ValueKind::FromColumn, c.marks);
+    EXPECT_EQ(AddAll(merger, c.ties), c.said);
+    EXPECT_EQ(Values(merger), c.merged);
+  }
+}
+
+// Pairs spread over many vertices, each given three times in a shuffled
+// order, with the sum of known values: the table grows many times while
+// the indices of the first ties and the values stay.
+TEST(TieMergerTest, GrowingKeepsIndicesAndValues) {
+  std::mt19937 random(25);
+  constexpr int kPairs = 150000;
+  struct Pair {
+    int32_t first, second;
+  };
+  std::vector<Pair> pairs;
+  for (int n = 0; n < kPairs; ++n) {
+    // Neighbouring numbers, as a file's vertices are numbered in order.
+    pairs.push_back({n / 7 + 1, n % 7 + n / 7 + 2});
+  }
+  struct Input {
+    uint32_t pair;
+    int value;
+  };
+  std::vector<Input> inputs;
+  for (uint32_t p = 0; p < kPairs; ++p) {
+    for (int copy = 0; copy < 3; ++copy) inputs.push_back({p, static_cast<int>(p % 1000) + copy});
+  }
+  std::shuffle(inputs.begin(), inputs.end(), random);
+
+  for (const NetworkKind kind : {NetworkKind::Undirected, NetworkKind::Directed}) {
+    SCOPED_TRACE(Name(kind));
+    TieMerger merger(kind, MergeWay::Sum, ValueKind::FromColumn);
+    std::vector<int64_t> index_of(kPairs, -1);
+    std::vector<uint32_t> pair_of;
+    int faults = 0;
+    for (size_t n = 0; n < inputs.size() && faults < 10; ++n) {
+      const Input& input = inputs[n];
+      const Pair& pair = pairs[input.pair];
+      // The undirected network gets every other tie in the other order.
+      const bool turned = kind == NetworkKind::Undirected && n % 2 == 1;
+      const TieMerger::Tie tie = merger.Add(turned ? pair.second : pair.first,
+                                            turned ? pair.first : pair.second,
+                                            std::to_string(input.value));
+      if (index_of[input.pair] < 0) {
+        index_of[input.pair] = tie.Index;
+        pair_of.push_back(input.pair);
+        if (tie.Kind != Kind::First || tie.Index != pair_of.size() - 1) {
+          ADD_FAILURE() << "tie " << n << ": " << Said(tie) << ", a first one expected";
+          ++faults;
+        }
+      } else if (tie.Kind != Kind::Duplicate || tie.Index != index_of[input.pair]) {
+        ADD_FAILURE() << "tie " << n << ": " << Said(tie) << ", a duplicate of "
+                      << index_of[input.pair] << " expected";
+        ++faults;
+      }
+    }
+    ASSERT_EQ(merger.Size(), static_cast<uint32_t>(kPairs));
+    for (uint32_t index = 0; index < merger.Size() && faults < 10; ++index) {
+      const std::string expected = std::to_string(3 * (pair_of[index] % 1000) + 3);
+      if (merger.Value(index) != expected) {
+        ADD_FAILURE() << "index " << index << ": " << merger.Value(index) << ", not " << expected;
+        ++faults;
+      }
+    }
+    // Pairs of neighbouring numbers do not pile up in one stretch of the
+    // table: at three quarters full, random places give runs of a few
+    // hundred slots at most, a hash that keeps the numbers' order thousands.
+    EXPECT_LT(merger.LongestProbe(), 1000u);
+  }
+}
+
+// The memory that the README states: at most 16 bytes a distinct tie for
+// the pairs and the table, whenever the table has just grown or is about
+// to, plus the values; and the pairs go when the second pass needs only
+// the values.
+TEST(TieMergerTest, MemoryStaysWithinSixteenBytesADistinctTieAndTheValue) {
+  struct Case {
+    const char* name;
+    MergeWay way;
+    ValueKind values;
+    size_t value_bytes;
+  };
+  const Case cases[] = {
+      {"no value", MergeWay::Sum, ValueKind::NoValue, 0},
+      {"counts", MergeWay::Count, ValueKind::FromColumn, 4},
+      {"numbers", MergeWay::Max, ValueKind::FromColumn, 16},
+  };
+  // What does not grow with the ties: the first table, and one chunk of
+  // each list begun and not yet full.
+  constexpr size_t kFixed = 4096 + (1 << 14) * (8 + 16) + 4096;
+  constexpr int32_t kTies = 1 << 21;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TieMerger merger(NetworkKind::Directed, c.way, c.values);
+    size_t most = 0;
+    for (int32_t n = 0; n < kTies; ++n) {
+      merger.Add(n / 1000 + 1, n % 1000 + 1, "2.5");
+      const size_t ties = static_cast<size_t>(n) + 1;
+      const size_t bytes = merger.AllocatedBytes();
+      if (bytes > (16 + c.value_bytes) * ties + kFixed) {
+        FAIL() << bytes << " bytes for " << ties << " distinct ties";
+      }
+      most = std::max(most, bytes);
+    }
+    ASSERT_EQ(merger.Size(), static_cast<uint32_t>(kTies));
+    // Beyond the fixed part the table really is held within its bounds.
+    EXPECT_GE(most, (8 + 5 + c.value_bytes) * kTies);
+    merger.ReleasePairs();
+    EXPECT_LE(merger.AllocatedBytes(), c.value_bytes * kTies + kFixed);
+    EXPECT_EQ(merger.Value(kTies - 1), c.values == ValueKind::NoValue ? "" : c.way == MergeWay::Count ? "1" : "2.5");
+  }
+}
+
+// A count beyond the 32 bits kept in place; the tests lower that limit.
+TEST(TieMergerTest, CountsGoBeyondTheCountKeptInPlace) {
+  for (const ValueKind values : {ValueKind::FromColumn, ValueKind::ConstantOne}) {
+    TieMerger merger(NetworkKind::Undirected, MergeWay::Count, values, DecimalMarks::Point, 3);
+    for (int n = 0; n < 7; ++n) merger.Add(1, 2, "");
+    for (int n = 0; n < 3; ++n) merger.Add(2, 3, "");
+    merger.Add(4, 3, "");
+    EXPECT_EQ(Values(merger), (std::vector<std::string>{"7", "3", "1"}));
+  }
+}
+
+}  // namespace
+}  // namespace rowlink

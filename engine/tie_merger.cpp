@@ -1,0 +1,264 @@
+#include "engine/tie_merger.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/random_seed.h"
+#include "engine/text.h"
+
+namespace rowlink {
+namespace {
+
+constexpr size_t kInitialSlots = 1024;
+
+// The table grows by half when it would be more than four fifths full, so
+// that it stays at least 53 % full: with 4-byte slots that is 5 to 7.5
+// bytes a tie, where doubling would go up to 10. Linear probing at 80 %
+// still finds most pairs within the cache line it starts in.
+size_t GrowAt(size_t slots) { return slots / 5 * 4; }
+// The slot bits that an index plus one up to `most` needs; the rest hold hash bits.
+uint32_t IndexMask(size_t most) {
+  const auto bits = static_cast<int>(std::bit_width(static_cast<uint64_t>(most)));
+  return bits >= 32 ? 0xffffffffu : (uint32_t{1} << bits) - 1;
+}
+size_t Grown(size_t slots) { return slots + slots / 2; }
+
+#ifdef __SIZEOF_INT128__
+__extension__ typedef unsigned __int128 Product;
+
+void Multiply(uint64_t a, uint64_t b, uint64_t& low, uint64_t& high) {
+  const Product product = static_cast<Product>(a) * b;
+  low = static_cast<uint64_t>(product);
+  high = static_cast<uint64_t>(product >> 64);
+}
+#else
+// Without a 128-bit product, the four products of 32 by 32 bits are xored,
+// two to a half, one of each pair rotated, as the vertex registry's hash
+// does on 32-bit processors.
+uint64_t Wide(uint32_t a, uint32_t b) { return static_cast<uint64_t>(a) * b; }
+uint64_t Rotate32(uint64_t x) { return x << 32 | x >> 32; }
+
+void Multiply(uint64_t a, uint64_t b, uint64_t& low, uint64_t& high) {
+  const uint32_t a0 = static_cast<uint32_t>(a), a1 = static_cast<uint32_t>(a >> 32);
+  const uint32_t b0 = static_cast<uint32_t>(b), b1 = static_cast<uint32_t>(b >> 32);
+  low = Wide(a0, b0) ^ Rotate32(Wide(a0, b1));
+  high = Wide(a1, b1) ^ Rotate32(Wide(a1, b0));
+}
+#endif
+
+}  // namespace
+
+template <class Value>
+void TieMerger::Chunks<Value>::Reserve(uint32_t index) {
+  if (index % kSize != 0 || index / kSize < chunks_.size()) return;
+  // The chunk is made first: should the list fail to grow, it goes again.
+  auto chunk = std::make_unique_for_overwrite<Value[]>(kSize);
+  chunks_.push_back(std::move(chunk));
+}
+
+TieMerger::Kept TieMerger::KeptFor(MergeWay way, ValueKind values) {
+  switch (values) {
+    case ValueKind::NoValue:
+      return Kept::Nothing;
+    case ValueKind::ConstantOne:
+      // Every value is 1: its sum is the count, and every other way gives 1.
+      return way == MergeWay::Sum || way == MergeWay::Count ? Kept::Count : Kept::Nothing;
+    case ValueKind::FromColumn:
+      return way == MergeWay::Count ? Kept::Count : Kept::Number;
+  }
+  return Kept::Nothing;
+}
+
+TieMerger::TieMerger(NetworkKind kind, MergeWay way, ValueKind values, DecimalMarks marks,
+                     uint32_t largest_count_in_place)
+    : kind_(kind),
+      way_(way),
+      values_(values),
+      marks_(marks),
+      largest_count_in_place_(std::min<uint32_t>(largest_count_in_place, 0xfffffffe)),
+      kept_(KeptFor(way, values)),
+      slot_block_(kInitialSlots * sizeof(Slot)),
+      slots_(reinterpret_cast<Slot*>(slot_block_.Data())),
+      slot_count_(kInitialSlots),
+      grow_at_(GrowAt(kInitialSlots)),
+      index_mask_(IndexMask(grow_at_)) {
+  // splitmix64 steps spread the system's 64 random bits over the four keys.
+  uint64_t state = RandomSeed();
+  for (uint64_t& key : keys_) {
+    uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    key = z ^ (z >> 31);
+  }
+}
+
+// Two products, each of two words that a key enters, as the vertex
+// registry hashes a name of up to 16 bytes: the first mixes the two vertex
+// numbers, the second the halves of the first. With a key in both factors
+// no pair makes a product 0 whatever the key, so which pairs collide
+// depends on the key alone.
+uint64_t TieMerger::Hash(Key key) const {
+  uint64_t low, high;
+  Multiply(key.first ^ keys_[0], key.second ^ keys_[1], low, high);
+  uint64_t low2, high2;
+  Multiply(low ^ keys_[2], high ^ keys_[3], low2, high2);
+  return low2 ^ high2;
+}
+
+void TieMerger::Place(uint32_t index, uint64_t hash) {
+  size_t i = Home(hash);
+  while (slots_[i] != 0) {
+    if (++i == slot_count_) i = 0;
+  }
+  slots_[i] = SlotOf(index, hash);
+}
+
+TieMerger::Tie TieMerger::Add(int32_t first, int32_t second, std::string_view value) {
+  const Key key = Pair(first, second);
+  const uint64_t hash = Hash(key);
+  const uint32_t hash_bits = SlotOf(0, hash) & ~index_mask_;
+  for (size_t i = Home(hash);; i = i + 1 == slot_count_ ? 0 : i + 1) {
+    const Slot slot = slots_[i];
+    if (slot == 0) break;
+    if ((slot & ~index_mask_) != hash_bits) continue;
+    const uint32_t index = (slot & index_mask_) - 1;
+    if (pairs_[index] == key) {
+      if (!MergeInto(index, value)) return Tie{TieKind::NotNumber, 0};
+      return Tie{TieKind::Duplicate, index};
+    }
+  }
+
+  // A new distinct tie. Whatever may fail comes before anything changes
+  // that a caller could see: the cell, the room for the pair and the value,
+  // the table's growth. A chunk made for a tie that then fails is used by
+  // the next one.
+  Decimal number;
+  if (kept_ == Kept::Number && !Read(value, number)) return Tie{TieKind::NotNumber, 0};
+  if (size_ == kMaxTies) throw std::bad_alloc();
+  const uint32_t index = size_;
+  pairs_.Reserve(index);
+  if (kept_ == Kept::Count) counts_.Reserve(index);
+  if (kept_ == Kept::Number) numbers_.Reserve(index);
+  if (size_ + size_t{1} > grow_at_) Grow();
+  pairs_[index] = key;
+  if (kept_ == Kept::Count) counts_[index] = 1;
+  if (kept_ == Kept::Number) numbers_[index] = number;
+  Place(index, hash);
+  ++size_;
+  return Tie{TieKind::First, index};
+}
+
+bool TieMerger::Read(std::string_view cell, Decimal& number) const {
+  const std::optional<Decimal> read = Decimal::Parse(cell, marks_);
+  if (!read) return false;
+  number = *read;
+  return true;
+}
+
+bool TieMerger::MergeInto(uint32_t index, std::string_view cell) {
+  switch (kept_) {
+    case Kept::Nothing:
+      return true;
+    case Kept::Count:
+      CountOneMore(index);
+      return true;
+    case Kept::Number:
+      break;
+  }
+  Decimal number;
+  if (!Read(cell, number)) return false;
+  Decimal& kept = numbers_[index];
+  switch (way_) {
+    case MergeWay::Sum:
+      // Fewer than 2^64 values below 10^100 add up to less than 10^120, far
+      // below the largest Decimal: a sum that fails is a fault of the program.
+      if (!kept.Add(number)) throw std::logic_error("a sum of tie values out of range");
+      break;
+    case MergeWay::Max:
+      if (Compare(number, kept) > 0) kept = number;
+      break;
+    case MergeWay::Min:
+      if (Compare(number, kept) < 0) kept = number;
+      break;
+    case MergeWay::Count:
+    case MergeWay::First:
+      break;
+  }
+  return true;
+}
+
+void TieMerger::CountOneMore(uint32_t index) {
+  uint32_t& count = counts_[index];
+  if (count < largest_count_in_place_) {
+    ++count;
+    return;
+  }
+  // Counts beyond 32 bits come from billions of lines of one tie, a file of
+  // tens of gigabytes: rare enough for a map beside the chunks.
+  if (count == largest_count_in_place_) {
+    large_counts_.emplace(index, uint64_t{count} + 1);  // may throw; nothing changed then
+    count = largest_count_in_place_ + 1;
+    return;
+  }
+  ++large_counts_[index];
+}
+
+void TieMerger::Grow() {
+  const size_t count = Grown(slot_count_);
+  // Slot numbers stay below 2^32, where the home slot's product leaves them.
+  if (count > 0xffffffffu || count > SIZE_MAX / sizeof(Slot)) throw std::bad_alloc();
+  HugeBlock old_block = std::exchange(slot_block_, HugeBlock(count * sizeof(Slot)));
+  slots_ = reinterpret_cast<Slot*>(slot_block_.Data());
+  slot_count_ = count;
+  grow_at_ = GrowAt(count);
+  index_mask_ = IndexMask(grow_at_);
+  // The pairs in index order: read one after the other, not at random as
+  // the old table would be.
+  for (uint32_t index = 0; index < size_; ++index) Place(index, Hash(pairs_[index]));
+}
+
+void TieMerger::ReleasePairs() {
+  slot_block_ = HugeBlock();
+  slots_ = nullptr;
+  slot_count_ = 0;
+  grow_at_ = 0;
+  pairs_.Clear();
+}
+
+std::string_view TieMerger::Value(uint32_t index) {
+  switch (kept_) {
+    case Kept::Nothing:
+      return values_ == ValueKind::NoValue ? std::string_view() : std::string_view("1");
+    case Kept::Count: {
+      const uint32_t in_place = counts_[index];
+      const uint64_t count =
+          in_place <= largest_count_in_place_ ? in_place : large_counts_.at(index);
+      return std::string_view(text_, FormatDecimal(static_cast<int64_t>(count), text_) - text_);
+    }
+    case Kept::Number:
+      return std::string_view(text_, numbers_[index].Format(text_) - text_);
+  }
+  return std::string_view();
+}
+
+size_t TieMerger::AllocatedBytes() const {
+  return slot_block_.Size() + pairs_.AllocatedBytes() + counts_.AllocatedBytes() +
+         numbers_.AllocatedBytes() + large_counts_.size() * (sizeof(uint32_t) + sizeof(uint64_t));
+}
+
+size_t TieMerger::LongestProbe() const {
+  size_t longest = 0;
+  for (size_t i = 0; i < slot_count_; ++i) {
+    const Slot slot = slots_[i];
+    if (slot == 0) continue;
+    const size_t home = Home(Hash(pairs_[(slot & index_mask_) - 1]));
+    longest = std::max(longest, i >= home ? i - home : i + slot_count_ - home);
+  }
+  return longest;
+}
+
+}  // namespace rowlink

@@ -1,0 +1,219 @@
+// Merging duplicate ties: which ties of a run join two vertices that an
+// earlier tie already joined, and the value that each distinct tie gets
+// from all of its ties.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/conversion_settings.h"
+#include "engine/decimal_value.h"
+#include "engine/huge_pages.h"
+
+namespace rowlink {
+
+// How the ties of one pair of vertices become one tie's value.
+enum class MergeWay {
+  Sum,    // the sum of the values
+  Count,  // the number of ties
+  Max,    // the largest value
+  Min,    // the smallest value
+  First,  // the first tie's value
+};
+
+// Which ties join the same vertices.
+enum class NetworkKind {
+  Undirected,  // 1-mode: a–b and b–a
+  Directed,    // 1-mode: a→b only; b→a is another tie
+  TwoMode,     // a first-mode vertex and a second-mode one, each numbered within its mode
+};
+
+inline NetworkKind NetworkKindOf(const ConversionSettings& settings) {
+  if (settings.TwoMode) return NetworkKind::TwoMode;
+  return settings.Undirected ? NetworkKind::Undirected : NetworkKind::Directed;
+}
+
+// Takes a run's ties in input order and tells of each whether it is the
+// first of its pair of vertices, giving each first one the next distinct
+// index, 0, 1, 2, ..., or a duplicate of an earlier one; meanwhile it
+// merges the values of each pair's ties as its way says. Afterwards Value
+// gives the text to write for each distinct tie.
+//
+// The values, by the run's ValueKind:
+// - FromColumn: each tie's value cell, read by Decimal::Parse. With Sum,
+//   Max, Min and First every tie's cell must be a number, later ones too,
+//   so that a column of something else is found wherever it starts; Count
+//   reads no cell.
+// - ConstantOne: every tie has the value 1, so Sum and Count give the
+//   number of ties and the others give 1.
+// - NoValue: the ties have no value part, and merging only drops the
+//   duplicates.
+//
+// Memory grows with the distinct ties only, and stays within 16 bytes a
+// distinct tie before the values: the pairs of vertex numbers, 8 bytes a
+// tie, in chunks in index order that are never moved; and an
+// open-addressing table (linear probing, kept from 53 % to 80 % full) of
+// 4-byte slots, each an index into the pairs and as many bits of the
+// pair's hash as the indices leave free, so that most slots of other pairs
+// are passed over without reading their pair: 5 to 7.5 bytes a tie. The
+// values then come in chunks, in index order: 4 bytes a tie for Sum with
+// ConstantOne and for Count, 16 (a Decimal) for Sum, Max, Min and First
+// with FromColumn, and nothing otherwise. While the table grows, the old
+// one and the new one, 1.5 times its size, are held for a moment. A tie
+// allocates nothing but when the table grows or a chunk is full. When
+// memory runs out, Add throws std::bad_alloc and the merger is as it was
+// before the call; so it is when it would hold more than kMaxTies
+// distinct ties.
+//
+// Where the table places a pair depends on a key drawn at random for each
+// merger, so that an input cannot choose pairs that collide; the indices
+// and values never depend on it. Not thread-safe: one thread feeds it.
+class TieMerger {
+ public:
+  enum class TieKind {
+    First,      // the first tie of its pair: a new distinct tie
+    Duplicate,  // a later tie of a pair seen before
+    NotNumber,  // its value cell is no number; the merger took nothing from it
+  };
+  struct Tie {
+    TieKind Kind;
+    uint32_t Index;  // First and Duplicate: the distinct tie's index
+  };
+
+  static constexpr uint32_t kMaxTies = 0xfffffffe;
+
+  // `marks` says how value cells are read. A count above
+  // `largest_count_in_place` is kept apart from the others' 32 bits;
+  // tests lower it to reach that without four billion ties.
+  TieMerger(NetworkKind kind, MergeWay way, ValueKind values,
+            DecimalMarks marks = DecimalMarks::Point,
+            uint32_t largest_count_in_place = 0xfffffffe);
+  TieMerger(const TieMerger&) = delete;
+  TieMerger& operator=(const TieMerger&) = delete;
+
+  // Asks the processor to fetch the slot where the lookup of the pair
+  // starts, for an Add that follows a few ties later.
+  void Prefetch(int32_t first, int32_t second) const {
+#if defined(__GNUC__) || defined(__clang__)
+    if (slots_ != nullptr) __builtin_prefetch(&slots_[Home(Hash(Pair(first, second)))]);
+#else
+    (void)first;
+    (void)second;
+#endif
+  }
+
+  // Takes the next tie of the input: the vertex numbers of its ends (from 1;
+  // in a 2-mode network the second is numbered within its mode) and its
+  // value cell, which is read only when the values come from a column and
+  // the way needs them. The view need not outlive the call. Throws
+  // std::bad_alloc, see above. Not after ReleasePairs.
+  Tie Add(int32_t first, int32_t second, std::string_view value);
+
+  // How many distinct ties there are.
+  uint32_t Size() const { return size_; }
+
+  // Frees the table and the pairs, which Value does not need, so that the
+  // second pass of a run holds only the values.
+  void ReleasePairs();
+
+  // The text of the merged value of distinct tie `index` (below Size()), as
+  // the tie line shows it behind a blank: the number without trailing zeros,
+  // never in exponent form; empty when the ties have no value part. The
+  // view lasts until the next call.
+  std::string_view Value(uint32_t index);
+
+  // What the merger has allocated, in bytes; for tests.
+  size_t AllocatedBytes() const;
+  // The longest way, in slots, from the slot where a pair's lookup starts
+  // to the slot that holds it: small for any pairs unless their hashes
+  // collide. Reads the whole table; for tests.
+  size_t LongestProbe() const;
+
+ private:
+  // A slot of the table: 0 when free, else the distinct tie's index plus
+  // one in the low `index_bits_` bits and hash bits above them.
+  using Slot = uint32_t;
+  struct Key {
+    uint32_t first, second;
+    bool operator==(const Key&) const = default;
+  };
+  // The values of the distinct ties in index order, in chunks that are
+  // never moved.
+  template <class Value>
+  class Chunks {
+   public:
+    Value& operator[](uint32_t index) { return chunks_[index / kSize][index % kSize]; }
+    const Value& operator[](uint32_t index) const {
+      return chunks_[index / kSize][index % kSize];
+    }
+    // Makes room for value `index`, the one behind the last; may throw
+    // std::bad_alloc, and then changes nothing.
+    void Reserve(uint32_t index);
+    size_t AllocatedBytes() const {
+      return chunks_.size() * kSize * sizeof(Value) + chunks_.capacity() * sizeof(chunks_[0]);
+    }
+    void Clear() { std::vector<std::unique_ptr<Value[]>>().swap(chunks_); }
+
+   private:
+    static constexpr uint32_t kSize = 1 << 14;
+    std::vector<std::unique_ptr<Value[]>> chunks_;
+  };
+  // What the merger keeps of each distinct tie's value.
+  enum class Kept { Nothing, Count, Number };
+  static Kept KeptFor(MergeWay way, ValueKind values);
+
+  Key Pair(int32_t first, int32_t second) const {
+    const auto a = static_cast<uint32_t>(first), b = static_cast<uint32_t>(second);
+    if (kind_ == NetworkKind::Undirected && b < a) return Key{b, a};
+    return Key{a, b};
+  }
+  // 64 bits: the high half chooses the home slot, the low half gives the
+  // slot's hash bits, so that pairs that share a stretch of the table still
+  // differ in those.
+  uint64_t Hash(Key key) const;
+  size_t Home(uint64_t hash) const {
+    return static_cast<size_t>(((hash >> 32) * slot_count_) >> 32);
+  }
+  // The slot that holds `index`, whose pair has `hash`, in the current table.
+  Slot SlotOf(uint32_t index, uint64_t hash) const {
+    return (index + 1) | (static_cast<uint32_t>(hash) & ~index_mask_);
+  }
+  // Stores `index` in the first free slot from its pair's home.
+  void Place(uint32_t index, uint64_t hash);
+  void Grow();
+  // The value of a first tie, or of a duplicate merged into `kept`; false
+  // when its cell is no number.
+  bool Read(std::string_view cell, Decimal& number) const;
+  bool MergeInto(uint32_t index, std::string_view cell);
+  void CountOneMore(uint32_t index);
+
+  const NetworkKind kind_;
+  const MergeWay way_;
+  const ValueKind values_;
+  const DecimalMarks marks_;
+  const uint32_t largest_count_in_place_;
+  const Kept kept_;
+  uint64_t keys_[4];
+
+  HugeBlock slot_block_;
+  Slot* slots_;
+  size_t slot_count_;
+  size_t grow_at_;  // the table grows when it would hold more ties
+  uint32_t index_mask_;  // the bits of a slot that hold the index plus one
+  uint32_t size_ = 0;
+
+  Chunks<Key> pairs_;
+
+  Chunks<uint32_t> counts_;
+  Chunks<Decimal> numbers_;
+  // Counts above largest_count_in_place_, by index; the count in place
+  // then stays at its largest.
+  std::unordered_map<uint32_t, uint64_t> large_counts_;
+  char text_[Decimal::kMaxTextBytes];
+};
+
+}  // namespace rowlink
