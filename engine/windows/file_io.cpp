@@ -159,7 +159,9 @@ FileHandle CreateNewFile(const std::string& folder, std::string_view prefix, DWO
     const DWORD error = ::GetLastError();
     if (may_refuse && error == ERROR_ACCESS_DENIED) return FileHandle();
     if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt >= 100) {
-      throw FileError(name, static_cast<int>(error));
+      // The file was never made, and its name was the program's own: the
+      // folder is what the user can look at.
+      throw FileError(folder, static_cast<int>(error));
     }
   }
 }
