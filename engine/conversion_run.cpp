@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/byte_search.h"
+#include "engine/csv_record_reader.h"
 #include "engine/errors.h"
 #include "engine/file_io.h"
 #include "engine/first_pass.h"
@@ -20,6 +21,7 @@
 #include "engine/registrar.h"
 #include "engine/run_feedback.h"
 #include "engine/text.h"
+#include "engine/text_source.h"
 #include "engine/work_file.h"
 
 namespace rowlink {
@@ -48,6 +50,9 @@ class Conversion {
   };
 
   std::optional<std::string> Check() const;
+  // Counts the input's lines, for the progress, and reports what the
+  // reading found at the input's start.
+  void CountInput();
   // Ends a run that stopped without a network: the Report says so, the
   // progress bar is full, `message` is shown, and the status is "Ready".
   void CloseStopped(std::string_view message);
@@ -98,12 +103,7 @@ RunOutcome Conversion::Execute() {
   std::optional<Stop> stop;
   try {
     if (s_.Interactive) {
-      InputFileSource input(input_path_);
-      LineReader counter(input);
-      line_total_ = counter.CountLines([this] { feedback_.Observer().KeepAlive(); });
-      Report(messages::Fill(messages::kLineTotal, {DecimalText(line_total_)}));
-      // The mark is in no name, and so in no line of the Report: said here.
-      if (counter.StartsWithByteOrderMark()) Report(messages::kByteOrderMarkDropped);
+      CountInput();
       Status(messages::kStatusCreate);
     }
     // The work files are gone by the time the user reads the closing message.
@@ -154,6 +154,9 @@ std::optional<std::string> Conversion::Check() const {
   // A batch run is refused a blank output path too: there is nowhere to write.
   if (output_path_.empty()) return std::string(messages::kNoOutput);
   if (s_.Interactive && s_.Separator.empty()) return std::string(messages::kNoSeparator);
+  if (s_.InputReading == InputReading::SpreadsheetCsv && !UsableCsvSeparator(s_.Separator)) {
+    return std::string(messages::kCsvSeparatorUnusable);
+  }
   // Writing the network over its own input would destroy the input. The
   // window derives "ties.net" from an input named "ties.net", for one.
   if (SameFile(input_path_, output_path_)) return std::string(messages::kOutputIsInput);
@@ -162,6 +165,38 @@ std::optional<std::string> Conversion::Check() const {
     return std::string(messages::kNotOrdinaryFile);
   }
   return std::nullopt;
+}
+
+void Conversion::CountInput() {
+  const auto keep_alive = [this] { feedback_.Observer().KeepAlive(); };
+  InputFileSource input(input_path_);
+  if (s_.InputReading == InputReading::Text) {
+    LineReader counter(input);
+    line_total_ = counter.CountLines(keep_alive);
+    Report(messages::Fill(messages::kLineTotal, {DecimalText(line_total_)}));
+    // The mark is in no name, and so in no line of the Report: said here.
+    if (counter.StartsWithByteOrderMark()) Report(messages::kByteOrderMarkDropped);
+    return;
+  }
+  TextSource text(input);
+  CsvRecordReader counter(text, CsvRulesOf(s_));
+  // The progress goes by records; the Report says lines, as an editor shows them.
+  line_total_ = counter.CountLines(keep_alive);
+  Report(messages::Fill(messages::kLineTotal, {DecimalText(counter.LinesRead())}));
+  switch (text.Encoding()) {
+    case TextEncoding::Bytes:
+      break;
+    case TextEncoding::Utf8:
+      Report(messages::kByteOrderMarkDropped);
+      break;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+      Report(messages::kUtf16Read);
+      break;
+  }
+  if (counter.Rules().Separator != s_.Separator) {
+    Report(messages::Fill(messages::kSepLine, {counter.Rules().Separator}));
+  }
 }
 
 std::optional<Conversion::Stop> Conversion::WriteNetwork() {
@@ -184,6 +219,15 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
     first_count_ = pass.FirstModeCount();
     second_count_ = pass.SecondModeCount();
     ties_ = pass.TieCount();
+    if (const int64_t changed = pass.NamesChanged()) {
+      Report(messages::Fill(messages::kNamesChanged, {DecimalText(changed)}));
+    }
+    // Only a batch run gets here with such values: an interactive one stops at the first.
+    if (const Registrar::NoNumbers& values = pass.ValuesNoNumbers(); values.Count > 0) {
+      feedback_.Message(messages::Fill(messages::kValueNoNumberWarning,
+                                       {DecimalText(values.Count), DecimalText(values.FirstRow),
+                                        values.FirstText}));
+    }
   }
 
   Status(messages::kStatusSave);

@@ -13,6 +13,19 @@ enum class ValueKind {
   FromColumn,   // a blank and the text of field ValueColumn ("0" when empty)
 };
 
+// How the input's bytes become records and cells.
+enum class InputReading {
+  // One record per line (LF or CR LF; other CRs are dropped), every quote
+  // and apostrophe removed before the line is split, cells as they stand.
+  Text,
+  // As spreadsheets write CSV (engine/csv_format.h): quoted cells keep the
+  // separator, line breaks and doubled quotes; LF, CR LF and a lone CR end
+  // a record; a UTF-8 or UTF-16 byte-order mark names the encoding; a sep=
+  // first line sets the separator; value cells are numbers with a decimal
+  // point or comma; names are made ones the network file can hold.
+  SpreadsheetCsv,
+};
+
 // How a run may use the machine's processors.
 enum class Threading {
   // Two threads when the process may run on two processors or more and the
@@ -33,6 +46,11 @@ struct ConversionSettings {
   std::string InputPath;   // trimmed by the run
   std::string OutputPath;  // trimmed by the run; the network file
   std::string Separator;   // handed to SplitLine; only a window can give ""
+  // The text reading gives the design's bytes; the spreadsheet one is asked for.
+  rowlink::InputReading InputReading = rowlink::InputReading::Text;
+  // Blanks and tabs around every cell are cut before the cell is used, in
+  // either reading (a quoted CSV cell keeps those inside its quotes).
+  bool TrimCells = false;
 
   // Field numbers counted from 1; 0 (or any number outside 1 to 10000)
   // names no field and reads as an empty cell.

@@ -1,7 +1,13 @@
 // The first line of an input file, for choosing its columns.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/conversion_settings.h"
+#include "engine/csv_format.h"
+#include "engine/text_source.h"
 
 namespace rowlink {
 
@@ -19,5 +25,26 @@ struct FirstLine {
 // Reads only the first line of the file at `path`, however large the file.
 // A file that exists but cannot be read throws EInOutError.
 FirstLine ReadFirstLine(const std::string& path);
+
+// The first record of an input file as a run of `settings` reads it, for
+// the preview and the column lists.
+struct FirstRecord {
+  FirstLine::Kind Status = FirstLine::Missing;
+  // Its cells as the run sees them (unquoted, trimmed, names made ones the
+  // network file can hold), by the settings' reading, separator and trim.
+  std::vector<std::string> Cells;
+  // The spreadsheet CSV reading only: the separator that a sep= first line
+  // sets, which the run uses in place of the settings' one; the file's
+  // encoding; and the fault of a first record that breaks the quoting rule
+  // (Cells is then empty).
+  std::optional<std::string> SepLineSeparator;
+  TextEncoding Encoding = TextEncoding::Bytes;
+  std::optional<CsvQuoteFault> Fault;
+};
+
+// Reads only as much of the file at `path` as its first record takes
+// (after a sep= line in the CSV reading). The settings' lines to skip are
+// not skipped: the first record is the file's. Throws as ReadFirstLine.
+FirstRecord ReadFirstRecord(const std::string& path, const ConversionSettings& settings);
 
 }  // namespace rowlink

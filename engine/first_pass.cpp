@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "engine/batch_ring.h"
+#include "engine/csv_record_reader.h"
 #include "engine/file_io.h"
 #include "engine/line_parser.h"
 #include "engine/line_reader.h"
+#include "engine/messages.h"
 #include "engine/processors.h"
 #include "engine/text.h"
+#include "engine/text_source.h"
 
 namespace rowlink {
 namespace {
@@ -32,12 +35,96 @@ constexpr size_t kRingSlots = 4;
 // Below this input size a second thread costs more than it saves.
 constexpr size_t kTwoThreadMinimumInput = 4 * kTwoThreadBlockSize;
 
-void SkipLines(LineReader& reader, int32_t count) {
-  std::span<char> line;
-  for (int32_t skipped = 0; skipped < count; ++skipped) {
-    if (!reader.ReadLine(line)) break;
+// The two readings behind one shape, for the pass to be written once and
+// compiled for each: Skip passes over the lines at the top, Read hands out
+// raw lines or records, Parse adds them to a batch. Read returns 0 at the
+// end of the input, and at a record that breaks the CSV quoting rule; the
+// pass then asks Stop for the message. Reader gives the reader, for its
+// buffer trades.
+class TextLines {
+ public:
+  TextLines(ByteSource& input, const ConversionSettings& settings, size_t block_size)
+      : reader_(input, LineRules{}, block_size), parser_(settings) {}
+
+  void Skip(int32_t count) {
+    std::span<char> line;
+    for (int32_t skipped = 0; skipped < count; ++skipped) {
+      if (!reader_.ReadLine(line)) break;
+    }
   }
+  size_t Read(std::span<std::span<char>> lines) { return reader_.ReadLines(lines); }
+  void Parse(std::span<const std::span<char>> lines, ParsedBatch& batch) {
+    const bool may_hold_quotes = reader_.MayHoldQuotes();
+    for (const std::span<char>& line : lines) parser_.Parse(line, may_hold_quotes, batch);
+  }
+  std::optional<std::string> Stop() const { return std::nullopt; }
+  LineReader& Reader() { return reader_; }
+
+ private:
+  LineReader reader_;
+  LineParser parser_;
+};
+
+class CsvRecords {
+ public:
+  CsvRecords(ByteSource& input, const ConversionSettings& settings, size_t block_size)
+      : text_(input),
+        reader_(text_, CsvRulesOf(settings), LineRules{}, block_size),
+        parser_(settings, reader_.Rules()) {}
+
+  void Skip(int32_t count) {
+    std::span<char> record;
+    for (int32_t skipped = 0; skipped < count; ++skipped) {
+      if (!reader_.ReadLine(record)) break;
+    }
+  }
+  size_t Read(std::span<std::span<char>> records) {
+    // Each record's first line, for the message of a faulty cell.
+    if (lines_.size() < records.size()) lines_.resize(records.size());
+    return reader_.ReadLines(records, lines_);
+  }
+  void Parse(std::span<const std::span<char>> records, ParsedBatch& batch) {
+    for (size_t i = 0; i < records.size() && !stop_; ++i) {
+      if (std::optional<CsvCellFault> fault = parser_.Parse(records[i], batch)) {
+        stop_ = QuoteFaultMessage({fault->Problem, lines_[i] + fault->LineBreaksBefore});
+      }
+    }
+  }
+  // A record that the reader or the parser found faulty ends the input.
+  std::optional<std::string> Stop() const {
+    if (stop_) return stop_;
+    if (reader_.Fault()) return QuoteFaultMessage(*reader_.Fault());
+    return std::nullopt;
+  }
+  CsvRecordReader& Reader() { return reader_; }
+
+ private:
+  TextSource text_;
+  CsvRecordReader reader_;
+  CsvLineParser parser_;
+  std::vector<int64_t> lines_;
+  std::optional<std::string> stop_;
+};
+
+// Passes the stop of a reading from the reading thread to the calling one.
+struct ReadingStop {
+  std::string message;
+};
+
+}  // namespace
+
+CsvRules CsvRulesOf(const ConversionSettings& settings) {
+  return CsvRules{settings.Separator, settings.TrimCells};
 }
+
+std::string QuoteFaultMessage(const CsvQuoteFault& fault) {
+  const std::string_view text = fault.Problem == CsvQuoteProblem::UnclosedQuote
+                                    ? messages::kUnclosedQuote
+                                    : messages::kTextAfterClosingQuote;
+  return messages::Fill(text, {DecimalText(fault.LineNumber)});
+}
+
+namespace {
 
 }  // namespace
 
@@ -51,13 +138,22 @@ std::optional<std::string> FirstPass::Run(const WorkFiles& files) {
   // The registries go with the registrar, before the second pass begins.
   Registrar registrar(settings_, feedback_, line_total_, files);
   InputFileSource input(input_path_);
-  std::optional<std::string> stop =
-      UsesSecondThread() ? RunOnTwoThreads(input, registrar) : RunOnOneThread(input, registrar);
+  const bool two = UsesSecondThread();
+  std::optional<std::string> stop;
+  if (settings_.InputReading == InputReading::SpreadsheetCsv) {
+    stop = two ? RunOnTwoThreads<CsvRecords>(input, registrar)
+               : RunOnOneThread<CsvRecords>(input, registrar);
+  } else {
+    stop = two ? RunOnTwoThreads<TextLines>(input, registrar)
+               : RunOnOneThread<TextLines>(input, registrar);
+  }
   if (stop) return stop;
   registrar.Flush();
   counts_.first_mode = registrar.FirstModeCount();
   counts_.second_mode = registrar.SecondModeCount();
   counts_.ties = registrar.TieCount();
+  counts_.no_numbers = registrar.ValuesNoNumbers();
+  counts_.names_changed = registrar.NamesChanged();
   return std::nullopt;
 }
 
@@ -77,25 +173,29 @@ bool FirstPass::UsesSecondThread() const {
          RegularFileSize(input_path_) >= static_cast<int64_t>(kTwoThreadMinimumInput);
 }
 
+template <class Reading>
 std::optional<std::string> FirstPass::RunOnOneThread(ByteSource& input, Registrar& registrar) {
-  LineReader reader(input);
-  SkipLines(reader, settings_.SkipLines);
-  LineParser parser(settings_);
+  Reading reading(input, settings_, LineReader::kDefaultBlockSize);
+  reading.Skip(settings_.SkipLines);
   ParsedBatch batch;
   std::span<char> lines[kOneThreadBatchLines];
-  while (const size_t count = reader.ReadLines(lines)) {
+  while (const size_t count = reading.Read(lines)) {
     batch.Clear(lines[0].data());
-    for (size_t i = 0; i < count; ++i) parser.Parse(lines[i], reader.MayHoldQuotes(), batch);
+    reading.Parse(std::span(lines, count), batch);
     if (std::optional<std::string> stop = registrar.Register(batch)) return stop;
+    if (std::optional<std::string> stop = reading.Stop()) return stop;
   }
-  return std::nullopt;
+  return reading.Stop();
 }
 
 // The second thread of a two-thread first pass: reads the input, finds its
 // lines, takes them apart and folds and hashes their names, a read block at
 // a time, into the ring, until the input ends, the calling thread cancels or
 // an error ends the reading; the error then goes to the calling thread
-// through the ring. Joined when the object goes, after a cancel.
+// through the ring, as does the stop of a faulty CSV record (ReadingStop)
+// once the records before it are registered. Joined when the object goes,
+// after a cancel.
+template <class Reading>
 class FirstPass::ReadingThread {
  public:
   using Ring = BatchRing<ParsedBatch, kRingSlots>;
@@ -110,17 +210,16 @@ class FirstPass::ReadingThread {
  private:
   void Work() {
     try {
-      LineReader reader(input_, LineRules{}, kTwoThreadBlockSize);
-      SkipLines(reader, settings_.SkipLines);
-      LineParser parser(settings_);
+      Reading reading(input_, settings_, kTwoThreadBlockSize);
+      reading.Skip(settings_.SkipLines);
       std::vector<std::span<char>> lines(kTwoThreadBatchLines);
       while (ParsedBatch* batch = ring_.NextFree()) {
-        const size_t count = reader.ReadLines(lines);
+        const size_t count = reading.Read(lines);
         if (count == 0) break;
         batch->Clear(lines[0].data());
-        for (size_t i = 0; i < count; ++i) parser.Parse(lines[i], reader.MayHoldQuotes(), *batch);
-        const bool long_lines = reader.Capacity() > kTwoThreadBlockSize;
-        reader.TradeBuffer(batch->Bytes);
+        reading.Parse(std::span(lines.data(), count), *batch);
+        const bool long_lines = reading.Reader().Capacity() > kTwoThreadBlockSize;
+        reading.Reader().TradeBuffer(batch->Bytes);
         ring_.Publish();
         if (long_lines) {
           // A buffer that a long line made large is freed once the calling
@@ -129,8 +228,13 @@ class FirstPass::ReadingThread {
           if (!ring_.WaitUntilDrained()) return;
           batch->Bytes = {};
         }
+        if (reading.Stop()) break;
       }
-      ring_.Finish();
+      if (std::optional<std::string> stop = reading.Stop()) {
+        ring_.Finish(std::make_exception_ptr(ReadingStop{std::move(*stop)}));
+      } else {
+        ring_.Finish();
+      }
     } catch (...) {
       ring_.Finish(std::current_exception());
     }
@@ -142,19 +246,24 @@ class FirstPass::ReadingThread {
   std::thread thread_;  // last: it starts working at once
 };
 
+template <class Reading>
 std::optional<std::string> FirstPass::RunOnTwoThreads(ByteSource& input, Registrar& registrar) {
-  ReadingThread::Ring ring;
-  std::optional<ReadingThread> reading;
+  typename ReadingThread<Reading>::Ring ring;
+  std::optional<ReadingThread<Reading>> reading;
   try {
     reading.emplace(settings_, input, ring);
   } catch (const std::system_error&) {
     // The system would not start a thread: the run works on one, as it
     // does on a machine of one processor. Nothing has been read yet.
-    return RunOnOneThread(input, registrar);
+    return RunOnOneThread<Reading>(input, registrar);
   }
-  while (const ParsedBatch* batch = ring.NextFilled()) {
-    if (std::optional<std::string> stop = registrar.Register(*batch)) return stop;
-    ring.Release();
+  try {
+    while (const ParsedBatch* batch = ring.NextFilled()) {
+      if (std::optional<std::string> stop = registrar.Register(*batch)) return stop;
+      ring.Release();
+    }
+  } catch (ReadingStop& stop) {
+    return std::move(stop.message);
   }
   return std::nullopt;
 }

@@ -10,11 +10,18 @@
 #include <string>
 
 #include "engine/conversion_settings.h"
+#include "engine/csv_format.h"
 #include "engine/line_reader.h"
 #include "engine/registrar.h"
 #include "engine/run_feedback.h"
 
 namespace rowlink {
+
+// The rules of the spreadsheet CSV reading that `settings` give.
+CsvRules CsvRulesOf(const ConversionSettings& settings);
+
+// The message that stops a run at a record that breaks the quoting rule.
+std::string QuoteFaultMessage(const CsvQuoteFault& fault);
 
 class FirstPass {
  public:
@@ -33,10 +40,15 @@ class FirstPass {
   int32_t FirstModeCount() const { return counts_.first_mode; }
   int32_t SecondModeCount() const { return counts_.second_mode; }
   int64_t TieCount() const { return counts_.ties; }
+  const Registrar::NoNumbers& ValuesNoNumbers() const { return counts_.no_numbers; }
+  int64_t NamesChanged() const { return counts_.names_changed; }
 
  private:
+  template <class Reading>
   class ReadingThread;
+  template <class Reading>
   std::optional<std::string> RunOnOneThread(ByteSource& input, Registrar& registrar);
+  template <class Reading>
   std::optional<std::string> RunOnTwoThreads(ByteSource& input, Registrar& registrar);
   bool UsesSecondThread() const;
 
@@ -47,6 +59,8 @@ class FirstPass {
   struct {
     int32_t first_mode = 0, second_mode = 0;
     int64_t ties = 0;
+    Registrar::NoNumbers no_numbers;
+    int64_t names_changed = 0;
   } counts_;
 };
 

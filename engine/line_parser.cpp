@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/cell_rules.h"
 #include "engine/text.h"
 
 namespace rowlink {
@@ -27,6 +28,44 @@ std::string_view UnknownSecond(const ConversionSettings& s) {
 LineParser::LineParser(const ConversionSettings& settings)
     : s_(settings), highest_column_(HighestColumn(settings)) {}
 
+namespace {
+
+// Where `cell`, which views bytes of `batch`, lies behind the batch's base.
+Piece PieceOf(const ParsedBatch& batch, std::string_view cell) {
+  // An empty cell may view no bytes at all.
+  if (cell.empty()) return Piece{0, 0};
+  return Piece{static_cast<uint32_t>(cell.data() - batch.Base),
+               static_cast<uint32_t>(cell.size())};
+}
+
+// The cells of one line, as both readings hand them to the batch.
+struct LineCells {
+  std::string_view First, Second, Value, Info1, Info2;
+};
+
+void AddCells(const ConversionSettings& s, const LineCells& cells, ParsedLine& out,
+              ParsedBatch& batch) {
+  out.First = PieceOf(batch, cells.First);
+  out.Second = PieceOf(batch, cells.Second);
+  out.FirstEmpty = cells.First.empty();
+  out.SecondEmpty = cells.Second.empty();
+  if (s.ValueKind == ValueKind::FromColumn) out.Value = PieceOf(batch, cells.Value);
+  out.Info1 = PieceOf(batch, cells.Info1);
+  out.Info2 = PieceOf(batch, cells.Info2);
+  out.FirstName = batch.Names.Add(out.FirstEmpty ? UnknownFirst(s) : cells.First);
+  out.SecondName = batch.Names.Add(out.SecondEmpty ? UnknownSecond(s) : cells.Second);
+}
+
+// The cells of the settings' columns in `fields`.
+LineCells ChosenCells(const ConversionSettings& s, const FieldTable& fields) {
+  LineCells cells{fields.Field(s.FirstColumn), fields.Field(s.SecondColumn), {},
+                  fields.Field(s.Info1Column), fields.Field(s.Info2Column)};
+  if (s.ValueKind == ValueKind::FromColumn) cells.Value = fields.Field(s.ValueColumn);
+  return cells;
+}
+
+}  // namespace
+
 void LineParser::Parse(std::span<char> line, bool may_hold_quotes, ParsedBatch& batch) {
   ParsedLine& out = batch.Lines.emplace_back();
   // A blank line writes nothing, but its row number stays counted. The
@@ -35,23 +74,78 @@ void LineParser::Parse(std::span<char> line, bool may_hold_quotes, ParsedBatch& 
   if (out.Blank) return;
   if (may_hold_quotes) line = StripQuotes(line);
   SplitLine(View(line), s_.Separator, fields_, highest_column_);
-  auto piece = [&batch](std::string_view field) {
-    // An empty field may view no bytes at all.
-    if (field.empty()) return Piece{0, 0};
-    return Piece{static_cast<uint32_t>(field.data() - batch.Base),
-                 static_cast<uint32_t>(field.size())};
+  LineCells cells = ChosenCells(s_, fields_);
+  if (s_.TrimCells) {
+    for (std::string_view* cell : {&cells.First, &cells.Second, &cells.Value, &cells.Info1,
+                                   &cells.Info2}) {
+      *cell = TrimBlanksAndTabs(*cell);
+    }
+  }
+  AddCells(s_, cells, out, batch);
+}
+
+CsvLineParser::CsvLineParser(const ConversionSettings& settings, CsvRules rules)
+    : s_(settings), rules_(std::move(rules)), highest_column_(HighestColumn(settings)) {}
+
+std::optional<CsvCellFault> CsvLineParser::Parse(std::span<char> record, ParsedBatch& batch) {
+  // As in the text reading, a record of blanks is blank and one of quotes is not.
+  if (IsBlank(View(record))) {
+    batch.Lines.emplace_back().Blank = true;
+    return std::nullopt;
+  }
+  const CsvSplit split = SplitCsvRecord(record, rules_, fields_, highest_column_);
+  if (split.Fault) return split.Fault;
+  LineCells cells = ChosenCells(s_, fields_);
+  // The cells view the record's bytes, which are the parser's to change.
+  const auto bytes_of = [&record](std::string_view cell) {
+    return std::span<char>(record.data() + (cell.data() - record.data()), cell.size());
   };
-  const std::string_view first = fields_.Field(s_.FirstColumn);
-  const std::string_view second = fields_.Field(s_.SecondColumn);
-  out.First = piece(first);
-  out.Second = piece(second);
-  out.FirstEmpty = first.empty();
-  out.SecondEmpty = second.empty();
-  if (s_.ValueKind == ValueKind::FromColumn) out.Value = piece(fields_.Field(s_.ValueColumn));
-  out.Info1 = piece(fields_.Field(s_.Info1Column));
-  out.Info2 = piece(fields_.Field(s_.Info2Column));
-  out.FirstName = batch.Names.Add(out.FirstEmpty ? UnknownFirst(s_) : first);
-  out.SecondName = batch.Names.Add(out.SecondEmpty ? UnknownSecond(s_) : second);
+  const auto make_writable = [&](std::string_view& cell) {
+    if (cell.empty()) return false;
+    std::span<char> bytes = bytes_of(cell);
+    const bool changed = MakeNameWritable(bytes);
+    cell = View(bytes);
+    return changed;
+  };
+  ParsedLine& out = batch.Lines.emplace_back();
+  out.Blank = false;
+  out.FirstChanged = make_writable(cells.First);
+  out.SecondChanged = make_writable(cells.Second);
+  make_writable(cells.Info1);
+  make_writable(cells.Info2);
+  if (s_.ValueKind == ValueKind::FromColumn) {
+    out.ValueIsNoNumber = cells.Value.empty() || !MakeNumberWithPoint(bytes_of(cells.Value));
+  }
+  AddCells(s_, cells, out, batch);
+  return std::nullopt;
+}
+
+std::vector<std::string> RecordCells(std::span<char> record, const ConversionSettings& settings,
+                                     const CsvRules& rules) {
+  FieldTable fields;
+  int32_t count = 0;
+  if (settings.InputReading == InputReading::SpreadsheetCsv) {
+    const CsvSplit split = SplitCsvRecord(record, rules, fields);
+    if (split.Fault) return {};
+    count = split.Count;
+  } else {
+    record = StripQuotes(record);
+    count = SplitLine(View(record), settings.Separator, fields);
+  }
+  std::vector<std::string> cells;
+  cells.reserve(static_cast<size_t>(count));
+  for (int32_t n = 1; n <= count; ++n) {
+    std::string cell(fields.Field(n));
+    if (settings.InputReading == InputReading::SpreadsheetCsv) {
+      std::span<char> bytes(cell.data(), cell.size());
+      MakeNameWritable(bytes);
+      cell.resize(bytes.size());
+    } else if (settings.TrimCells) {
+      cell = std::string(TrimBlanksAndTabs(cell));
+    }
+    cells.push_back(std::move(cell));
+  }
+  return cells;
 }
 
 }  // namespace rowlink

@@ -5,11 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "engine/conversion_settings.h"
+#include "engine/csv_format.h"
+#include "engine/csv_splitter.h"
 #include "engine/line_reader.h"
 #include "engine/line_splitter.h"
 #include "engine/vertex_hash_table.h"
@@ -22,7 +26,7 @@ struct Piece {
   uint32_t Offset, Length;
 };
 
-// One line between its split and its registration: 52 bytes, as a batch
+// One line between its split and its registration: 56 bytes, as a batch
 // passes between threads and memory.
 struct ParsedLine {
   Piece First, Second;  // the name cells as read; an empty one stands for
@@ -31,6 +35,11 @@ struct ParsedLine {
   uint32_t FirstName, SecondName;  // the names' places in the batch
   bool Blank;
   bool FirstEmpty, SecondEmpty;  // the cells as read were empty
+  // The spreadsheet CSV reading: the value cell is no number (an empty one
+  // included), and the name cells were changed to names the network file
+  // can hold. Always false in the text reading.
+  bool ValueIsNoNumber = false;
+  bool FirstChanged = false, SecondChanged = false;
 };
 
 // Lines of the input taken apart, in input order. The lines view the
@@ -69,5 +78,37 @@ class LineParser {
   const int32_t highest_column_;
   FieldTable fields_;
 };
+
+// Takes the records of the spreadsheet CSV reading apart (SplitCsvRecord)
+// by `rules`, the separator of a sep= line included, and makes their cells
+// ones the network file can hold, in place: a value cell with a decimal
+// comma gets a point (one that is no number is marked so), and a name or
+// info cell loses its double quotes, tabs and line breaks (MakeNameWritable).
+class CsvLineParser {
+ public:
+  CsvLineParser(const ConversionSettings& settings, CsvRules rules);
+
+  // Adds `record` to `batch`, as LineParser::Parse adds a line. Returns
+  // the fault of a cell that breaks the quoting rule, with nothing added;
+  // the records of a CsvRecordReader have none.
+  std::optional<CsvCellFault> Parse(std::span<char> record, ParsedBatch& batch);
+
+ private:
+  const ConversionSettings& s_;
+  const CsvRules rules_;
+  const int32_t highest_column_;
+  FieldTable fields_;
+};
+
+// The cells of `record` as a run of `settings` sees them, `rules` for the
+// spreadsheet CSV reading: for the preview and the column lists. The
+// record's bytes are changed in place. Nothing at a fault of the quoting.
+std::vector<std::string> RecordCells(std::span<char> record, const ConversionSettings& settings,
+                                     const CsvRules& rules);
+inline std::vector<std::string> RecordCells(std::string record,
+                                            const ConversionSettings& settings,
+                                            const CsvRules& rules) {
+  return RecordCells(std::span<char>(record.data(), record.size()), settings, rules);
+}
 
 }  // namespace rowlink

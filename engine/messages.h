@@ -36,6 +36,30 @@ inline constexpr std::string_view kLoopError =
     "Error: Dataset contains a loop! (row number {row}: {first} {second})";
 inline constexpr std::string_view kNoNetwork = "-> No .net file created!";
 
+// The spreadsheet CSV reading. A value cell that is no number stops an
+// interactive run; a batch run writes 1 for each and warns once at the end.
+inline constexpr std::string_view kValueNoNumberError =
+    "Error: Dataset contains a value that is no number! (row number {row}: {text})";
+inline constexpr std::string_view kValueNoNumberWarning =
+    "Warning: Values that are no numbers were written as 1! ({count} of them, the first in row "
+    "number {row}: {text})";
+// A record that breaks the quoting rule stops every run; the line is the
+// one on which the faulty cell begins.
+inline constexpr std::string_view kUnclosedQuote =
+    "Error: A quoted cell is not closed! (it begins on line {line})";
+inline constexpr std::string_view kTextAfterClosingQuote =
+    "Error: A quoted cell is followed by other text! (it begins on line {line})";
+inline constexpr std::string_view kCsvSeparatorUnusable =
+    "Error: The spreadsheet CSV reading cannot use a separator that holds a double quote or a "
+    "line break!";
+inline constexpr std::string_view kNamesChanged =
+    "Info: {count} names were changed so that the network file can hold them (a double quote "
+    "became an apostrophe, a tab or line break a blank).";
+inline constexpr std::string_view kUtf16Read =
+    "Info: The input file is UTF-16 text; its names are written in UTF-8.";
+inline constexpr std::string_view kSepLine =
+    "Info: The first line of the input file sets the separator: {separator}";
+
 // The Report window's account of a run.
 inline constexpr std::string_view kRunStart = " ";
 inline constexpr std::string_view kCreatingTwoMode = "Creating 2-mode network...";
@@ -79,7 +103,9 @@ inline constexpr std::string_view kRunMessages[] = {
     kFinished,        kStatusAnalyse,   kStatusCreate,
     kStatusSave,      kStatusReady,     kNotAWholeNumber,
     kInOutError,      kOutOfMemory,     kByteOrderMarkDropped,
-    kErrorFile,
+    kErrorFile,       kValueNoNumberError, kValueNoNumberWarning,
+    kUnclosedQuote,   kTextAfterClosingQuote, kCsvSeparatorUnusable,
+    kNamesChanged,    kUtf16Read,       kSepLine,
 };
 
 // `text` with its variable parts replaced by `values`, in their order: the

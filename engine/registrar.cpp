@@ -78,11 +78,26 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
           return CellMessage(messages::kLoopError, first, second);
         }
       }
+      network_format::TieCells cells{batch.Text(p.Value), batch.Text(p.Info1),
+                                     batch.Text(p.Info2)};
+      if (p.ValueIsNoNumber) {
+        // Readers of the network refuse a tie line whose value is no number.
+        if (interactive) {
+          std::string stop = messages::Fill(messages::kValueNoNumberError,
+                                            {DecimalText(rows_read_), cells.Value});
+          feedback_.Report(stop);
+          return stop;
+        }
+        if (no_numbers_.Count++ == 0) {
+          no_numbers_.FirstRow = rows_read_;
+          no_numbers_.FirstText = cells.Value;
+        }
+        cells.Value = "1";
+      }
       const VertexHashTable::Entry from = first_mode_.FindOrAdd(batch.Names, p.FirstName);
       if (from.IsNew) network_format::WriteVertex(nodes1_, from.Number, first);
       const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.Names, p.SecondName);
-      const network_format::TieCells cells{batch.Text(p.Value), batch.Text(p.Info1),
-                                           batch.Text(p.Info2)};
+      names_changed_ += (from.IsNew && p.FirstChanged) + (to.IsNew && p.SecondChanged);
       ++ties_;
       if (!two_mode) {
         if (to.IsNew) network_format::WriteVertex(nodes1_, to.Number, second);

@@ -54,6 +54,17 @@ class Registrar {
   int32_t SecondModeCount() const { return settings_.TwoMode ? second_mode_.Size() : 0; }
   int64_t TieCount() const { return ties_; }
 
+  // The spreadsheet CSV reading. A batch run writes 1 for a value cell
+  // that is no number; an interactive run stops at it.
+  struct NoNumbers {
+    int64_t Count = 0;
+    int64_t FirstRow = 0;   // of the first such cell
+    std::string FirstText;  // its text
+  };
+  const NoNumbers& ValuesNoNumbers() const { return no_numbers_; }
+  // Distinct names that were made ones the network file can hold.
+  int64_t NamesChanged() const { return names_changed_; }
+
  private:
   // `text` (one of the cell messages) for the line at hand and its two cells.
   std::string CellMessage(std::string_view text, std::string_view first,
@@ -70,6 +81,8 @@ class Registrar {
   VertexHashTable second_mode_;  // unused in a 1-mode network
   int64_t rows_read_ = 0;        // lines read behind the skipped ones, blank ones too
   int64_t ties_ = 0;             // tie lines written
+  NoNumbers no_numbers_;
+  int64_t names_changed_ = 0;
 };
 
 }  // namespace rowlink

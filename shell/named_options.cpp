@@ -103,6 +103,15 @@ constexpr NamedOption kOptions[] = {
     {.Name = "stop-on-loops", .Kind = OptionKind::Flag, .Gives = Setting::Loops,
      .Apply = [](ConversionSettings& s, Value) { s.AllowLoops = false; },
      .Help = "stop at the first line whose two name cells are the same, writing no network"},
+    {.Name = "csv", .Kind = OptionKind::Flag, .Gives = Setting::Reading,
+     .Apply = [](ConversionSettings& s, Value) { s.InputReading = InputReading::SpreadsheetCsv; },
+     .Help = "read the input as spreadsheets write CSV: quoted cells keep separators, line "
+             "breaks and doubled quotes; CR, LF and CR LF end a line; UTF-8 and UTF-16 byte-order "
+             "marks and a sep= first line are heeded; a value with a decimal comma is written "
+             "with a point, and one that is no number as 1, with a warning"},
+    {.Name = "trim", .Kind = OptionKind::Flag, .Gives = Setting::Trim,
+     .Apply = [](ConversionSettings& s, Value) { s.TrimCells = true; },
+     .Help = "cut blanks and tabs around every cell before it is used"},
 };
 // clang-format on
 

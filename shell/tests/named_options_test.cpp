@@ -45,7 +45,8 @@ std::string AllFields(const ConversionSettings& s) {
        << s.ValueColumn << '|' << s.Info1Column << '|' << s.Info1Prefix << '|' << s.Info1Suffix
        << '|' << s.Info2Column << '|' << s.Info2Prefix << '|' << s.Info2Suffix << '|' << s.SkipLines
        << '|' << s.TwoMode << '|' << s.Undirected << '|' << s.AllowEmptyCells << '|' << s.AllowLoops
-       << '|' << s.BatchChecksCells << '|' << static_cast<int>(s.Threading);
+       << '|' << s.BatchChecksCells << '|' << static_cast<int>(s.Threading) << '|'
+       << static_cast<int>(s.InputReading) << '|' << s.TrimCells;
   return text.str();
 }
 
