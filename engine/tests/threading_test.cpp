@@ -73,6 +73,8 @@ std::string EdgeList(int rows, int names, uint32_t seed) {
   return input;
 }
 
+void ReadCsv(ConversionSettings& s) { s.InputReading = InputReading::SpreadsheetCsv; }
+
 struct ThreadingCase {
   std::string name;
   std::string input;
@@ -98,6 +100,14 @@ TEST(ThreadingTest, TwoThreadsDoWhatOneThreadDoes) {
   // memory whole, it would stay in this process's heap and count in the
   // memory of the child processes that other tests measure.
   const std::string too_long = EdgeList(20000, 100, 18);
+
+  // Records with quoted separators and line breaks, and a value that is no
+  // number, now and then, all over many read blocks.
+  std::string csv_records = many;
+  for (size_t at = csv_records.find('\n', 1000); at != std::string::npos && at + 1 < csv_records.size();
+       at = csv_records.find('\n', at + 5000)) {
+    csv_records.insert(at + 1, "\"x;\ny\";\"p\"\"q\";n/a;\"i\r\nj\"\n");
+  }
 
   const ThreadingCase cases[] = {
       {"the clubs example, 2-mode, interactive",
@@ -155,6 +165,29 @@ TEST(ThreadingTest, TwoThreadsDoWhatOneThreadDoes) {
        "written"},
       {"a byte-order mark before a line that is skipped", "\xef\xbb\xbf" + many,
        [](ConversionSettings& s) { s.SkipLines = 1; }, "written"},
+      {"CSV: many records, 2-mode interactive with values", many,
+       [](ConversionSettings& s) {
+         ReadCsv(s);
+         s.Interactive = true;
+         s.TwoMode = true;
+         s.SkipLines = 1;
+         s.ValueKind = ValueKind::FromColumn;
+         s.ValueColumn = 3;
+       },
+       "written"},
+      {"CSV: quoted line breaks and values that are no numbers, batch", csv_records,
+       [](ConversionSettings& s) {
+         ReadCsv(s);
+         s.TrimCells = true;
+         s.ValueKind = ValueKind::FromColumn;
+         s.ValueColumn = 3;
+         s.Info1Column = 4;
+       },
+       "written"},
+      {"CSV: a quote left open behind 200,000 records", many + "a;\"b\n" + many,
+       csv, "stopped"},
+      {"CSV: records longer than a read block", long_lines, ReadCsv,
+       "written"},
   };
   for (const ThreadingCase& c : cases) {
     SCOPED_TRACE(c.name);

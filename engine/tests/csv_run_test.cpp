@@ -1,0 +1,286 @@
+// Whole runs that read their input as spreadsheets write CSV, and the trim
+// option of both readings: the network written, the messages and report
+// lines, and what is left after a stop.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/conversion_run.h"
+#include "engine/first_line.h"
+#include "engine/tests/run_fixture.h"
+
+namespace rowlink {
+namespace {
+
+using testing::FileNames;
+using testing::ReadBytes;
+using testing::RecordingObserver;
+using testing::ScopedCurrentDirectory;
+using testing::TempDir;
+using testing::WriteBytes;
+using Events = std::vector<std::string>;
+using Cells = std::vector<std::string>;
+using namespace std::string_literals;
+
+class CsvRunTest : public ::testing::Test {
+ protected:
+  // Batch settings for `input` in input.csv, written to out.net: the CSV
+  // reading, separator ",", columns 1 and 2, no value, 1-mode, undirected.
+  ConversionSettings Settings(std::string_view input) {
+    WriteBytes(dir_.File("input.csv"), input);
+    ConversionSettings s = testing::SemicolonSettings(dir_.File("input.csv"), dir_.File("out.net"));
+    s.Separator = ",";
+    s.InputReading = InputReading::SpreadsheetCsv;
+    return s;
+  }
+
+  RunOutcome Run(const ConversionSettings& settings) {
+    observer_ = RecordingObserver();
+    return RunConversion(settings, observer_);
+  }
+  std::string Output() const { return ReadBytes(dir_.File("out.net")); }
+
+  TempDir dir_;
+  ScopedCurrentDirectory current_{dir_.Path()};
+  RecordingObserver observer_;
+};
+
+void WithValue(ConversionSettings& s) {
+  s.ValueKind = ValueKind::FromColumn;
+  s.ValueColumn = 3;
+}
+
+// The network of ties between names 1-2, 3-4, ... in this order, each name
+// new, with the values given ("" for none).
+std::string Network(const std::vector<std::string>& names, const std::vector<std::string>& values,
+                    const char* section = "*Edges") {
+  std::string text = "*Vertices " + std::to_string(names.size()) + "\r\n";
+  for (size_t n = 0; n < names.size(); ++n) {
+    text += std::to_string(n + 1) + " \"" + names[n] + "\"\r\n";
+  }
+  text += section + "\r\n"s;
+  for (size_t t = 0; t < values.size(); ++t) {
+    text += std::to_string(2 * t + 1) + " " + std::to_string(2 * t + 2);
+    if (!values[t].empty()) text += " " + values[t];
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::string Utf16(std::string_view text, bool low_first) {
+  std::string bytes = low_first ? "\xFF\xFE" : "\xFE\xFF";
+  for (char c : text) {
+    bytes += low_first ? c : '\0';
+    bytes += low_first ? '\0' : c;
+  }
+  return bytes;
+}
+
+struct OutputCase {
+  std::string name;
+  std::string input;
+  std::function<void(ConversionSettings&)> adjust;
+  std::string network;
+};
+
+TEST_F(CsvRunTest, WritesTheCellsAsSpreadsheetsMeanThem) {
+  auto none = [](ConversionSettings&) {};
+  const OutputCase cases[] = {
+      {"a quoted separator stays in the name", "\"Smith, John\",Ann\n", none,
+       Network({"Smith, John", "Ann"}, {""})},
+      {"apostrophes are letters, a doubled quote becomes an apostrophe",
+       "O'Brien,\"say \"\"hi\"\"\"\n", none, Network({"O'Brien", "say 'hi'"}, {""})},
+      {"a quoted line break, in each line end style, is a blank",
+       "\"a\nb\",c\r\n\"d\r\ne\",f\r\"g\rh\",i\n", none,
+       Network({"a b", "c", "d e", "f", "g h", "i"}, {"", "", ""})},
+      {"lone CRs end records", "a,b\rc,d\re,f", none,
+       Network({"a", "b", "c", "d", "e", "f"}, {"", "", ""})},
+      {"a tab inside a quoted name is a blank", "\"a\tb\",c\n", none, Network({"a b", "c"}, {""})},
+      {"a UTF-8 byte-order mark is dropped", "\xEF\xBB\xBF" "a,b\n", none,
+       Network({"a", "b"}, {""})},
+      {"UTF-16 LE is written in UTF-8", Utf16("a,\xE9\r\n", true), none,
+       Network({"a", "\xC3\xA9"}, {""})},
+      {"UTF-16 BE is written in UTF-8", Utf16("a,b\n", false), none, Network({"a", "b"}, {""})},
+      {"sep= sets the separator and is no skipped line", "sep=;\r\nh1;h2\r\na;b,c\r\n",
+       [](ConversionSettings& s) { s.SkipLines = 1; }, Network({"a", "b,c"}, {""})},
+      {"decimal commas become points", "a,b,\"2,5\"\nc,d,-0.75\ne,f,\"-0,75\"\n", WithValue,
+       Network({"a", "b", "c", "d", "e", "f"}, {"2.5", "-0.75", "-0.75"})},
+      {"trim: blanks around cells, not inside quotes", "  a , \" b \" ,  3 \n",
+       [](ConversionSettings& s) {
+         s.TrimCells = true;
+         WithValue(s);
+       },
+       Network({"a", " b "}, {"3"})},
+      {"without trim, blanks stay", " a,b \n", none, Network({" a", "b "}, {""})},
+      {"info cells lose their line breaks", "a,b,\"x\ny\"\n",
+       [](ConversionSettings& s) { s.Info1Column = 3; }, Network({"a", "b"}, {"x y"})},
+      {"a record of blanks is blank, one of quotes is not", "a,b\n   \n\"\",c\n", none,
+       "*Vertices 4\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"***UNKNOWN***\"\r\n4 \"c\"\r\n*Edges\r\n"
+       "1 2\r\n3 4\r\n"},
+      {"2-mode", "p,\"club, chess\"\nq,\"club, chess\"\n",
+       [](ConversionSettings& s) { s.TwoMode = true; },
+       "*Vertices 3 2\r\n1 \"p\"\r\n2 \"q\"\r\n3 \"club, chess\"\r\n*Edges\r\n1 3\r\n2 3\r\n"},
+  };
+  for (const OutputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConversionSettings settings = Settings(c.input);
+    c.adjust(settings);
+    EXPECT_EQ(Run(settings), RunOutcome::Written);
+    EXPECT_EQ(Output(), c.network);
+    EXPECT_EQ(observer_.EventsOf("message: "), Events{});
+  }
+}
+
+TEST_F(CsvRunTest, TrimWorksInTheTextReadingToo) {
+  ConversionSettings settings = Settings("a ; b\t;  7 \n\"c\"; \n");
+  settings.InputReading = InputReading::Text;
+  settings.Separator = ";";
+  settings.TrimCells = true;
+  WithValue(settings);
+  EXPECT_EQ(Run(settings), RunOutcome::Written);
+  EXPECT_EQ(Output(),
+            "*Vertices 4\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n4 \"***UNKNOWN***\"\r\n*Edges\r\n"
+            "1 2 7\r\n3 4 0\r\n");
+}
+
+// A value cell that is no number is written as 1 by a batch run, which warns
+// once, naming the first; an interactive run stops at it.
+TEST_F(CsvRunTest, ValuesThatAreNoNumbers) {
+  const std::string input = "h1,h2,h3\na,b,1\nc,d,N/A\ne,f,\ng,h,\"1,000.5\"\n";
+  ConversionSettings batch = Settings(input);
+  batch.SkipLines = 1;
+  WithValue(batch);
+  EXPECT_EQ(Run(batch), RunOutcome::Written);
+  EXPECT_EQ(Output(), Network({"a", "b", "c", "d", "e", "f", "g", "h"}, {"1", "1", "1", "1"}));
+  EXPECT_EQ(observer_.EventsOf("message: "),
+            Events{"message: Warning: Values that are no numbers were written as 1! (3 of them, "
+                   "the first in row number 2: N/A)"});
+
+  WriteBytes(dir_.File("out.net"), "the old network");
+  ConversionSettings interactive = batch;
+  interactive.Interactive = true;
+  EXPECT_EQ(Run(interactive), RunOutcome::Stopped);
+  const std::string error = "Error: Dataset contains a value that is no number! (row number 2: N/A)";
+  EXPECT_EQ(observer_.EventsOf("message: "), Events{"message: " + error});
+  const Events reports = observer_.EventsOf("report: ");
+  ASSERT_GE(reports.size(), 2u);
+  EXPECT_EQ(Events(reports.end() - 2, reports.end()),
+            (Events{"report: " + error, "report: -> No .net file created!"}));
+  EXPECT_EQ(Output(), "the old network");
+  EXPECT_EQ(FileNames(dir_.Path()), (std::vector<std::string>{"input.csv", "out.net"}));
+}
+
+// A record that breaks the quoting rule stops every run, with the line on
+// which its cell began, and leaves the old network and nothing else.
+TEST_F(CsvRunTest, BrokenQuotingStopsTheRun) {
+  struct Case {
+    std::string name, input;
+    bool interactive;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a quote left open, behind a quoted line break", "a,b\n\"c\nd\",e\nf,\"g\nh,i\n", false,
+       "Error: A quoted cell is not closed! (it begins on line 4)"},
+      {"text behind a closing quote, interactive", "sep=,\na,b\r\nc,\"d\"x\n", true,
+       "Error: A quoted cell is followed by other text! (it begins on line 3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir_.File("out.net"), "the old network");
+    ConversionSettings settings = Settings(c.input);
+    settings.Interactive = c.interactive;
+    EXPECT_EQ(Run(settings), RunOutcome::Stopped);
+    EXPECT_EQ(observer_.EventsOf("message: "), Events{"message: " + c.message});
+    EXPECT_EQ(Output(), "the old network");
+    EXPECT_EQ(FileNames(dir_.Path()), (std::vector<std::string>{"input.csv", "out.net"}));
+  }
+}
+
+TEST_F(CsvRunTest, TheReportTellsWhatTheReadingFound) {
+  struct Case {
+    std::string name, input;
+    Events reports;  // behind "Creating 1-mode network..."
+  };
+  const Case cases[] = {
+      {"a sep= line and a quoted line break: lines as an editor counts them",
+       "sep=;\na;\"b\nc\"\n", {"report: 3 lines in the text file",
+                               "report: Info: The first line of the input file sets the "
+                               "separator: ;"}},
+      {"UTF-16", Utf16("a,b\n", true), {"report: 1 lines in the text file",
+                                        "report: Info: The input file is UTF-16 text; its names "
+                                        "are written in UTF-8."}},
+      {"names changed, each counted once", "\"a\"\"1\",\"b\tc\"\n\"a\"\"1\",d\n",
+       {"report: 2 lines in the text file",
+        "report: Info: 2 names were changed so that the network file can hold them (a double "
+        "quote became an apostrophe, a tab or line break a blank)."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConversionSettings settings = Settings(c.input);
+    settings.Interactive = true;
+    EXPECT_EQ(Run(settings), RunOutcome::Written);
+    Events reports = observer_.EventsOf("report: ");
+    // " ", "Creating ...", then the reading's lines, up to the vertex count.
+    ASSERT_GE(reports.size(), 2 + c.reports.size());
+    Events found(reports.begin() + 2, reports.begin() + 2 + static_cast<long>(c.reports.size()));
+    if (c.name.starts_with("names")) {
+      // The count of changed names comes after the first pass.
+      found = {reports[2], reports[3]};
+    }
+    EXPECT_EQ(found, c.reports);
+  }
+}
+
+TEST_F(CsvRunTest, ASeparatorThatTheReadingCannotUseIsRefused) {
+  for (const char* separator : {"\"", "a\nb", "\r"}) {
+    ConversionSettings settings = Settings("a,b\n");
+    settings.Separator = separator;
+    EXPECT_EQ(Run(settings), RunOutcome::Refused);
+    EXPECT_EQ(observer_.EventsOf("message: "),
+              Events{"message: Error: The spreadsheet CSV reading cannot use a separator that "
+                     "holds a double quote or a line break!"});
+  }
+}
+
+// The window's preview and column lists get the cells a run would see.
+TEST_F(CsvRunTest, TheFirstRecordAsEachReadingSeesIt) {
+  struct Case {
+    std::string name, input;
+    std::function<void(ConversionSettings&)> adjust;
+    Cells cells;
+  };
+  auto text = [](ConversionSettings& s) { s.InputReading = InputReading::Text; };
+  const Case cases[] = {
+      {"CSV: a quoted separator", "\"Smith, John\",Ann\nx,y\n", [](ConversionSettings&) {},
+       {"Smith, John", "Ann"}},
+      {"text: the quotes go first", "\"Smith, John\",Ann\n", text, {"Smith", " John", "Ann"}},
+      {"CSV: a record over two lines, behind a sep= line", "sep=;\n\"a\nb\";c\n",
+       [](ConversionSettings&) {}, {"a b", "c"}},
+      {"text, trimmed", " a , b \n",
+       [&](ConversionSettings& s) {
+         text(s);
+         s.TrimCells = true;
+       },
+       {"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConversionSettings settings = Settings(c.input);
+    c.adjust(settings);
+    const FirstRecord first = ReadFirstRecord(settings.InputPath, settings);
+    EXPECT_EQ(first.Status, FirstLine::Read);
+    EXPECT_EQ(first.Cells, c.cells);
+  }
+  ConversionSettings settings = Settings("sep=;\na;b\n");
+  EXPECT_EQ(ReadFirstRecord(settings.InputPath, settings).SepLineSeparator, ";");
+  settings = Settings("a,\"b\n");
+  const FirstRecord broken = ReadFirstRecord(settings.InputPath, settings);
+  ASSERT_TRUE(broken.Fault.has_value());
+  EXPECT_EQ(broken.Fault->LineNumber, 1);
+  EXPECT_EQ(ReadFirstRecord(Settings("").InputPath, Settings("")).Status, FirstLine::Empty);
+}
+
+}  // namespace
+}  // namespace rowlink
