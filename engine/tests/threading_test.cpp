@@ -185,7 +185,7 @@ TEST(ThreadingTest, TwoThreadsDoWhatOneThreadDoes) {
        },
        "written"},
       {"CSV: a quote left open behind 200,000 records", many + "a;\"b\n" + many,
-       csv, "stopped"},
+       ReadCsv, "stopped"},
       {"CSV: records longer than a read block", long_lines, ReadCsv,
        "written"},
   };
