@@ -17,7 +17,8 @@
 // floors, measured in turns in the same run, are the figures to compare
 // between machines; the targets are set against the durable floor. A hash
 // flood, names crafted to collide, must convert within twice the time of as
-// many random names.
+// many random names. Workload 2's file read as a spreadsheet CSV file must
+// convert within 1.3 times the time of its text reading.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,6 +128,14 @@ ConversionSettings SettingsFor(const Workload& w, const std::string& input,
     s.Info2Suffix = "\"";
   }
   return s;
+}
+
+// The in-process conversion, in a child process of its own.
+Measurement Convert(const ConversionSettings& s) {
+  return InChild([&] {
+    rowlink::SilentObserver observer;
+    return rowlink::RunConversion(s, observer) == rowlink::RunOutcome::Written ? 0 : 1;
+  });
 }
 
 std::vector<Workload> Workloads(bool smoke) {
@@ -263,6 +272,60 @@ bool MeasureFlood(const std::string& folder, bool smoke, int runs) {
   return true;
 }
 
+// The spreadsheet CSV reading (--csv) of workload 2's file, in turns with
+// the text reading of the same file and the same settings, on the threads
+// the run would choose and on one: the CSV reading may cost at most 1.3
+// times as much. The file has no quotes, so both must write the same
+// network. The smoke sizes time the start of a process more than the
+// reading, so there the ratio is shown and not held against the limit.
+constexpr std::string_view kCsvWorkload = "2 few names";
+constexpr double kCsvLimit = 1.3;
+
+bool MeasureCsvReading(const Workload& w, const std::string& input, const std::string& folder,
+                       bool smoke, int runs) {
+  const std::string text_output = folder + "/text.net";
+  const std::string csv_output = folder + "/csv.net";
+  struct Way {
+    rowlink::Threading threading;
+    std::string name;
+    std::vector<Measurement> text, csv;
+  };
+  std::vector<Way> ways = {{rowlink::Threading::Automatic, "engine", {}, {}},
+                           {rowlink::Threading::OneThread, "1 thread", {}, {}}};
+  for (int run = 0; run < runs; ++run) {
+    for (Way& way : ways) {
+      const ConversionSettings text = SettingsFor(w, input, text_output, way.threading);
+      ConversionSettings csv = SettingsFor(w, input, csv_output, way.threading);
+      csv.InputReading = rowlink::InputReading::SpreadsheetCsv;
+      way.text.push_back(Convert(text));
+      way.csv.push_back(Convert(csv));
+      if (!SameContent(text_output, csv_output)) {
+        std::cerr << "rowlink-bench: " << w.name << ": the CSV reading (" << way.name
+                  << ") wrote another network than the text reading\n";
+        return false;
+      }
+    }
+  }
+  std::filesystem::remove(text_output);
+  std::filesystem::remove(csv_output);
+  std::printf("%-20s %8s %8s %8s %7s %10s\n", "2 as CSV", "threads", "text s", "CSV s",
+              "peak MB", "x text");
+  bool within = true;
+  for (const Way& way : ways) {
+    const Measurement t = Median(way.text), c = Median(way.csv);
+    const double ratio = c.seconds / t.seconds;
+    std::printf("%-20s %8s %8.3f %8.3f %7.1f %10.2f\n", "", way.name.c_str(), t.seconds,
+                c.seconds, c.peak_mb, ratio);
+    if (&way == &ways.front() && ratio > kCsvLimit && !smoke) {
+      std::cerr << "rowlink-bench: the CSV reading took " << ratio
+                << " times as long as the text reading; at most " << kCsvLimit << "\n";
+      within = false;
+    }
+  }
+  std::fflush(stdout);
+  return within;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,12 +371,6 @@ int main(int argc, char** argv) {
     const ConversionSettings settings = SettingsFor(w, input, engine_output);
     const ConversionSettings one_thread =
         SettingsFor(w, input, one_thread_output, rowlink::Threading::OneThread);
-    auto convert = [](const ConversionSettings& s) {
-      return InChild([&] {
-        rowlink::SilentObserver observer;
-        return rowlink::RunConversion(s, observer) == rowlink::RunOutcome::Written ? 0 : 1;
-      });
-    };
     std::vector<std::string> parameters = {
         ROWLINK_BINARY, input, output, w.shape.Separator == '\t' ? "tab" : "comma", "1", "2",
         "3", "1", w.shape.TwoMode ? "2" : "1", "1"};
@@ -329,7 +386,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
       floor.push_back(InChild([&] { return Exec({"cat", input}, copy); }));
       std::filesystem::remove(copy);
-      engine.push_back(convert(settings));
+      engine.push_back(Convert(settings));
       // An old network of the same size to move over, as the runs after the
       // first one meet it.
       std::filesystem::copy_file(engine_output, floor_old,
@@ -341,7 +398,7 @@ int main(int argc, char** argv) {
                      "mv -f \"$3\" \"$4\" && sync \"$5\"",
                      "durable-floor", input, engine_output, floor_pending, floor_old, folder});
       }));
-      single.push_back(convert(one_thread));
+      single.push_back(Convert(one_thread));
       if (!w.interactive) {
         binary.push_back(InChild([&] { return Exec(parameters); }));
         binary.back().seconds -= 1.0;  // the program's closing pause
@@ -371,6 +428,7 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     std::fflush(stdout);
+    if (w.name == kCsvWorkload && !MeasureCsvReading(w, input, folder, smoke, runs)) return 1;
   }
   if (kFlood.starts_with(only)) {
     if (!MeasureFlood(folder, smoke, runs)) return 1;
