@@ -1,16 +1,24 @@
 // The column chooser: the main window's preview and column lists, filled
-// from the first line of the input file.
+// from the first record of the input file as a run reads it.
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/csv_format.h"
 #include "engine/first_line.h"
-#include "engine/line_splitter.h"
+#include "engine/first_pass.h"
 #include "ui/form1.h"
+#include "ui/form3.h"
 #include "ui/messages.h"
 #include "ui/window_text.h"
 
 namespace rowlink::ui {
 
 void TForm1::LoadColumns() {
+  if (const std::optional<std::string> sep_line = FillColumns()) report_.AppendReport(*sep_line);
+}
+
+std::optional<std::string> TForm1::FillColumns() {
   if (InputPath().empty()) {
     // No input yet: the preview and the lists are as at start, and a
     // separator chosen first is no error.
@@ -18,33 +26,47 @@ void TForm1::LoadColumns() {
                             Control::ComboBox3, Control::ComboBox4, Control::ComboBox5}) {
       ApplyStart(DesignOf(control));
     }
-    return;
+    return std::nullopt;
   }
-  const FirstLine first = ReadFirstLine(InputPath());
+  const bool utf8 = FirstRecordIsUtf8();
+  const ConversionSettings settings = ReadingSettings(utf8);
+  if (settings.InputReading == InputReading::SpreadsheetCsv &&
+      !UsableCsvSeparator(settings.Separator)) {
+    // The run refuses it too.
+    view_.ShowMessage(messages::kCsvSeparatorUnusable, MessageIcon::Error);
+    return std::nullopt;
+  }
+  const FirstRecord first = ReadFirstRecord(InputPath(), settings);
   switch (first.Status) {
     case FirstLine::Missing:
       view_.ShowMessage(messages::kChooserInputMissing, MessageIcon::Error);
-      return;
+      return std::nullopt;
     case FirstLine::Special:
       // Its data could be read only once, and the run needs them.
       view_.ShowMessage(messages::kNotOrdinaryFile, MessageIcon::Error);
-      return;
+      return std::nullopt;
     case FirstLine::Empty:
       view_.ShowMessage(messages::kChooserInputEmpty, MessageIcon::Error);
-      return;
+      return std::nullopt;
     case FirstLine::Read:
       break;
   }
-  std::string line = first.Text;
-  StripQuotes(line);
-  const bool utf8 = IsValidUtf8(line);
-  FieldTable table;
-  const int32_t count = SplitLine(line, Encode(CurrentSeparator(), utf8, text_), table);
+  if (first.Fault) {
+    // The run would stop at the same record, with the same words.
+    view_.ShowMessage(QuoteFaultMessage(*first.Fault), MessageIcon::Error);
+    return std::nullopt;
+  }
+  std::optional<std::string> sep_line;
+  if (first.SepLineSeparator) {
+    // The run takes the separator of the sep= line, and the window shows it.
+    ShowSepLineSeparator(*first.SepLineSeparator, utf8);
+    sep_line = messages::Fill(messages::kSepLine, {Decode(*first.SepLineSeparator, utf8, text_)});
+  }
   std::vector<std::string> fields;
   std::string preview;
-  for (int32_t n = 1; n <= count; ++n) {
-    fields.push_back(Decode(table.Field(n), utf8, text_));
-    if (n > 1) preview += "___";
+  for (const std::string& cell : first.Cells) {
+    fields.push_back(Decode(cell, utf8, text_));
+    if (fields.size() > 1) preview += "___";
     preview += fields.back();
   }
 
@@ -68,6 +90,22 @@ void TForm1::LoadColumns() {
     view_.Select(list.control,
                  list.selected < static_cast<int>(entries.size()) ? list.selected : -1);
   }
+  return sep_line;
+}
+
+void TForm1::ShowSepLineSeparator(const std::string& separator, bool utf8) {
+  for (size_t n = 0; n < std::size(kNamedSeparators); ++n) {
+    if (kNamedSeparators[n].Bytes == separator) {
+      view_.Select(Control::Seperator, static_cast<int>(n));
+      view_.SetEnabled(Control::other, false);
+      return;
+    }
+  }
+  // Disabled while its text changes, the box reloads nothing meanwhile.
+  view_.SetEnabled(Control::other, false);
+  view_.SetText(Control::other, Decode(separator, utf8, text_));
+  view_.Select(Control::Seperator, kOtherSeparatorIndex);
+  view_.SetEnabled(Control::other, true);
 }
 
 }  // namespace rowlink::ui

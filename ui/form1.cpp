@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
+#include "engine/csv_format.h"
 #include "engine/errors.h"
 #include "engine/first_line.h"
 #include "engine/line_splitter.h"
@@ -32,6 +33,13 @@ static_assert(kNamedSeparators[0].Name == "tab", "a text typed into the list mea
 // spreadsheets and databases write (a blank is too common inside names).
 constexpr std::span<const NamedSeparator> kSeparatorsFound(kNamedSeparators, 3);
 static_assert(kNamedSeparators[1].Name == "comma" && kNamedSeparators[2].Name == "semicolon");
+
+// Whether the settings' reading can take their separator (the run refuses
+// one that the CSV reading cannot).
+bool UsableSeparator(const ConversionSettings& settings) {
+  return settings.InputReading != InputReading::SpreadsheetCsv ||
+         UsableCsvSeparator(settings.Separator);
+}
 
 // What ends a folder's name in a path the window shows.
 #ifdef _WIN32
@@ -65,6 +73,7 @@ void TForm1::ApplyStart(const MainControlDesign& design) {
       view_.SetText(design.Control, start.Text);
       break;
     case ControlKind::List:
+    case ControlKind::ChoiceList:
       SetListEntries(design.Control,
                      std::vector<std::string>(start.Entries.begin(), start.Entries.end()));
       view_.Select(design.Control, start.Selected);
@@ -156,26 +165,35 @@ void TForm1::PickInput(const std::string& path) {
   view_.SetText(Control::SourceFileName, path);
   view_.SetText(Control::DestinationFileName, DefaultOutputPath(path));
   const std::optional<std::string_view> found = ChooseTheFilesSeparator();
-  LoadColumns();
+  const std::optional<std::string> sep_line = FillColumns();
   report_.ShowBelow(view_.Frame(), view_.WorkArea());
   report_.AppendReport(
       messages::Fill(messages::kInputSelected, {view_.Text(Control::SourceFileName)}));
   report_.AppendReport(
       messages::Fill(messages::kOutputSelected, {view_.Text(Control::DestinationFileName)}));
   if (found) report_.AppendReport(messages::Fill(messages::kSeparatorFound, {*found}));
+  if (sep_line) report_.AppendReport(*sep_line);
 }
 
 std::optional<std::string_view> TForm1::ChooseTheFilesSeparator() {
-  const FirstLine first = ReadFirstLine(InputPath());
+  const bool utf8 = FirstRecordIsUtf8();
+  ConversionSettings settings = ReadingSettings(utf8);
+  // A separator that the CSV reading cannot take splits nothing.
+  if (!UsableSeparator(settings)) settings.Separator.clear();
+  const FirstRecord first = ReadFirstRecord(InputPath(), settings);
   if (first.Status != FirstLine::Read) return std::nullopt;  // the lists say why
-  // The line as the column lists split it.
-  std::string line = first.Text;
-  StripQuotes(line);
-  const std::string chosen = Encode(CurrentSeparator(), IsValidUtf8(line), text_);
-  if (!chosen.empty() && line.find(chosen) != std::string::npos) return std::nullopt;
+  // The separator of a sep= line is the one the run takes.
+  if (first.SepLineSeparator) return std::nullopt;
+  // A quote left open stays open whatever the separator; the lists say so.
+  if (first.Fault && first.Fault->Problem == CsvQuoteProblem::UnclosedQuote) return std::nullopt;
+  // The record as the column lists split it: a quoted CSV cell that holds
+  // a separator does not count.
+  if (!first.Fault && first.Cells.size() > 1) return std::nullopt;
   const NamedSeparator* only = nullptr;
   for (const NamedSeparator& candidate : kSeparatorsFound) {
-    if (line.find(candidate.Bytes) == std::string::npos) continue;
+    settings.Separator = candidate.Bytes;
+    const FirstRecord split = ReadFirstRecord(InputPath(), settings);
+    if (split.Fault || split.Cells.size() < 2) continue;
     if (only != nullptr) return std::nullopt;  // two of them: the user decides
     only = &candidate;
   }
@@ -211,6 +229,10 @@ void TForm1::SeperatorChange() {
 void TForm1::otherChange() {
   if (view_.IsEnabled(Control::other)) LoadColumns();
 }
+
+void TForm1::ReadAsChange() { LoadColumns(); }
+
+void TForm1::trimClick() { LoadColumns(); }
 
 // The mode changes nothing else on the window: the direction pair stays
 // shown and usable in both modes, as it decides *Edges or *Arcs in both.
@@ -272,6 +294,9 @@ ConversionSettings TForm1::SettingsFromControls() const {
       case Reading::Checked:
         s.*binding.Flag = view_.IsChecked(control);
         break;
+      case Reading::Way:
+        s.*binding.Way = ChosenReading(control);
+        break;
     }
   }
   return s;
@@ -281,13 +306,39 @@ std::string TForm1::InputPath() const {
   return std::string(Trimmed(text_.PathBytes(view_.Text(Control::SourceFileName))));
 }
 
+InputReading TForm1::ChosenReading(Control list) const {
+  const int chosen = ChosenIndex(list);
+  const bool named = chosen >= 0 && chosen < static_cast<int>(std::size(kNamedReadings));
+  return kNamedReadings[named ? chosen : 0].Reading;
+}
+
+ConversionSettings TForm1::ReadingSettings(bool utf8) const {
+  ConversionSettings s;
+  s.Interactive = true;
+  s.InputPath = InputPath();
+  s.Separator = Encode(CurrentSeparator(), utf8, text_);
+  s.InputReading = ChosenReading(Control::ReadAs);
+  s.TrimCells = view_.IsChecked(Control::trim);
+  return s;
+}
+
 bool TForm1::InputIsUtf8() const {
   try {
-    const FirstLine first = ReadFirstLine(InputPath());
-    return first.Status != FirstLine::Read || IsValidUtf8(first.Text);
+    return FirstRecordIsUtf8();
   } catch (const std::exception&) {
     return true;  // the run itself will report what is wrong with the file
   }
+}
+
+bool TForm1::FirstRecordIsUtf8() const {
+  // A separator typed in UTF-8 is found whole in UTF-8 text only, so that
+  // the cells are as valid as the record.
+  ConversionSettings settings = ReadingSettings(true);
+  if (!UsableSeparator(settings)) settings.Separator.clear();
+  const FirstRecord first = ReadFirstRecord(InputPath(), settings);
+  if (first.Encoding != TextEncoding::Bytes) return true;
+  return std::all_of(first.Cells.begin(), first.Cells.end(),
+                     [](const std::string& cell) { return IsValidUtf8(cell); });
 }
 
 }  // namespace rowlink::ui

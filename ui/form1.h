@@ -59,7 +59,10 @@ class TForm1 {
   // empty); a text typed into the list means a tab.
   std::string CurrentSeparator() const;
 
-  // Fills the preview and the five column lists from the input's first line.
+  // Fills the preview and the five column lists from the input's first
+  // record, as the chosen reading and trimming give its cells. In the
+  // spreadsheet CSV reading a sep= first line, which the run follows, also
+  // chooses the separator shown, and the Report says so.
   void LoadColumns();
 
   void Button1Click();  // runs the conversion
@@ -69,6 +72,10 @@ class TForm1 {
   void Button5Click();  // shows the Info window
   void SeperatorChange();
   void otherChange();
+  // The way of reading the input, and the trimming of its cells: both
+  // reload the preview and the column lists.
+  void ReadAsChange();
+  void trimClick();
   // The network's mode: neither changes another control.
   void RadioButton1Click();
   void RadioButton2Click();
@@ -77,10 +84,26 @@ class TForm1 {
   void IgnoreExit();
 
  private:
-  // The encoding of the input's first line: true for UTF-8 (and when the
-  // line cannot be read). A separator and the prefixes and suffixes typed
+  // The encoding of the input's first record: true for UTF-8 and for the
+  // UTF-16 that the spreadsheet CSV reading hands on as UTF-8 (and when the
+  // record cannot be read). A separator and the prefixes and suffixes typed
   // in the window are written in it.
   bool InputIsUtf8() const;
+  // The same, but a file that exists and cannot be read throws EInOutError.
+  bool FirstRecordIsUtf8() const;
+  // The settings that the first record is read by: the input, the
+  // separator written for an input in UTF-8 or not, the reading and the
+  // trimming.
+  ConversionSettings ReadingSettings(bool utf8) const;
+  // The way of reading that `list` chooses (kNamedReadings): the text
+  // reading when it chooses none.
+  InputReading ChosenReading(Control list) const;
+  // LoadColumns; when a sep= line changed the separator shown, the
+  // Report's line that says so, for the caller to add.
+  std::optional<std::string> FillColumns();
+  // Shows `separator` (bytes of the input, UTF-8 when `utf8`), which a sep=
+  // line sets, in the separator list, or in the box beside "other".
+  void ShowSepLineSeparator(const std::string& separator, bool utf8);
   // Puts the control of `design` into its state at start, but for its
   // being enabled.
   void ApplyStart(const MainControlDesign& design);
@@ -90,9 +113,10 @@ class TForm1 {
   // one that the typed text reads as, the case of a to z and the blanks
   // around it aside; -1 for none.
   int ChosenIndex(Control list) const;
-  // When the separator chosen does not occur in the input's first line but
-  // exactly one of tab, comma and semicolon does, chooses that one and
-  // returns its name.
+  // When the separator chosen splits the input's first record into no
+  // more than one cell but exactly one of tab, comma and semicolon splits
+  // it, chooses that one and returns its name. Never where a sep= line
+  // sets the separator.
   std::optional<std::string_view> ChooseTheFilesSeparator();
   // Shows `error` in a message box, with what the system says of a file
   // error on the lines below (engine/errors.h), and sets the status back

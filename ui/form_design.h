@@ -20,6 +20,7 @@ enum class ControlKind {
   Edit,          // one line of text that the user types
   ReadOnlyEdit,  // one line of text that can be selected and copied, not changed
   List,          // a drop-down list of entries whose text field also takes typing
+  ChoiceList,    // a drop-down list whose entries are the only choices: nothing is typed
   NumberBox,     // a number typed, or stepped with arrows from Lowest to Highest
   RadioButton,   // one choice of its Group
   CheckBox,
@@ -106,6 +107,18 @@ constexpr bool TabPositionsRunFromOne(std::span<const ControlDesign<Id>> control
     for (const ControlDesign<Id>& control : controls)
       found += control.TabPosition == position ? 1 : 0;
     if (found != 1) return false;
+  }
+  return true;
+}
+
+// Whether every list of fixed choices starts with one of its entries
+// chosen, as nothing can be typed into it.
+template <class Id>
+constexpr bool ChoiceListsStartChosen(std::span<const ControlDesign<Id>> controls) {
+  for (const ControlDesign<Id>& control : controls) {
+    if (control.Kind != ControlKind::ChoiceList) continue;
+    const int selected = control.Start.Selected;
+    if (selected < 0 || selected >= static_cast<int>(control.Start.Entries.size())) return false;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/conversion_settings.h"
 #include "engine/messages.h"
 #include "engine/separators.h"
 #include "ui/form_design.h"
@@ -25,6 +26,7 @@ enum class Control {
   RadioButton1, RadioButton2, RadioButton3, RadioButton4,
   empty, loops,
   Button5, Button1, Button4,
+  ReadAsLabel, ReadAs, trim,
   StatusBar1, ProgressBar1,
 };
 // clang-format on
@@ -37,7 +39,7 @@ inline constexpr FormDesign kMainForm{.Name = "Form1",
                                       .DesignDpi = 120,
                                       .FontPixels = 14,
                                       .ClientWidth = 960,
-                                      .ClientHeight = 279};
+                                      .ClientHeight = 313};
 
 // The separator list's last entry, behind the named separators: the text
 // typed into the box beside it.
@@ -49,6 +51,23 @@ inline constexpr auto kSeparatorEntries = [] {
   return entries;
 }();
 inline constexpr int kOtherSeparatorIndex = static_cast<int>(std::size(kNamedSeparators));
+
+// The ways of reading the input that the "Read as:" list offers, in its
+// order; the first is the one the window starts with.
+struct NamedReading {
+  std::string_view Name;
+  rowlink::InputReading Reading;
+};
+inline constexpr NamedReading kNamedReadings[] = {
+    {"text (as designed)", rowlink::InputReading::Text},
+    {"spreadsheet CSV", rowlink::InputReading::SpreadsheetCsv},
+};
+inline constexpr auto kReadAsEntries = [] {
+  std::array<std::string_view, std::size(kNamedReadings)> entries{};
+  for (size_t i = 0; i < std::size(kNamedReadings); ++i) entries[i] = kNamedReadings[i].Name;
+  return entries;
+}();
+static_assert(kNamedReadings[0].Reading == rowlink::InputReading::Text);
 
 // The entries that the column lists put before the columns of the input's
 // first line: the line values' list offers no value and the value 1, the
@@ -163,10 +182,19 @@ inline constexpr auto kMainControls = [] {
        .Default = true},
       {.Control = Control::Button4, .Kind = PushButton, .Name = "Button4", .Caption = "Exit",
        .Place = {857, 212, 99, 30}, .TabPosition = 6},
+      // The row below the designed controls: how the input is read. Its
+      // right part is free for more of the input's options.
+      {.Control = Control::ReadAsLabel, .Kind = Label, .Name = "ReadAsLabel", .Caption = "Read as:",
+       .Place = {21, 268, 120, 16}},
+      {.Control = Control::ReadAs, .Kind = ChoiceList, .Name = "ReadAs",
+       .Place = {98, 262, 150, 24}, .TabPosition = 27,
+       .Start = {.Entries = kReadAsEntries, .Selected = 0}},
+      {.Control = Control::trim, .Kind = CheckBox, .Name = "trim", .Caption = "trim blanks",
+       .Place = {262, 263, 110, 21}, .TabPosition = 28},
       {.Control = Control::StatusBar1, .Kind = StatusBar, .Name = "StatusBar1",
-       .Place = {0, 260, 960, 19}, .Start = {.Text = messages::kStatusReady}},
+       .Place = {0, 294, 960, 19}, .Start = {.Text = messages::kStatusReady}},
       {.Control = Control::ProgressBar1, .Kind = ProgressBar, .Name = "ProgressBar1",
-       .Place = {161, 258, 800, 21}, .Start = {.Position = 0}, .Lowest = 0, .Highest = 100},
+       .Place = {161, 292, 800, 21}, .Start = {.Position = 0}, .Lowest = 0, .Highest = 100},
   });
 }();
 // clang-format on
@@ -174,6 +202,7 @@ static_assert(std::size(kMainControls) == kControlCount);
 static_assert(InControlOrder<Control>(kMainControls));
 static_assert(TabPositionsRunFromOne<Control>(kMainControls));
 static_assert(AtMostOneDefault<Control>(kMainControls));
+static_assert(ChoiceListsStartChosen<Control>(kMainControls));
 
 // The row of `control`.
 constexpr const MainControlDesign& DesignOf(Control control) {

@@ -22,6 +22,7 @@ enum class Reading {
                 // (sets ValueKind too)
   WholeNumber,  // the text as a whole number; 0 when it is none
   Checked,
+  Way,          // the selected entry's way of reading the input (kNamedReadings)
 };
 
 struct SettingBinding {
@@ -31,6 +32,7 @@ struct SettingBinding {
   std::string ConversionSettings::*Text = nullptr;
   int32_t ConversionSettings::*Number = nullptr;
   bool ConversionSettings::*Flag = nullptr;
+  rowlink::InputReading ConversionSettings::*Way = nullptr;
 };
 
 // clang-format off
@@ -64,6 +66,8 @@ inline constexpr SettingBinding kSettingBindings[] = {
     {.Source = Control::empty, .How = Reading::Checked,
      .Flag = &ConversionSettings::AllowEmptyCells},
     {.Source = Control::loops, .How = Reading::Checked, .Flag = &ConversionSettings::AllowLoops},
+    {.Source = Control::ReadAs, .How = Reading::Way, .Way = &ConversionSettings::InputReading},
+    {.Source = Control::trim, .How = Reading::Checked, .Flag = &ConversionSettings::TrimCells},
 };
 // clang-format on
 
@@ -71,10 +75,12 @@ inline constexpr SettingBinding kSettingBindings[] = {
 // takes, into a setting of the type that the reading gives.
 constexpr bool Fits(const SettingBinding& binding) {
   const ControlKind kind = DesignOf(binding.Source).Kind;
-  const bool text = binding.Text != nullptr && binding.Number == nullptr && binding.Flag == nullptr;
-  const bool number =
-      binding.Number != nullptr && binding.Text == nullptr && binding.Flag == nullptr;
-  const bool flag = binding.Flag != nullptr && binding.Text == nullptr && binding.Number == nullptr;
+  const int given = (binding.Text != nullptr) + (binding.Number != nullptr) +
+                    (binding.Flag != nullptr) + (binding.Way != nullptr);
+  const bool text = given == 1 && binding.Text != nullptr;
+  const bool number = given == 1 && binding.Number != nullptr;
+  const bool flag = given == 1 && binding.Flag != nullptr;
+  const bool way = given == 1 && binding.Way != nullptr;
   switch (binding.How) {
     case Reading::Path:
     case Reading::TypedText:
@@ -89,6 +95,8 @@ constexpr bool Fits(const SettingBinding& binding) {
       return number && kind == ControlKind::NumberBox;
     case Reading::Checked:
       return flag && (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton);
+    case Reading::Way:
+      return way && kind == ControlKind::ChoiceList;
   }
   return false;
 }

@@ -48,6 +48,8 @@ QWidget* MakeOfKind(QWidget* window, ControlKind kind, const QString& caption, i
       list->setInsertPolicy(QComboBox::NoInsert);
       return list;
     }
+    case ControlKind::ChoiceList:
+      return new QComboBox(window);  // not editable: its entries are the choices
     case ControlKind::NumberBox: {
       auto* box = new IgnoreSpinBox(window);
       box->setRange(lowest, highest);

@@ -140,6 +140,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
           route(&TForm1::SeperatorChange));
   connect(qobject_cast<QLineEdit*>(ControlWidget(Control::other)), &QLineEdit::textChanged, this,
           route(&TForm1::otherChange));
+  connect(list(Control::ReadAs), &QComboBox::activated, this, route(&TForm1::ReadAsChange));
+  connect(button(Control::trim), &QAbstractButton::clicked, this, route(&TForm1::trimClick));
   connect(button(Control::RadioButton1), &QAbstractButton::toggled, this, [this](bool on) {
     if (on) Route(&TForm1::RadioButton1Click);
   });
@@ -243,6 +245,7 @@ void MainWindow::SetEntries(Control list, const std::vector<std::string>& entrie
 void MainWindow::Select(Control list, int index) {
   auto* box = qobject_cast<QComboBox*>(ControlWidget(list));
   box->setCurrentIndex(index);
+  if (box->lineEdit() == nullptr) return;  // a list of fixed choices
   if (index < 0) box->clearEditText();
   box->lineEdit()->setCursorPosition(0);  // show a long name from its start
 }

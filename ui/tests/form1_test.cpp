@@ -43,7 +43,9 @@ std::string Describe(const ConversionSettings& s) {
          "]," + std::to_string(s.Info2Column) + "[" + s.Info2Prefix + "|" + s.Info2Suffix +
          "] skip=" + std::to_string(s.SkipLines) + (s.TwoMode ? " 2-mode" : " 1-mode") +
          (s.Undirected ? " edges" : " arcs") + " empty=" + std::to_string(s.AllowEmptyCells) +
-         " loops=" + std::to_string(s.AllowLoops);
+         " loops=" + std::to_string(s.AllowLoops) +
+         (s.InputReading == InputReading::SpreadsheetCsv ? " csv" : "") +
+         (s.TrimCells ? " trim" : "");
 }
 
 std::vector<std::string> Prefixed(std::vector<std::string> head, const Lines& fields) {
@@ -66,7 +68,9 @@ TEST(TForm1Test, StartsWithTheDesignedStates) {
     const std::string selected_text =
         start.Selected >= 0 ? std::string(start.Entries[static_cast<size_t>(start.Selected)]) : "";
     EXPECT_EQ(control.text,
-              design.Kind == ControlKind::List ? selected_text : std::string(start.Text));
+              design.Kind == ControlKind::List || design.Kind == ControlKind::ChoiceList
+                  ? selected_text
+                  : std::string(start.Text));
     if (design.TabPosition == 1) {
       EXPECT_EQ(w.main.focus, design.Control);
     }
@@ -450,6 +454,14 @@ TEST(TForm1Test, SettingsFromTheControls) {
          w.main.Toggle(Control::loops);
        },
        "sep=[;] columns=1,2 value=none info=0[|],0[|] skip=3 1-mode arcs empty=1 loops=0"},
+      {"spreadsheet CSV, trimmed",
+       [](FakeWindows& w) {
+         w.main.Choose(Control::ReadAs, 1);
+         w.form1.Handle(&TForm1::ReadAsChange);
+         w.main.Toggle(Control::trim);
+         w.form1.Handle(&TForm1::trimClick);
+       },
+       loaded + " csv trim"},
       // The whole line is then one field, so the second column has no entry.
       {"blank own separator",
        [](FakeWindows& w) {
@@ -529,6 +541,145 @@ TEST(TForm1Test, PickingAFileChoosesTheSeparatorItsFirstLineUses) {
   w.ChooseSeparator(1);
   EXPECT_EQ(w.main.At(Control::ComboBox1).entries, (Lines{"person;club;hours"}));
   EXPECT_EQ(w.main.SelectedIndex(Control::Seperator), 1);
+}
+
+// The preview and the lists show the first record's cells as the run reads
+// them: by the chosen reading, trimmed when asked. In the spreadsheet CSV
+// reading a sep= line chooses the separator shown, and a record that breaks
+// the quoting rule is shown as the run would stop at it.
+TEST(TForm1Test, TheColumnListsFollowTheChosenReading) {
+  const std::string sep_line = "Info: The first line of the input file sets the separator: ";
+  struct Case {
+    const char* name;
+    std::string input;
+    int separator;  // the entry chosen before the reading
+    bool csv, trim;
+    Lines fields;           // of the first column's list
+    std::string message;    // of a box, or ""
+    int separator_after;    // the separator entry selected afterwards
+    std::string other;      // the box beside "other" afterwards
+    Lines report;           // the Report's lines
+  };
+  const Case cases[] = {
+      {"text: the quotes go, the comma splits", "\"Smith, John\",Ann\n", 1, false, false,
+       {"Smith", " John", "Ann"}, "", 1, ":", {}},
+      {"CSV: a quoted cell keeps the comma", "\"Smith, John\",Ann\n", 1, true, false,
+       {"Smith, John", "Ann"}, "", 1, ":", {}},
+      {"CSV: a doubled quote is one, and names lose theirs", "\"say \"\"hi\"\"\";b\n", 2, true,
+       false, {"say 'hi'", "b"}, "", 2, ":", {}},
+      {"CSV: a line break inside quotes", "\"a\nb\";c\nd;e\n", 2, true, false, {"a b", "c"}, "",
+       2, ":", {}},
+      {"text, trimmed", " a \t, b ,c\n", 1, false, true, {"a", "b", "c"}, "", 1, ":", {}},
+      {"text, not trimmed", " a , b\n", 1, false, false, {" a ", " b"}, "", 1, ":", {}},
+      {"CSV, trimmed: quotes keep their blanks", " \" x \" , y \n", 1, true, true, {" x ", "y"},
+       "", 1, ":", {}},
+      {"CSV: sep= chooses a named separator", "sep=;\na;b\n", 0, true, false, {"a", "b"}, "", 2,
+       ":", {sep_line + ";"}},
+      {"CSV: sep= chooses an own separator", "sep=|\na|b\n", 1, true, false, {"a", "b"}, "",
+       kOtherSeparatorIndex, "|", {sep_line + "|"}},
+      {"CSV: sep= of the separator chosen says nothing", "sep=;\na;b\n", 2, true, false,
+       {"a", "b"}, "", 2, ":", {}},
+      {"text: a sep= line is a line", "sep=;\na;b\n", 0, false, false, {"sep=;"}, "", 0, ":", {}},
+      {"CSV: text behind a closing quote", "\"a\"b;c\n", 2, true, false, {},
+       "Error: A quoted cell is followed by other text! (it begins on line 1)", 2, ":", {}},
+      {"CSV: a quote left open", "x;y\n\"a;b\n", 2, true, false, {"x", "y"}, "", 2, ":", {}},
+      {"CSV: a first record left open", "sep=;\n\"a;b\nc\n", 2, true, false, {},
+       "Error: A quoted cell is not closed! (it begins on line 2)", 2, ":", {}},
+      {"CSV: UTF-16 is shown as it is", std::string("\xff\xfe" "a\0;\0\xfc\0\n\0", 10), 2, true,
+       false, {"a", "\xc3\xbc"}, "", 2, ":", {}},
+      {"CSV: Windows-1252", "M\xfcller;b\n", 2, true, false, {"M\xc3\xbcller", "b"}, "", 2, ":", {}},
+      {"CSV: a separator holding a quote is refused", "a;b\n", kOtherSeparatorIndex, true, false,
+       {}, "Error: The spreadsheet CSV reading cannot use a separator that holds a double quote or "
+       "a line break!", kOtherSeparatorIndex, "\"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindows w;
+    w.main.Type(Control::SourceFileName, w.File("in.csv", c.input));
+    if (c.separator == kOtherSeparatorIndex) w.main.Type(Control::other, "\"");
+    w.ChooseSeparator(c.separator);
+    w.main.messages.clear();
+    const Lines before = w.main.At(Control::ComboBox1).entries;
+    if (c.csv) {
+      w.main.Choose(Control::ReadAs, 1);
+      w.form1.Handle(&TForm1::ReadAsChange);
+    }
+    if (c.trim) {
+      w.main.Toggle(Control::trim);
+      w.form1.Handle(&TForm1::trimClick);
+    }
+    EXPECT_EQ(w.main.messages, c.message.empty() ? Lines{} : Lines{c.message});
+    // A fault leaves the lists as they were.
+    const Lines& fields = c.message.empty() ? c.fields : before;
+    EXPECT_EQ(w.main.At(Control::ComboBox1).entries, fields);
+    EXPECT_EQ(w.main.At(Control::ComboBox3).entries, Prefixed({"<ignore>", "1"}, fields));
+    if (c.message.empty()) {
+      std::string preview;
+      for (size_t n = 0; n < c.fields.size(); ++n) {
+        preview += std::string(n > 0 ? "___" : "") + c.fields[n];
+      }
+      EXPECT_EQ(w.main.Text(Control::preview), preview);
+    }
+    EXPECT_EQ(w.main.SelectedIndex(Control::Seperator), c.separator_after);
+    EXPECT_EQ(w.main.Text(Control::other), c.other);
+    EXPECT_EQ(w.main.IsEnabled(Control::other), c.separator_after == kOtherSeparatorIndex);
+    EXPECT_EQ(w.report.lines, c.report);
+    // What the lists show is what a run reads.
+    const ConversionSettings settings = w.form1.SettingsFromControls();
+    EXPECT_EQ(settings.InputReading, c.csv ? InputReading::SpreadsheetCsv : InputReading::Text);
+    EXPECT_EQ(settings.TrimCells, c.trim);
+  }
+}
+
+// Back and forth between the readings, the lists follow each time; a
+// separator the user chooses against a sep= line goes back to the line's.
+TEST(TForm1Test, ChangingTheReadingReloadsTheLists) {
+  FakeWindows w;
+  w.PickInput(w.File("in.csv", "sep=;\n\"Smith, John\";Ann\n"));
+  EXPECT_EQ(w.main.At(Control::ComboBox1).entries, Lines{"sep=;"});
+  for (int round = 0; round < 2; ++round) {
+    w.main.Choose(Control::ReadAs, 1);
+    w.form1.Handle(&TForm1::ReadAsChange);
+    EXPECT_EQ(w.main.At(Control::ComboBox2).entries, (Lines{"Smith, John", "Ann"}));
+    EXPECT_EQ(w.main.SelectedIndex(Control::ComboBox2), 1);
+    // The text reading then splits the sep= line by the semicolon it chose.
+    w.main.Choose(Control::ReadAs, 0);
+    w.form1.Handle(&TForm1::ReadAsChange);
+    EXPECT_EQ(w.main.At(Control::ComboBox2).entries, Lines{"sep="});
+  }
+  EXPECT_EQ(w.report.lines.size(), 3u);  // the sep= line's said once
+  EXPECT_EQ(w.main.SelectedIndex(Control::Seperator), 2);
+  w.main.Choose(Control::ReadAs, 1);
+  w.form1.Handle(&TForm1::ReadAsChange);
+  w.ChooseSeparator(1);
+  EXPECT_EQ(w.main.SelectedIndex(Control::Seperator), 2);
+  EXPECT_EQ(w.report.lines.back(), "Info: The first line of the input file sets the separator: ;");
+  EXPECT_EQ(w.main.messages, Lines{});
+}
+
+// Picking a file in the spreadsheet CSV reading chooses the separator that
+// splits its first record as the run reads it: quoted separators do not
+// count, and a sep= line is the run's choice already.
+TEST(TForm1Test, PickingACsvFileChoosesTheSeparatorOfItsCells) {
+  struct Case {
+    const char* name;
+    std::string input;
+    bool csv;
+    int chosen_after;
+  };
+  const Case cases[] = {
+      {"text: both occur, the user decides", "\"Smith; John\",Ann\n", false, 0},
+      {"CSV: the semicolon is quoted", "\"Smith; John\",Ann\n", true, 1},
+      {"CSV: sep= line", "sep=;\na,b;c\n", true, 2},
+      {"CSV: a quote left open", "\"a;b\n", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindows w;
+    if (c.csv) w.main.Choose(Control::ReadAs, 1);
+    w.PickInput(w.File("in.csv", c.input));
+    EXPECT_EQ(w.main.SelectedIndex(Control::Seperator), c.chosen_after);
+  }
 }
 
 TEST(TForm1Test, TheLinesToIgnoreAreTheTypedNumberBroughtIntoRange) {

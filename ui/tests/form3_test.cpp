@@ -68,9 +68,9 @@ TEST(TForm3Test, TheReportWindowGoesBelowBesideOrShortenedAndStaysInsideTheWorkA
        {0, 250, 1600, 500},
        {0, 0, 800, 250}},
       {"no room above or below: over the controls, between the title and status bars",
-       {0, 0, 1920, 560},
-       {0, 30, 1600, 500},
-       {0, 84, 800, 362},
+       {0, 0, 1920, 620},
+       {0, 30, 1600, 554},
+       {0, 84, 800, 416},
        true},
   };
   for (const Case& c : cases) {

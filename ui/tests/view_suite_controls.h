@@ -84,6 +84,7 @@ TYPED_TEST_P(ViewTest, EveryControlStartsInItsDesignedState) {
         EXPECT_EQ(w.IsChecked(design.Control), start.Checked);
         break;
       case ControlKind::List:
+      case ControlKind::ChoiceList:
         EXPECT_EQ(w.Entries(design.Control), Lines(start.Entries.begin(), start.Entries.end()));
         EXPECT_EQ(w.Selected(design.Control), start.Selected);
         EXPECT_EQ(w.Text(design.Control),
@@ -471,6 +472,38 @@ TYPED_TEST_P(ViewTest, TheSeparatorListAndTheOwnSeparator) {
   EXPECT_EQ(w.Text(Control::Seperator), std::string(kOtherSeparatorEntry) + "x");
   EXPECT_FALSE(w.IsEnabled(Control::other));
   EXPECT_EQ(w.Form1().CurrentSeparator(), "\t");
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
+}
+
+// "Read as:" and "trim blanks" come after the loops in the tab order and
+// start with the text reading, untrimmed; each change reloads the lists as
+// the run would read the file.
+TYPED_TEST_P(ViewTest, TheReadingAndTrimmingReloadTheColumnLists) {
+  ViewDriver& w = this->W();
+  const std::vector<Control> chain = view_suite::TabChain(w);
+  const auto loops = std::find(chain.begin(), chain.end(), Control::loops);
+  ASSERT_LE(std::distance(loops, chain.end()), 3);
+  EXPECT_EQ(view_suite::Names(std::vector<Control>(loops, loops + 3)),
+            (Lines{"loops", "ReadAs", "trim"}));
+  EXPECT_EQ(w.Entries(Control::ReadAs), (Lines{"text (as designed)", "spreadsheet CSV"}));
+  EXPECT_EQ(w.Text(Control::ReadAs), "text (as designed)");
+  EXPECT_FALSE(w.IsChecked(Control::trim));
+
+  w.Retype(Control::SourceFileName, w.File("in.csv", "\"Smith, John\", Ann\n"));
+  w.Choose(Control::Seperator, 1);
+  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"Smith", " John", " Ann"}));
+  w.Choose(Control::ReadAs, 1);
+  EXPECT_EQ(w.Text(Control::ReadAs), "spreadsheet CSV");
+  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"Smith, John", " Ann"}));
+  EXPECT_EQ(w.Text(Control::preview), "Smith, John___ Ann");
+  w.Click(Control::trim);
+  EXPECT_TRUE(w.IsChecked(Control::trim));
+  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"Smith, John", "Ann"}));
+  const ConversionSettings settings = w.Form1().SettingsFromControls();
+  EXPECT_EQ(settings.InputReading, InputReading::SpreadsheetCsv);
+  EXPECT_TRUE(settings.TrimCells);
+  w.Choose(Control::ReadAs, 0);
+  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"Smith", "John", "Ann"}));
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
 }
 

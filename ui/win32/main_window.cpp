@@ -41,6 +41,8 @@ KindLook LookOf(ControlKind kind) {
       return {L"Edit", ES_AUTOHSCROLL | ES_READONLY, WS_EX_CLIENTEDGE};
     case ControlKind::List:
       return {L"ComboBox", WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
+    case ControlKind::ChoiceList:
+      return {L"ComboBox", WS_VSCROLL | CBS_DROPDOWNLIST, 0};
     case ControlKind::RadioButton:
       return {L"Button", BS_AUTORADIOBUTTON, 0};
     case ControlKind::CheckBox:
@@ -65,6 +67,10 @@ KindLook LookOf(ControlKind kind) {
 bool IsBox(ControlKind kind) {
   return kind == ControlKind::Edit || kind == ControlKind::ReadOnlyEdit ||
          kind == ControlKind::List || kind == ControlKind::NumberBox;
+}
+
+bool IsList(ControlKind kind) {
+  return kind == ControlKind::List || kind == ControlKind::ChoiceList;
 }
 
 bool IsChoice(ControlKind kind) {
@@ -101,10 +107,13 @@ bool StartsItsGroup(const MainControlDesign& design) {
   return true;
 }
 
+// The text field of a list that takes typing; nothing for a list of fixed
+// choices, which has none.
 HWND ListField(HWND list) {
   COMBOBOXINFO info{};
   info.cbSize = sizeof info;
-  return GetComboBoxInfo(list, &info) ? info.hwndItem : nullptr;
+  if (!GetComboBoxInfo(list, &info) || info.hwndItem == list) return nullptr;
+  return info.hwndItem;
 }
 
 std::string DecimalSeparator() {
@@ -229,10 +238,10 @@ void MainWindow::Layout(int dpi) {
       width = std::max(width, static_cast<int>(size.cx) + Scaled(13 + 8, 96, dpi));
     }
     // A list's height reaches over its entries when they drop down.
-    if (design.Kind == ControlKind::List) height += scaled(kDropDownHeight);
+    if (IsList(design.Kind)) height += scaled(kDropDownHeight);
     SetWindowPos(control, nullptr, scaled(design.Place.Left), scaled(design.Place.Top), width,
                  height, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (design.Kind == ControlKind::List) {
+    if (IsList(design.Kind)) {
       // The text field as high as the edit boxes beside it.
       const int field = scaled(design.Place.Height) - Scaled(6, 96, dpi);
       SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max(field, 8));
@@ -303,7 +312,7 @@ void MainWindow::OnCommand(int id, int code) {
   const int index = id - kFirstControlId;
   if (index >= 0 && index < kControlCount) {
     const ControlKind kind = kMainControls[static_cast<size_t>(index)].Kind;
-    const bool list = kind == ControlKind::List;
+    const bool list = IsList(kind);
     if ((list && code == CBN_SETFOCUS) || (!list && IsBox(kind) && code == EN_SETFOCUS)) {
       return FocusMoved();
     }
@@ -335,6 +344,8 @@ void MainWindow::OnCommand(int id, int code) {
     return;
   }
   if (code == CBN_SELCHANGE && is(Control::Seperator)) return Route(&TForm1::SeperatorChange);
+  if (code == CBN_SELCHANGE && is(Control::ReadAs)) return Route(&TForm1::ReadAsChange);
+  if (code == BN_CLICKED && is(Control::trim)) return Route(&TForm1::trimClick);
   if (code == EN_CHANGE && is(Control::other)) return Route(&TForm1::otherChange);
   if (code == EN_CHANGE && is(Control::Ignore) && quiet_ == 0) return IgnoreTextChanged();
   if (code == EN_KILLFOCUS && is(Control::Ignore)) return Route(&TForm1::IgnoreExit);
@@ -514,7 +525,7 @@ void MainWindow::SetEntries(Control list, const std::vector<std::string>& entrie
   HWND window = ControlWindow(list);
   ++quiet_;
   SendMessageW(window, CB_RESETCONTENT, 0, 0);
-  SetWindowTextW(ListField(window), L"");
+  if (HWND field = ListField(window)) SetWindowTextW(field, L"");
   for (const std::string& entry : entries) {
     SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(entry).c_str()));
   }
@@ -527,6 +538,10 @@ void MainWindow::Select(Control list, int index) {
   ++quiet_;
   SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   HWND field = ListField(window);
+  if (field == nullptr) {
+    --quiet_;
+    return;
+  }
   if (index < 0) SetWindowTextW(field, L"");
   // A long name shows from its start.
   SendMessageW(field, EM_SETSEL, 0, 0);

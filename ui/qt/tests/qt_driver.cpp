@@ -143,6 +143,10 @@ bool QtDriver::IsOfKind(Control control, ControlKind kind) const {
       auto* list = qobject_cast<QComboBox*>(widget);
       return list != nullptr && list->isEditable();
     }
+    case ControlKind::ChoiceList: {
+      auto* list = qobject_cast<QComboBox*>(widget);
+      return list != nullptr && !list->isEditable();
+    }
     case ControlKind::NumberBox:
       return qobject_cast<IgnoreSpinBox*>(widget) != nullptr;
     case ControlKind::RadioButton:

@@ -176,6 +176,8 @@ bool Win32Driver::IsOfKind(Control control, ControlKind kind) const {
       return name == L"Edit";
     case ControlKind::List:
       return name == L"ComboBox" && (StyleOf(window) & 3) == CBS_DROPDOWN;
+    case ControlKind::ChoiceList:
+      return name == L"ComboBox" && (StyleOf(window) & 3) == CBS_DROPDOWNLIST;
     case ControlKind::NumberBox:
       return name == L"Edit" &&
              reinterpret_cast<HWND>(
