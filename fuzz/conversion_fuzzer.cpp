@@ -1,9 +1,11 @@
-// A whole run on arbitrary input bytes and settings. When the run writes a
+// A whole run on arbitrary input bytes and settings, in either reading
+// (text or spreadsheet CSV, cells trimmed or not). When the run writes a
 // network, the network is read back and checked against what holds for every
 // input: the right number of vertices and ties, numbered vertex lines,
 // distinct folded names that come from the input, and ties whose numbers lie
-// in their modes. Whatever the run does, it leaves nothing behind, and it
-// does the same on one thread and on two.
+// in their modes, each tie line against the input record it stands for as a
+// plain model of the reading cuts it. Whatever the run does, it leaves
+// nothing behind, and it does the same on one thread and on two.
 #include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -15,6 +17,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -143,6 +147,192 @@ int64_t Number(std::string_view text) {
   return value;
 }
 
+
+std::string TrimmedBlanksAndTabs(const std::string& cell) {
+  size_t begin = 0, end = cell.size();
+  while (begin < end && (cell[begin] == ' ' || cell[begin] == '\t')) ++begin;
+  while (end > begin && (cell[end - 1] == ' ' || cell[end - 1] == '\t')) --end;
+  return cell.substr(begin, end - begin);
+}
+
+// --- The spreadsheet CSV reading, as a plain model over the whole text. ---
+
+// One code point as UTF-8.
+void AppendUtf8(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | code >> 6);
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | code >> 12);
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | code >> 18);
+    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The text that the bytes hold: a UTF-8 mark dropped, UTF-16 behind its
+// mark as UTF-8 (a lone surrogate, and an odd last byte, as U+FFFD); then
+// cut at Ctrl-Z.
+std::string DecodedText(const std::string& bytes) {
+  std::string text;
+  if (bytes.starts_with("\xef\xbb\xbf")) {
+    text = bytes.substr(3);
+  } else if (bytes.starts_with("\xff\xfe") || bytes.starts_with("\xfe\xff")) {
+    const bool low_first = bytes[0] == '\xff';
+    std::vector<uint32_t> units;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+      const auto a = static_cast<unsigned char>(bytes[i]);
+      const auto b = static_cast<unsigned char>(bytes[i + 1]);
+      units.push_back(low_first ? (a | b << 8) : (a << 8 | b));
+    }
+    for (size_t i = 0; i < units.size(); ++i) {
+      uint32_t code = units[i];
+      if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+          units[i + 1] <= 0xDFFF) {
+        code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
+      } else if (code >= 0xD800 && code <= 0xDFFF) {
+        code = 0xFFFD;
+      }
+      AppendUtf8(text, code);
+    }
+    if (bytes.size() % 2 == 1) AppendUtf8(text, 0xFFFD);
+  } else {
+    text = bytes;
+  }
+  return text.substr(0, text.find('\x1a'));
+}
+
+// True for one well-formed UTF-8 sequence of two to four bytes.
+bool IsOneUtf8Character(const std::string& bytes) {
+  if (bytes.size() < 2 || bytes.size() > 4) return false;
+  std::string back;
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length != bytes.size()) return false;
+  uint32_t code = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(bytes[i]);
+    if ((next & 0xC0) != 0x80) return false;
+    code = code << 6 | (next & 0x3F);
+  }
+  // Not overlong, no surrogate, not beyond U+10FFFF: it encodes back to itself.
+  if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+  AppendUtf8(back, code);
+  return back == bytes;
+}
+
+struct CsvRecord {
+  std::string Raw;                 // the record's bytes, quotes still in
+  std::vector<std::string> Cells;  // unquoted, trimmed when asked
+};
+
+struct CsvText {
+  std::vector<CsvRecord> Records;  // up to a fault
+  bool Fault = false;              // a quote left open or text behind a closing one
+};
+
+CsvText ReadCsvModel(const std::string& bytes, std::string separator, bool trim) {
+  const std::string text = DecodedText(bytes);
+  size_t pos = 0;
+  // A first line "sep=X" (no line end within it) sets the separator.
+  const size_t first_end = std::min(text.find_first_of("\r\n"), text.size());
+  const std::string first = text.substr(0, first_end);
+  if (first.size() > 4 && Folded(first.substr(0, 4)) == "SEP=") {
+    const std::string character = first.substr(4);
+    if ((character.size() == 1 && character != "\"") || IsOneUtf8Character(character)) {
+      separator = character;
+      pos = first_end;
+      if (pos < text.size()) pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
+    }
+  }
+  const auto separator_at = [&](size_t at) { return text.compare(at, separator.size(), separator) == 0; };
+  const auto line_end_at = [&](size_t at) { return text[at] == '\r' || text[at] == '\n'; };
+  const auto skip_blanks = [&](size_t at) {
+    while (trim && at < text.size() && (text[at] == ' ' || text[at] == '\t') && !separator_at(at)) ++at;
+    return at;
+  };
+  CsvText csv;
+  while (pos < text.size()) {
+    CsvRecord record;
+    const size_t start = pos;
+    for (;;) {
+      pos = skip_blanks(pos);
+      std::string cell;
+      if (pos < text.size() && text[pos] == '"') {
+        for (++pos;; ++pos) {
+          if (pos == text.size()) {
+            csv.Fault = true;
+            return csv;
+          }
+          if (text[pos] != '"') {
+            cell += text[pos];
+          } else if (pos + 1 < text.size() && text[pos + 1] == '"') {
+            cell += '"';
+            ++pos;
+          } else {
+            break;
+          }
+        }
+        pos = skip_blanks(pos + 1);
+        if (pos < text.size() && !line_end_at(pos) && !separator_at(pos)) {
+          csv.Fault = true;
+          return csv;
+        }
+      } else {
+        while (pos < text.size() && !line_end_at(pos) && !separator_at(pos)) cell += text[pos++];
+        if (trim) cell = TrimmedBlanksAndTabs(cell);
+      }
+      record.Cells.push_back(cell);
+      if (pos < text.size() && !line_end_at(pos)) {
+        pos += separator.size();  // a separator: another cell follows
+        continue;
+      }
+      break;
+    }
+    record.Raw = text.substr(start, pos - start);
+    if (pos < text.size()) pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
+    csv.Records.push_back(std::move(record));
+  }
+  return csv;
+}
+
+// A name or info cell as the network file can hold it.
+std::string Writable(const std::string& cell) {
+  std::string out;
+  for (size_t i = 0; i < cell.size(); ++i) {
+    const char c = cell[i];
+    if (c == '"') {
+      out += '\'';
+    } else if (c == '\r' || c == '\n' || c == '\t') {
+      out += ' ';
+      if (c == '\r' && i + 1 < cell.size() && cell[i + 1] == '\n') ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The value as written: a number with a point, or nothing for a cell that
+// is no number.
+std::optional<std::string> CsvValue(std::string cell) {
+  static const std::regex number("[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)([eE][+-]?[0-9]+)?");
+  if (!std::regex_match(cell, number)) return std::nullopt;
+  std::replace(cell.begin(), cell.end(), ',', '.');
+  return cell;
+}
+
+// What one tie line must hold: its two names, and what follows the numbers.
+struct ExpectedTie {
+  std::string First, Second, Rest;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -173,6 +363,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.Info2Suffix = ">";
   }
   s.SkipLines = static_cast<int32_t>(data[5] % 5) - 1;
+  // Bits that the first seeds left 0, so that those stay text readings.
+  const bool csv = data[3] & 4;
+  if (csv) s.InputReading = rowlink::InputReading::SpreadsheetCsv;
+  s.TrimCells = data[3] & 8;
   const std::string input(reinterpret_cast<const char*>(data) + 6, size - 6);
 
   const std::string folder = Folder();
@@ -196,11 +390,81 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(Read(s.OutputPath) == network);
     }
   }
+
+  // The CSV reading changes a cell's bytes in place (a name's line break,
+  // a value's decimal comma), and where two roles read one column the one
+  // read later sees what the other made of it: "a\r\nb" as name and info
+  // writes the info "a bb", "3,5" as name and value the name "3.5"
+  // (tests/exports/shared-columns.sh). Until that is mended, such settings
+  // are held to the invariants alone; ROWLINK_FUZZ_SHARED_COLUMNS=1 holds
+  // them to the model too.
+  std::vector<int32_t> columns = {s.FirstColumn, s.SecondColumn, s.Info1Column, s.Info2Column};
+  if (s.ValueKind == rowlink::ValueKind::FromColumn) columns.push_back(s.ValueColumn);
+  std::erase(columns, 0);
+  std::sort(columns.begin(), columns.end());
+  const bool shared_column = std::adjacent_find(columns.begin(), columns.end()) != columns.end();
+  static const bool model_for_shared = getenv("ROWLINK_FUZZ_SHARED_COLUMNS") != nullptr;
+  const bool exact = !csv || !shared_column || model_for_shared;
+
+  // What each tie line must hold, by a model of the reading.
+  const std::string unknown1 = s.TwoMode ? "***UNKNOWN1***" : "***UNKNOWN***";
+  const std::string unknown2 = s.TwoMode ? "***UNKNOWN2***" : "***UNKNOWN***";
+  std::vector<ExpectedTie> expected;
+  bool quote_fault = false;
+  const auto tie_of = [&](const std::vector<std::string>& cells) {
+    auto cell = [&](int32_t column) {
+      return column >= 1 && column <= static_cast<int32_t>(cells.size())
+                 ? cells[static_cast<size_t>(column - 1)]
+                 : std::string();
+    };
+    const auto name = [&](int32_t column) { return csv ? Writable(cell(column)) : cell(column); };
+    ExpectedTie tie{name(s.FirstColumn), name(s.SecondColumn), ""};
+    if (tie.First.empty()) tie.First = unknown1;
+    if (tie.Second.empty()) tie.Second = unknown2;
+    if (s.ValueKind == rowlink::ValueKind::ConstantOne) tie.Rest = " 1";
+    if (s.ValueKind == rowlink::ValueKind::FromColumn) {
+      const std::string value = cell(s.ValueColumn);
+      if (csv) {
+        // A batch run writes 1 for a value that is no number; an
+        // interactive one stops, which is checked below.
+        tie.Rest = " " + CsvValue(value).value_or("1");
+      } else {
+        tie.Rest = " " + (value.empty() ? std::string("0") : value);
+      }
+    }
+    if (s.Info1Column > 0) tie.Rest += " " + s.Info1Prefix + name(s.Info1Column) + s.Info1Suffix;
+    if (s.Info2Column > 0) tie.Rest += " " + s.Info2Prefix + name(s.Info2Column) + s.Info2Suffix;
+    return tie;
+  };
+  if (csv) {
+    CsvText text = ReadCsvModel(input, s.Separator, s.TrimCells);
+    quote_fault = text.Fault;
+    if (s.SkipLines > 0) {
+      text.Records.erase(text.Records.begin(),
+                         text.Records.begin() + std::min<size_t>(s.SkipLines, text.Records.size()));
+    }
+    for (const CsvRecord& record : text.Records) {
+      if (!IsBlank(record.Raw)) expected.push_back(tie_of(record.Cells));
+    }
+  } else {
+    for (const std::string& line : DataLines(input, s.SkipLines)) {
+      if (IsBlank(line)) continue;
+      std::vector<std::string> fields = Fields(line, s.Separator);
+      if (s.TrimCells) {
+        for (std::string& field : fields) field = TrimmedBlanksAndTabs(field);
+      }
+      expected.push_back(tie_of(fields));
+    }
+  }
+
   if (outcome != rowlink::RunOutcome::Written) {
-    Check(outcome == rowlink::RunOutcome::Stopped && (s.Interactive || s.BatchChecksCells));
+    // A quote left open or text behind a closing one stops every run.
+    Check(outcome == rowlink::RunOutcome::Stopped &&
+          (s.Interactive || s.BatchChecksCells || quote_fault));
     Check(network == "OLD");
     return 0;
   }
+  Check(!quote_fault);
 
   // Read the network back, line by line; every line ends with CR LF.
   std::vector<std::string> lines;
@@ -218,7 +482,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int64_t first_mode = s.TwoMode ? Number(counts.substr(blank + 1)) : all;
   Check(first_mode <= all);
 
-  // Names come from lines without quotes and without CRs.
+  // In the text reading names come from lines without quotes and without CRs.
   std::string stripped;
   for (char c : input) {
     if (c != '"' && c != '\'' && c != '\r') stripped += c;
@@ -234,39 +498,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(name.find('"') == std::string::npos);
     const bool placeholder = name == "***UNKNOWN***" || name == "***UNKNOWN1***" ||
                              name == "***UNKNOWN2***";
-    Check(placeholder || stripped.find(name) != std::string::npos);
+    if (csv) {
+      Check(name.find_first_of("\t\r\n") == std::string::npos);
+    } else {
+      Check(placeholder || stripped.find(name) != std::string::npos);
+    }
     Check(seen[k > first_mode ? 1 : 0].insert(Folded(name)).second);
     names.push_back(name);
   }
   Check(lines[static_cast<size_t>(all) + 1] == (s.Undirected ? "*Edges" : "*Arcs"));
 
-  // Each tie line against the input line it stands for.
-  std::vector<std::string> data_lines;
-  for (const std::string& line : DataLines(input, s.SkipLines)) {
-    if (!IsBlank(line)) data_lines.push_back(line);
-  }
-  Check(lines.size() == static_cast<size_t>(all) + 2 + data_lines.size());
+  // Each tie line against the input record it stands for.
+  Check(lines.size() == static_cast<size_t>(all) + 2 + expected.size());
   std::vector<bool> used(static_cast<size_t>(all) + 1, false);
-  for (size_t t = 0; t < data_lines.size(); ++t) {
-    const std::vector<std::string> fields = Fields(data_lines[t], s.Separator);
-    auto cell = [&](int32_t column) {
-      return column >= 1 && column <= static_cast<int32_t>(fields.size())
-                 ? fields[static_cast<size_t>(column - 1)]
-                 : std::string();
-    };
-    std::string first = cell(s.FirstColumn);
-    std::string second = cell(s.SecondColumn);
-    if (first.empty()) first = s.TwoMode ? "***UNKNOWN1***" : "***UNKNOWN***";
-    if (second.empty()) second = s.TwoMode ? "***UNKNOWN2***" : "***UNKNOWN***";
-    std::string rest;
-    if (s.ValueKind == rowlink::ValueKind::ConstantOne) rest = " 1";
-    if (s.ValueKind == rowlink::ValueKind::FromColumn) {
-      const std::string value = cell(s.ValueColumn);
-      rest = " " + (value.empty() ? std::string("0") : value);
-    }
-    if (s.Info1Column > 0) rest += " " + s.Info1Prefix + cell(s.Info1Column) + s.Info1Suffix;
-    if (s.Info2Column > 0) rest += " " + s.Info2Prefix + cell(s.Info2Column) + s.Info2Suffix;
-
+  for (size_t t = 0; t < expected.size(); ++t) {
     const std::string& line = lines[static_cast<size_t>(all) + 2 + t];
     const size_t first_blank = line.find(' ');
     Check(first_blank != std::string::npos);
@@ -276,9 +521,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int64_t to = Number(line.substr(first_blank + 1, second_end - first_blank - 1));
     Check(from >= 1 && from <= first_mode);
     Check(s.TwoMode ? (to > first_mode && to <= all) : (to >= 1 && to <= all));
-    Check(Folded(names[static_cast<size_t>(from)]) == Folded(first));
-    Check(Folded(names[static_cast<size_t>(to)]) == Folded(second));
-    Check(line.substr(second_end) == rest);
+    if (exact) {
+      Check(Folded(names[static_cast<size_t>(from)]) == Folded(expected[t].First));
+      Check(Folded(names[static_cast<size_t>(to)]) == Folded(expected[t].Second));
+      Check(line.substr(second_end) == expected[t].Rest);
+    }
+    if (csv && s.ValueKind == rowlink::ValueKind::FromColumn) {
+      // The value, the third word, is a number with a point.
+      const size_t value_end = std::min(line.find(' ', second_end + 1), line.size());
+      const std::string value = line.substr(second_end + 1, value_end - second_end - 1);
+      Check(CsvValue(value) == value);
+    }
     used[static_cast<size_t>(from)] = used[static_cast<size_t>(to)] = true;
   }
   for (int64_t k = 1; k <= all; ++k) Check(used[static_cast<size_t>(k)]);
