@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/byte_search.h"
 #include "engine/csv_record_reader.h"
@@ -22,6 +23,7 @@
 #include "engine/run_feedback.h"
 #include "engine/text.h"
 #include "engine/text_source.h"
+#include "engine/tie_merger.h"
 #include "engine/work_file.h"
 
 namespace rowlink {
@@ -66,8 +68,14 @@ class Conversion {
   void CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile& out);
   // Renders the records of a 2-mode run's second-mode vertices and ties.
   void RenderSecondMode(WorkFile& nodes2, BufferedWriter& to);
+  // Renders tie records, the second vertex's number behind the first
+  // mode's in a 2-mode network, a merged tie's value from the merger.
   void RenderTies(WorkFile& edges, BufferedWriter& to);
   void CountCopied(int64_t lines);
+  // The partition file: "*Vertices n", then the mode of each vertex.
+  void WritePartition(const OutputFile& out);
+  // The account's lines, as the Report and --summary give them.
+  std::vector<std::string> AccountLines() const;
 
   void Report(std::string_view line) { feedback_.Report(line); }
   void Status(std::string_view text) { feedback_.Status(text); }
@@ -85,7 +93,23 @@ class Conversion {
   int32_t second_count_ = 0;
   int64_t ties_ = 0;
   int64_t lines_copied_ = 0;  // second pass: lines copied into the network
+  int64_t skipped_ = 0;
+  int64_t names_changed_ = 0;
+  Registrar::Account account_;
+  std::optional<TieMerger> merger_;  // when the settings merge duplicate ties
 };
+
+// The partition file's path: `network`'s with ".clu" in place of its ".net"
+// ending, of any case, or with ".clu" behind it.
+std::string PartitionPath(std::string_view network) {
+  std::string path(network);
+  if (path.size() >= 4) {
+    std::string ending = path.substr(path.size() - 4);
+    for (char& c : ending) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
+    if (ending == ".NET") path.resize(path.size() - 4);
+  }
+  return path + ".clu";
+}
 
 RunOutcome Conversion::Execute() {
   Report(messages::kRunStart);
@@ -131,6 +155,15 @@ RunOutcome Conversion::Execute() {
   Status(messages::kStatusReady);
   Progress(100);
   Report(messages::kFinishedReport);
+  const std::vector<std::string> account = AccountLines();
+  for (const std::string& line : account) Report(line);
+  if (s_.CheckOnly) Report(messages::kCheckedOnly);
+  if (!s_.Interactive && (s_.ReportAccount || s_.CheckOnly)) {
+    std::string text;
+    for (const std::string& line : account) text += (text.empty() ? "" : "\n") + line;
+    if (s_.CheckOnly) text += "\n" + std::string(messages::kCheckedOnly);
+    feedback_.Message(text);
+  }
   if (s_.Interactive) feedback_.Message(messages::kFinished);
   Progress(0);
   return RunOutcome::Written;
@@ -160,6 +193,14 @@ std::optional<std::string> Conversion::Check() const {
   // Writing the network over its own input would destroy the input. The
   // window derives "ties.net" from an input named "ties.net", for one.
   if (SameFile(input_path_, output_path_)) return std::string(messages::kOutputIsInput);
+  if (s_.WritePartition && !s_.CheckOnly) {
+    if (FileExists(output_path_) && !IsRegularFile(output_path_)) {
+      return std::string(messages::kPartitionNeedsFile);
+    }
+    if (SameFile(input_path_, PartitionPath(output_path_))) {
+      return std::string(messages::kOutputIsInput);
+    }
+  }
   // An interactive run reads the input twice, and a pipe gives its lines once.
   if (s_.Interactive && !IsRegularFile(input_path_)) {
     return std::string(messages::kNotOrdinaryFile);
@@ -200,11 +241,16 @@ void Conversion::CountInput() {
 }
 
 std::optional<Conversion::Stop> Conversion::WriteNetwork() {
-  // What the output path holds is settled first, so that an output the user
-  // may not write fails before the input is read.
-  OutputTarget target = OutputTarget::Open(output_path_);
+  // What the output paths hold is settled first, so that an output the
+  // user may not write fails before the input is read. A check writes
+  // nothing, and keeps its work files in the temporary folder.
+  std::optional<OutputTarget> target, partition;
+  if (!s_.CheckOnly) {
+    target.emplace(OutputTarget::Open(output_path_));
+    if (s_.WritePartition) partition.emplace(OutputTarget::Open(PartitionPath(output_path_)));
+  }
   // The work files take space where the network will be written first.
-  const std::string& work_folder = target.WorkFolder();
+  const std::string work_folder = target ? target->WorkFolder() : TemporaryFolder();
 
   std::optional<WorkFile> nodes2;
   if (s_.TwoMode) nodes2 = WorkFile::Create(work_folder);
@@ -212,15 +258,21 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   WorkFile edges = WorkFile::Create(work_folder);
   const WorkFiles files{nodes2 ? &*nodes2 : nullptr, nodes1, edges};
 
+  if (s_.DuplicateTies != DuplicateTies::KeepAll) {
+    merger_.emplace(NetworkKindOf(s_), MergeWayOf(s_.DuplicateTies), s_.ValueKind);
+  }
   {
     // The registries go with the pass, before the second pass begins.
-    FirstPass pass(s_, feedback_, line_total_);
+    FirstPass pass(s_, feedback_, line_total_, merger_ ? &*merger_ : nullptr);
     if (std::optional<std::string> stop = pass.Run(files)) return Stop{std::move(*stop)};
     first_count_ = pass.FirstModeCount();
     second_count_ = pass.SecondModeCount();
     ties_ = pass.TieCount();
-    if (const int64_t changed = pass.NamesChanged()) {
-      Report(messages::Fill(messages::kNamesChanged, {DecimalText(changed)}));
+    skipped_ = pass.SkippedRows();
+    names_changed_ = pass.NamesChanged();
+    account_ = pass.Counts();
+    if (names_changed_ > 0) {
+      Report(messages::Fill(messages::kNamesChanged, {DecimalText(names_changed_)}));
     }
     // Only a batch run gets here with such values: an interactive one stops at the first.
     if (const Registrar::NoNumbers& values = pass.ValuesNoNumbers(); values.Count > 0) {
@@ -229,10 +281,21 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
                                         values.FirstText}));
     }
   }
+  // The second pass needs only the merged values.
+  if (merger_) merger_->ReleasePairs();
+  if (s_.CheckOnly) return std::nullopt;
 
   Status(messages::kStatusSave);
-  OutputFile out(std::move(target));
+  std::optional<OutputFile> partition_out;
+  if (partition) {
+    partition_out.emplace(std::move(*partition));
+    WritePartition(*partition_out);
+  }
+  OutputFile out(std::move(*target));
   SecondPass(files, out);
+  // The partition goes into place just before the network: a run that
+  // fails before that leaves both as they were.
+  if (partition_out) partition_out->Commit();
   try {
     out.Commit();
   } catch (...) {
@@ -242,10 +305,39 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   return std::nullopt;
 }
 
+void Conversion::WritePartition(const OutputFile& out) {
+  BufferedWriter writer(out);
+  network_format::WritePartition(writer, first_count_, second_count_);
+  writer.Flush();
+}
+
+std::vector<std::string> Conversion::AccountLines() const {
+  using messages::Fill;
+  std::vector<std::string> lines;
+  lines.push_back(Fill(messages::kAccountLines, {DecimalText(skipped_ + account_.Rows),
+                                                 DecimalText(skipped_),
+                                                 DecimalText(account_.BlankRows)}));
+  lines.push_back(
+      Fill(messages::kAccountTies, {DecimalText(ties_), DecimalText(account_.MergedTies)}));
+  lines.push_back(Fill(messages::kAccountCells,
+                       {DecimalText(account_.UnknownCells), DecimalText(account_.Loops)}));
+  const int64_t all = int64_t{first_count_} + second_count_;
+  if (s_.TwoMode) {
+    lines.push_back(Fill(messages::kAccountVerticesTwoMode,
+                         {DecimalText(all), DecimalText(first_count_), DecimalText(second_count_)}));
+  } else {
+    lines.push_back(Fill(messages::kAccountVerticesOneMode, {DecimalText(all)}));
+  }
+  if (s_.InputReading == InputReading::SpreadsheetCsv) {
+    lines.push_back(Fill(messages::kAccountNamesChanged, {DecimalText(names_changed_)}));
+  }
+  return lines;
+}
+
 void Conversion::SecondPass(const WorkFiles& files, const OutputFile& out) {
   BufferedWriter writer(out);
   const int32_t all = first_count_ + second_count_;
-  network_format::WriteHeader(writer, all, s_.TwoMode, first_count_);
+  network_format::WriteHeader(writer, all, s_.TwoMode && !s_.PlainHeader, first_count_);
   if (s_.TwoMode) {
     Report(messages::Fill(messages::kVerticesTwoMode, {DecimalText(all), DecimalText(first_count_),
                                                        DecimalText(second_count_)}));
@@ -256,7 +348,7 @@ void Conversion::SecondPass(const WorkFiles& files, const OutputFile& out) {
   CopyLines(files.Nodes1, writer, out);
   if (files.Nodes2) RenderSecondMode(*files.Nodes2, writer);
   network_format::WriteTieSection(writer, s_.Undirected);
-  if (s_.TwoMode) {
+  if (s_.TwoMode || merger_) {
     RenderTies(files.Edges, writer);
   } else {
     CopyLines(files.Edges, writer, out);
@@ -296,10 +388,17 @@ void Conversion::RenderSecondMode(WorkFile& nodes2, BufferedWriter& to) {
 
 void Conversion::RenderTies(WorkFile& edges, BufferedWriter& to) {
   RecordReader records(edges);
+  const int64_t offset = s_.TwoMode ? first_count_ : 0;
+  uint32_t index = 0;
   for (std::string_view tie; records.Next(tie);) {
     const int64_t from = WordAt(tie.data());
     const int64_t second = WordAt(tie.data() + sizeof(uint32_t));
-    network_format::WriteTie(to, from, second + first_count_, tie.substr(2 * sizeof(uint32_t)));
+    const std::string_view tail = tie.substr(2 * sizeof(uint32_t));
+    if (merger_) {
+      network_format::WriteMergedTie(to, from, second + offset, merger_->Value(index++), tail);
+    } else {
+      network_format::WriteTie(to, from, second + offset, tail);
+    }
     CountCopied(1);
   }
 }

@@ -26,6 +26,18 @@ enum class InputReading {
   SpreadsheetCsv,
 };
 
+// What a run does with ties that join the same vertices as an earlier tie
+// (in an undirected network in either order). Merging keeps the first
+// tie's place, ends and info cells and gives it one value from all of them.
+enum class DuplicateTies {
+  KeepAll,  // one tie line per input line, as designed
+  Sum,      // the sum of the values (with the constant value: the count)
+  Count,    // the number of lines
+  Max,      // the largest value
+  Min,      // the smallest value
+  First,    // the first line's value
+};
+
 // How a run may use the machine's processors.
 enum class Threading {
   // Two threads when the process may run on two processors or more and the
@@ -81,6 +93,23 @@ struct ConversionSettings {
   // AllowLoops say, with the message an interactive run shows. The command
   // line's nine parameters leave it false; its named options set it.
   bool BatchChecksCells = false;
+
+  rowlink::DuplicateTies DuplicateTies = rowlink::DuplicateTies::KeepAll;
+  // Also write the partition file beside the network: the network's path
+  // with ".clu" in place of a ".net" ending (in any case of letters), or
+  // behind it; one line per vertex, 1 for the first mode, 2 for the
+  // second (every vertex 1 in a 1-mode network). It is replaced as safely
+  // as the network, just before it.
+  bool WritePartition = false;
+  // A 2-mode network's header without the first mode's count, for readers
+  // that refuse "*Vertices n n1".
+  bool PlainHeader = false;
+  // A batch run hands its account (the lines an interactive run reports
+  // after "Finished.") to the observer as one message.
+  bool ReportAccount = false;
+  // Reads the whole input and gives the account, writing no network and no
+  // partition file; the outcome is what the run's would have been.
+  bool CheckOnly = false;
 
   // The program leaves it Automatic; tests and the benchmark choose, to
   // compare the ways. One thread or two, the network is the same.

@@ -46,11 +46,11 @@ class TextLines {
   TextLines(ByteSource& input, const ConversionSettings& settings, size_t block_size)
       : reader_(input, LineRules{}, block_size), parser_(settings) {}
 
-  void Skip(int32_t count) {
+  int64_t Skip(int32_t count) {
     std::span<char> line;
-    for (int32_t skipped = 0; skipped < count; ++skipped) {
-      if (!reader_.ReadLine(line)) break;
-    }
+    int32_t skipped = 0;
+    while (skipped < count && reader_.ReadLine(line)) ++skipped;
+    return skipped;
   }
   size_t Read(std::span<std::span<char>> lines) { return reader_.ReadLines(lines); }
   void Parse(std::span<const std::span<char>> lines, ParsedBatch& batch) {
@@ -72,11 +72,11 @@ class CsvRecords {
         reader_(text_, CsvRulesOf(settings), LineRules{}, block_size),
         parser_(settings, reader_.Rules()) {}
 
-  void Skip(int32_t count) {
+  int64_t Skip(int32_t count) {
     std::span<char> record;
-    for (int32_t skipped = 0; skipped < count; ++skipped) {
-      if (!reader_.ReadLine(record)) break;
-    }
+    int32_t skipped = 0;
+    while (skipped < count && reader_.ReadLine(record)) ++skipped;
+    return skipped;
   }
   size_t Read(std::span<std::span<char>> records) {
     // Each record's first line, for the message of a faulty cell.
@@ -128,15 +128,17 @@ namespace {
 
 }  // namespace
 
-FirstPass::FirstPass(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total)
+FirstPass::FirstPass(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total,
+                     TieMerger* merger)
     : settings_(settings),
       feedback_(feedback),
       input_path_(Trimmed(settings.InputPath)),
-      line_total_(line_total) {}
+      line_total_(line_total),
+      merger_(merger) {}
 
 std::optional<std::string> FirstPass::Run(const WorkFiles& files) {
   // The registries go with the registrar, before the second pass begins.
-  Registrar registrar(settings_, feedback_, line_total_, files);
+  Registrar registrar(settings_, feedback_, line_total_, files, merger_);
   InputFileSource input(input_path_);
   const bool two = UsesSecondThread();
   std::optional<std::string> stop;
@@ -154,6 +156,7 @@ std::optional<std::string> FirstPass::Run(const WorkFiles& files) {
   counts_.ties = registrar.TieCount();
   counts_.no_numbers = registrar.ValuesNoNumbers();
   counts_.names_changed = registrar.NamesChanged();
+  counts_.account = registrar.Counts();
   return std::nullopt;
 }
 
@@ -176,7 +179,7 @@ bool FirstPass::UsesSecondThread() const {
 template <class Reading>
 std::optional<std::string> FirstPass::RunOnOneThread(ByteSource& input, Registrar& registrar) {
   Reading reading(input, settings_, LineReader::kDefaultBlockSize);
-  reading.Skip(settings_.SkipLines);
+  skipped_ = reading.Skip(settings_.SkipLines);
   ParsedBatch batch;
   std::span<char> lines[kOneThreadBatchLines];
   while (const size_t count = reading.Read(lines)) {
@@ -200,8 +203,11 @@ class FirstPass::ReadingThread {
  public:
   using Ring = BatchRing<ParsedBatch, kRingSlots>;
 
-  ReadingThread(const ConversionSettings& settings, ByteSource& input, Ring& ring)
-      : settings_(settings), input_(input), ring_(ring), thread_([this] { Work(); }) {}
+  // `skipped` gets the lines skipped; read it once the ring has finished.
+  ReadingThread(const ConversionSettings& settings, ByteSource& input, Ring& ring,
+                int64_t& skipped)
+      : settings_(settings), input_(input), ring_(ring), skipped_(skipped),
+        thread_([this] { Work(); }) {}
   ~ReadingThread() {
     ring_.Cancel();
     thread_.join();
@@ -211,7 +217,7 @@ class FirstPass::ReadingThread {
   void Work() {
     try {
       Reading reading(input_, settings_, kTwoThreadBlockSize);
-      reading.Skip(settings_.SkipLines);
+      skipped_ = reading.Skip(settings_.SkipLines);
       std::vector<std::span<char>> lines(kTwoThreadBatchLines);
       while (ParsedBatch* batch = ring_.NextFree()) {
         const size_t count = reading.Read(lines);
@@ -243,6 +249,7 @@ class FirstPass::ReadingThread {
   const ConversionSettings& settings_;
   ByteSource& input_;
   Ring& ring_;
+  int64_t& skipped_;
   std::thread thread_;  // last: it starts working at once
 };
 
@@ -251,7 +258,7 @@ std::optional<std::string> FirstPass::RunOnTwoThreads(ByteSource& input, Registr
   typename ReadingThread<Reading>::Ring ring;
   std::optional<ReadingThread<Reading>> reading;
   try {
-    reading.emplace(settings_, input, ring);
+    reading.emplace(settings_, input, ring, skipped_);
   } catch (const std::system_error&) {
     // The system would not start a thread: the run works on one, as it
     // does on a machine of one processor. Nothing has been read yet.

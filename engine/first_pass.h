@@ -27,7 +27,10 @@ class FirstPass {
  public:
   // `settings` and `feedback` must outlive the pass. `line_total` is the
   // number of lines of the input, for the progress of an interactive run.
-  FirstPass(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total);
+  // `merger`, when the settings merge duplicate ties, gets every tie and
+  // must outlive the pass.
+  FirstPass(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total,
+            TieMerger* merger = nullptr);
 
   // Reads the input, skipping the settings' lines at its top, and has
   // every line registered into `files`; everything written is flushed on
@@ -42,6 +45,9 @@ class FirstPass {
   int64_t TieCount() const { return counts_.ties; }
   const Registrar::NoNumbers& ValuesNoNumbers() const { return counts_.no_numbers; }
   int64_t NamesChanged() const { return counts_.names_changed; }
+  const Registrar::Account& Counts() const { return counts_.account; }
+  // Lines (records, in the CSV reading) skipped at the top.
+  int64_t SkippedRows() const { return skipped_; }
 
  private:
   template <class Reading>
@@ -56,11 +62,15 @@ class FirstPass {
   RunFeedback& feedback_;
   const std::string input_path_;
   const int64_t line_total_;
+  TieMerger* const merger_;
+  // Written by the thread that skips; read once the pass has ended.
+  int64_t skipped_ = 0;
   struct {
     int32_t first_mode = 0, second_mode = 0;
     int64_t ties = 0;
     Registrar::NoNumbers no_numbers;
     int64_t names_changed = 0;
+    Registrar::Account account;
   } counts_;
 };
 

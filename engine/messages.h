@@ -52,6 +52,28 @@ inline constexpr std::string_view kTextAfterClosingQuote =
 inline constexpr std::string_view kCsvSeparatorUnusable =
     "Error: The spreadsheet CSV reading cannot use a separator that holds a double quote or a "
     "line break!";
+// Merging duplicate ties reads every value as a number, in every run.
+inline constexpr std::string_view kMergeValueNoNumber =
+    "Error: Duplicate ties cannot be merged: a value is no number! (row number {row}: {text})";
+// A partition file is named after the network file, which a device or a
+// pipe has not.
+inline constexpr std::string_view kPartitionNeedsFile =
+    "Error: A partition file needs an output file, not a device or a pipe!";
+
+// The account of a run, after "Finished." in the Report window, and on
+// standard error from a batch run that is asked for it.
+inline constexpr std::string_view kAccountLines =
+    "Lines read: {lines} ({skipped} skipped at the top, {blank} blank)";
+inline constexpr std::string_view kAccountTies = "Ties written: {ties} ({merged} merged into others)";
+inline constexpr std::string_view kAccountCells =
+    "Empty name cells written as unknown names: {cells}; loops kept: {loops}";
+inline constexpr std::string_view kAccountVerticesTwoMode =
+    "Vertices: {vertices} ({first} of the 1st mode, {second} of the 2nd mode)";
+inline constexpr std::string_view kAccountVerticesOneMode = "Vertices: {vertices}";
+inline constexpr std::string_view kAccountNamesChanged =
+    "Names changed by the spreadsheet CSV reading: {names}";
+// A run that only checks, after its account.
+inline constexpr std::string_view kCheckedOnly = "Checked: no network file written.";
 inline constexpr std::string_view kNamesChanged =
     "Info: {count} names were changed so that the network file can hold them (a double quote "
     "became an apostrophe, a tab or line break a blank).";
@@ -106,6 +128,9 @@ inline constexpr std::string_view kRunMessages[] = {
     kErrorFile,       kValueNoNumberError, kValueNoNumberWarning,
     kUnclosedQuote,   kTextAfterClosingQuote, kCsvSeparatorUnusable,
     kNamesChanged,    kUtf16Read,       kSepLine,
+    kMergeValueNoNumber, kPartitionNeedsFile, kAccountLines,
+    kAccountTies,     kAccountCells,    kAccountVerticesTwoMode,
+    kAccountVerticesOneMode, kAccountNamesChanged, kCheckedOnly,
 };
 
 // `text` with its variable parts replaced by `values`, in their order: the

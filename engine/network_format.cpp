@@ -12,6 +12,18 @@ void WriteHeader(BufferedWriter& to, int32_t vertices, bool two_mode, int32_t fi
   to.EndLine();
 }
 
+void WritePartition(BufferedWriter& to, int32_t first_mode, int32_t second_mode) {
+  WriteHeader(to, first_mode + second_mode, false, 0);
+  for (int32_t n = 0; n < first_mode; ++n) {
+    to.Append('1');
+    to.EndLine();
+  }
+  for (int32_t n = 0; n < second_mode; ++n) {
+    to.Append('2');
+    to.EndLine();
+  }
+}
+
 void WriteTieSection(BufferedWriter& to, bool undirected) {
   to.Append(undirected ? "*Edges" : "*Arcs");
   to.EndLine();

@@ -72,6 +72,24 @@ class TieTail {
   const std::string_view prefix1_, suffix1_, prefix2_, suffix2_;
 };
 
+// A merged tie's line: its numbers, a blank and the merged value unless it
+// is empty, then the info parts written earlier (by a TieTail of no value).
+inline void WriteMergedTie(BufferedWriter& to, int64_t from, int64_t to_number,
+                           std::string_view value, std::string_view info_tail) {
+  TieTail::WriteTieNumbers(to, from, to_number);
+  if (!value.empty()) {
+    to.Append(' ');
+    to.Append(value);
+  }
+  to.Append(info_tail);
+  to.EndLine();
+}
+
+// The partition file of a network of `first_mode` and `second_mode`
+// vertices: "*Vertices n", then "1" for each vertex of the first mode and
+// "2" for each of the second, one line each, in vertex order.
+void WritePartition(BufferedWriter& to, int32_t first_mode, int32_t second_mode);
+
 // A tie line whose tail was written earlier (by TieTail::Write).
 inline void WriteTie(BufferedWriter& to, int64_t from, int64_t to_number, std::string_view tail) {
   TieTail::WriteTieNumbers(to, from, to_number);

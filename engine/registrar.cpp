@@ -11,8 +11,17 @@ constexpr size_t kPrefetchAhead = 16;
 
 }  // namespace
 
+namespace {
+
+ConversionSettings WithoutValue(ConversionSettings settings) {
+  settings.ValueKind = ValueKind::NoValue;
+  return settings;
+}
+
+}  // namespace
+
 Registrar::Registrar(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total,
-                     const WorkFiles& files)
+                     const WorkFiles& files, TieMerger* merger)
     : settings_(settings),
       feedback_(feedback),
       line_total_(line_total),
@@ -21,7 +30,10 @@ Registrar::Registrar(const ConversionSettings& settings, RunFeedback& feedback, 
       edges_(files.Edges),
       // Very long names are kept where the work files are.
       first_mode_(files.Nodes1.Path()),
-      second_mode_(files.Nodes1.Path()) {
+      second_mode_(files.Nodes1.Path()),
+      merger_(merger),
+      info_only_(WithoutValue(settings)),
+      info_tail_(info_only_) {
   if (files.Nodes2) nodes2_.emplace(*files.Nodes2);
 }
 
@@ -57,8 +69,10 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
       second_mode.Prefetch(batch.Names, batch.Lines[ahead].SecondName);
     }
     const ParsedLine& p = batch.Lines[i];
-    ++rows_read_;
-    if (!p.Blank) {
+    ++account_.Rows;
+    if (p.Blank) {
+      ++account_.BlankRows;
+    } else {
       // The names, empty cells replaced.
       const std::string_view first = p.FirstEmpty ? unknown1 : batch.Text(p.First);
       const std::string_view second = p.SecondEmpty ? unknown2 : batch.Text(p.Second);
@@ -70,26 +84,27 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
           return CellMessage(messages::kEmptyCellError, first_cell, second_cell);
         }
       }
+      account_.UnknownCells += p.FirstEmpty + p.SecondEmpty;
       // Equal texts are a loop even in a 2-mode network, where they name
       // two vertices: users rely on the check to find misaligned columns.
-      if (checks && first == second) {
-        feedback_.Report(CellMessage(messages::kLoopInfo, first, second));
-        if (!settings_.AllowLoops) {
-          return CellMessage(messages::kLoopError, first, second);
+      if (first == second) {
+        if (checks) {
+          feedback_.Report(CellMessage(messages::kLoopInfo, first, second));
+          if (!settings_.AllowLoops) return CellMessage(messages::kLoopError, first, second);
         }
+        ++account_.Loops;
       }
       network_format::TieCells cells{batch.Text(p.Value), batch.Text(p.Info1),
                                      batch.Text(p.Info2)};
+      if (p.ValueIsNoNumber && merger_ != nullptr) {
+        // Merging needs every value as a number, in a batch run too.
+        return NoNumberStop(cells.Value);
+      }
       if (p.ValueIsNoNumber) {
         // Readers of the network refuse a tie line whose value is no number.
-        if (interactive) {
-          std::string stop = messages::Fill(messages::kValueNoNumberError,
-                                            {DecimalText(rows_read_), cells.Value});
-          feedback_.Report(stop);
-          return stop;
-        }
+        if (interactive) return NoNumberStop(cells.Value);
         if (no_numbers_.Count++ == 0) {
-          no_numbers_.FirstRow = rows_read_;
+          no_numbers_.FirstRow = account_.Rows;
           no_numbers_.FirstText = cells.Value;
         }
         cells.Value = "1";
@@ -98,30 +113,57 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
       if (from.IsNew) network_format::WriteVertex(nodes1_, from.Number, first);
       const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.Names, p.SecondName);
       names_changed_ += (from.IsNew && p.FirstChanged) + (to.IsNew && p.SecondChanged);
-      ++ties_;
-      if (!two_mode) {
-        if (to.IsNew) network_format::WriteVertex(nodes1_, to.Number, second);
-        tail_.WriteTie(edges_, from.Number, to.Number, cells);
-      } else {
-        // Numbers for the second pass, which knows the first mode's count.
-        if (to.IsNew) {
-          AppendWord(*nodes2_, static_cast<uint32_t>(second.size()));
-          nodes2_->Append(second);
+      if (!two_mode && to.IsNew) network_format::WriteVertex(nodes1_, to.Number, second);
+      if (two_mode && to.IsNew) {
+        AppendWord(*nodes2_, static_cast<uint32_t>(second.size()));
+        nodes2_->Append(second);
+      }
+      if (merger_ != nullptr) {
+        // The text reading writes an empty value cell as 0, and merges it so.
+        const std::string_view value =
+            cells.Value.empty() && settings_.InputReading == InputReading::Text
+                ? std::string_view("0")
+                : cells.Value;
+        const TieMerger::Tie tie = merger_->Add(static_cast<int32_t>(from.Number),
+                                                static_cast<int32_t>(to.Number), value);
+        if (tie.Kind == TieMerger::TieKind::NotNumber) return NoNumberStop(cells.Value);
+        if (tie.Kind == TieMerger::TieKind::Duplicate) {
+          ++account_.MergedTies;
+        } else {
+          WriteTieRecord(from.Number, to.Number, info_tail_, cells);
         }
-        AppendWord(edges_, static_cast<uint32_t>(2 * sizeof(uint32_t) + tail_.Length(cells)));
-        AppendWord(edges_, static_cast<uint32_t>(from.Number));
-        AppendWord(edges_, static_cast<uint32_t>(to.Number));
-        tail_.Write(edges_, cells);
+      } else if (two_mode) {
+        WriteTieRecord(from.Number, to.Number, tail_, cells);
+      } else {
+        ++ties_;
+        tail_.WriteTie(edges_, from.Number, to.Number, cells);
       }
     }
-    if (interactive) feedback_.Progress(ProgressShare(rows_read_, line_total_));
+    if (interactive) feedback_.Progress(ProgressShare(account_.Rows, line_total_));
   }
   return std::nullopt;
 }
 
+void Registrar::WriteTieRecord(int64_t from, int64_t to, const network_format::TieTail& tail,
+                               const network_format::TieCells& cells) {
+  ++ties_;
+  AppendWord(edges_, static_cast<uint32_t>(2 * sizeof(uint32_t) + tail.Length(cells)));
+  AppendWord(edges_, static_cast<uint32_t>(from));
+  AppendWord(edges_, static_cast<uint32_t>(to));
+  tail.Write(edges_, cells);
+}
+
+std::string Registrar::NoNumberStop(std::string_view text) {
+  const std::string_view message =
+      merger_ != nullptr ? messages::kMergeValueNoNumber : messages::kValueNoNumberError;
+  std::string stop = messages::Fill(message, {DecimalText(account_.Rows), text});
+  feedback_.Report(stop);
+  return stop;
+}
+
 std::string Registrar::CellMessage(std::string_view text, std::string_view first,
                                    std::string_view second) const {
-  return messages::Fill(text, {DecimalText(rows_read_), first, second});
+  return messages::Fill(text, {DecimalText(account_.Rows), first, second});
 }
 
 }  // namespace rowlink

@@ -12,6 +12,7 @@
 #include "engine/line_parser.h"
 #include "engine/network_format.h"
 #include "engine/run_feedback.h"
+#include "engine/tie_merger.h"
 #include "engine/vertex_hash_table.h"
 #include "engine/work_file.h"
 
@@ -25,7 +26,10 @@ namespace rowlink {
 // record per second-mode name in number order (the name's bytes), and
 // `Edges` one record per tie (the first vertex's number and the second's
 // within its mode, 32 bits each, then the tie line's tail as
-// network_format::TieTail writes it).
+// network_format::TieTail writes it). A run that merges duplicate ties
+// writes such records in either mode, one per distinct tie, in the order of
+// their first lines, and their tails hold the info parts only: the value
+// comes from the TieMerger when the second pass renders them.
 struct WorkFiles {
   WorkFile* Nodes2;  // 2-mode networks only; null else
   WorkFile& Nodes1;
@@ -40,8 +44,10 @@ class Registrar {
   // writers' use: everything written is flushed by Flush. `line_total` is
   // the number of lines of the input, for the progress of an interactive
   // run.
+  // `merger`, null unless the settings merge duplicate ties, gets every
+  // tie and must outlive the registrar.
   Registrar(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total,
-            const WorkFiles& files);
+            const WorkFiles& files, TieMerger* merger = nullptr);
 
   // Registers the lines of `batch`, which follow those of the batch before,
   // and writes their vertices and ties. Returns the message of a run that
@@ -65,7 +71,23 @@ class Registrar {
   // Distinct names that were made ones the network file can hold.
   int64_t NamesChanged() const { return names_changed_; }
 
+  // What the lines registered held, for the run's account.
+  struct Account {
+    int64_t Rows = 0;          // lines behind the skipped ones, blank ones too
+    int64_t BlankRows = 0;
+    int64_t MergedTies = 0;    // lines merged into an earlier tie
+    int64_t UnknownCells = 0;  // empty name cells, written as the unknown name
+    int64_t Loops = 0;         // lines whose two names are the same text
+  };
+  const Account& Counts() const { return account_; }
+
  private:
+  // Writes a tie's record: its numbers and its tail (see WorkFiles).
+  void WriteTieRecord(int64_t from, int64_t to, const network_format::TieTail& tail,
+                      const network_format::TieCells& cells);
+  // Reports and returns the message of a stop at the value cell `text` of
+  // the line at hand.
+  std::string NoNumberStop(std::string_view text);
   // `text` (one of the cell messages) for the line at hand and its two cells.
   std::string CellMessage(std::string_view text, std::string_view first,
                           std::string_view second) const;
@@ -79,9 +101,13 @@ class Registrar {
   BufferedWriter edges_;
   VertexHashTable first_mode_;
   VertexHashTable second_mode_;  // unused in a 1-mode network
-  int64_t rows_read_ = 0;        // lines read behind the skipped ones, blank ones too
   int64_t ties_ = 0;             // tie lines written
   NoNumbers no_numbers_;
+  TieMerger* const merger_;
+  // The tail of a merged tie's record: its info parts, without the value.
+  const ConversionSettings info_only_;
+  const network_format::TieTail info_tail_;
+  Account account_;
   int64_t names_changed_ = 0;
 };
 

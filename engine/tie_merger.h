@@ -25,6 +25,19 @@ enum class MergeWay {
   First,  // the first tie's value
 };
 
+// The way that a run's DuplicateTies asks for; not for KeepAll.
+inline MergeWay MergeWayOf(DuplicateTies duplicates) {
+  switch (duplicates) {
+    case DuplicateTies::Count: return MergeWay::Count;
+    case DuplicateTies::Max: return MergeWay::Max;
+    case DuplicateTies::Min: return MergeWay::Min;
+    case DuplicateTies::First: return MergeWay::First;
+    case DuplicateTies::KeepAll:
+    case DuplicateTies::Sum: break;
+  }
+  return MergeWay::Sum;
+}
+
 // Which ties join the same vertices.
 enum class NetworkKind {
   Undirected,  // 1-mode: a–b and b–a

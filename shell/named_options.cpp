@@ -21,6 +21,24 @@ constexpr auto kSeparatorNames = [] {
   return names;
 }();
 
+// The words of --merge, each with the way it names.
+constexpr std::pair<std::string_view, DuplicateTies> kMergeWayNames[] = {
+    {"sum", DuplicateTies::Sum}, {"count", DuplicateTies::Count}, {"max", DuplicateTies::Max},
+    {"min", DuplicateTies::Min}, {"first", DuplicateTies::First},
+};
+constexpr auto kMergeWays = [] {
+  std::array<std::string_view, std::size(kMergeWayNames)> names{};
+  for (size_t i = 0; i < names.size(); ++i) names[i] = kMergeWayNames[i].first;
+  return names;
+}();
+// The word was checked against kMergeWays.
+DuplicateTies DuplicateTiesNamed(std::string_view word) {
+  for (const auto& [name, way] : kMergeWayNames) {
+    if (name == word) return way;
+  }
+  return DuplicateTies::KeepAll;
+}
+
 using Value = const OptionValue&;
 
 // The table. A later setting of the window or of the engine is one more
@@ -112,6 +130,28 @@ constexpr NamedOption kOptions[] = {
     {.Name = "trim", .Kind = OptionKind::Flag, .Gives = Setting::Trim,
      .Apply = [](ConversionSettings& s, Value) { s.TrimCells = true; },
      .Help = "cut blanks and tabs around every cell before it is used"},
+    {.Name = "merge", .Kind = OptionKind::Choice, .Gives = Setting::Merge,
+     .Choices = kMergeWays,
+     .Apply = [](ConversionSettings& s, Value v) { s.DuplicateTies = DuplicateTiesNamed(v.Text); },
+     .Help = "merge ties that join the same vertices (in an undirected network in either "
+             "order) into the first one, whose value becomes the sum, the count of lines, the "
+             "largest, the smallest or the first value; without it every line is a tie"},
+    {.Name = "partition", .Kind = OptionKind::Flag, .Gives = Setting::Partition,
+     .Apply = [](ConversionSettings& s, Value) { s.WritePartition = true; },
+     .Help = "also write the partition file beside the network, its name ending in .clu "
+             "instead of .net: 1 for each vertex of the first mode, 2 for each of the second"},
+    {.Name = "plain-header", .Kind = OptionKind::Flag, .Gives = Setting::PlainHeader,
+     .Apply = [](ConversionSettings& s, Value) { s.PlainHeader = true; },
+     .Help = "write a 2-mode network's header as *Vertices n, without the first mode's count, "
+             "for readers that refuse it"},
+    {.Name = "summary", .Kind = OptionKind::Flag, .Gives = Setting::Summary,
+     .Apply = [](ConversionSettings& s, Value) { s.ReportAccount = true; },
+     .Help = "write the run's account to standard error: lines read, skipped and blank, ties "
+             "written and merged, unknown names, loops, vertices"},
+    {.Name = "check", .Kind = OptionKind::Flag, .Gives = Setting::Check,
+     .Apply = [](ConversionSettings& s, Value) { s.CheckOnly = true; },
+     .Help = "read the whole input with every setting and write the account to standard "
+             "error, but no network; the exit status is the run's"},
 };
 // clang-format on
 

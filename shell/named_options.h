@@ -30,7 +30,7 @@ enum class OptionKind {
 enum class Setting {
   Input = 1, Output, Separator, FirstColumn, SecondColumn, Value, SkipLines, Mode, Direction,
   Info1Column, Info1Prefix, Info1Suffix, Info2Column, Info2Prefix, Info2Suffix,
-  EmptyCells, Loops, Reading, Trim,
+  EmptyCells, Loops, Reading, Trim, Merge, Partition, PlainHeader, Summary, Check,
 };
 // clang-format on
 

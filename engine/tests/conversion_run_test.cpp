@@ -129,6 +129,11 @@ TEST_F(ConversionRunTest, InteractiveRunOfTheClubsExampleReportsEveryStep) {
                                     "progress: 100",
                                     "status: Ready",
                                     "report: Finished.",
+                                    "report: Lines read: 4 (1 skipped at the top, 0 blank)",
+                                    "report: Ties written: 3 (0 merged into others)",
+                                    "report: Empty name cells written as unknown names: 0; "
+                                    "loops kept: 0",
+                                    "report: Vertices: 4 (2 of the 1st mode, 2 of the 2nd mode)",
                                     "message: Finished!",
                                     "progress: 0",
                                 }));
@@ -495,7 +500,11 @@ TEST_F(ConversionRunTest, InteractiveRunReportsButPassesAllowedEmptyCellsAndLoop
   EXPECT_EQ(Events(reports.begin() + 3, reports.end()),
             (Events{"report: Info: Dataset contains an empty cell! (row number 2:  b)",
                     "report: Info: Dataset contains a loop! (row number 3: c c)",
-                    "report: 4 vertices created.", "report: Finished."}));
+                    "report: 4 vertices created.", "report: Finished.",
+                    "report: Lines read: 3 (0 skipped at the top, 0 blank)",
+                    "report: Ties written: 3 (0 merged into others)",
+                    "report: Empty name cells written as unknown names: 1; loops kept: 1",
+                    "report: Vertices: 4"}));
 }
 
 TEST_F(ConversionRunTest, FirstPassProgressCountsSkippedAndBlankLines) {
@@ -550,7 +559,11 @@ TEST_F(ConversionRunTest, InteractiveRunOfAnEmptyFile) {
             (Events{"report:  ", "status: Analyse file ...", "report: Creating 1-mode network...",
                     "report: 0 lines in the text file", "status: Create network ...",
                     "status: Save file ...", "report: 0 vertices created.", "status: Ready",
-                    "progress: 100", "report: Finished.", "message: Finished!", "progress: 0"}));
+                    "progress: 100", "report: Finished.",
+                    "report: Lines read: 0 (0 skipped at the top, 0 blank)",
+                    "report: Ties written: 0 (0 merged into others)",
+                    "report: Empty name cells written as unknown names: 0; loops kept: 0",
+                    "report: Vertices: 0", "message: Finished!", "progress: 0"}));
 }
 
 struct RefusalCase {

@@ -46,7 +46,9 @@ std::string AllFields(const ConversionSettings& s) {
        << '|' << s.Info2Column << '|' << s.Info2Prefix << '|' << s.Info2Suffix << '|' << s.SkipLines
        << '|' << s.TwoMode << '|' << s.Undirected << '|' << s.AllowEmptyCells << '|' << s.AllowLoops
        << '|' << s.BatchChecksCells << '|' << static_cast<int>(s.Threading) << '|'
-       << static_cast<int>(s.InputReading) << '|' << s.TrimCells;
+       << static_cast<int>(s.InputReading) << '|' << s.TrimCells << '|'
+       << static_cast<int>(s.DuplicateTies) << '|' << s.WritePartition << '|' << s.PlainHeader
+       << '|' << s.ReportAccount << '|' << s.CheckOnly;
   return text.str();
 }
 
