@@ -1,0 +1,278 @@
+// Runs that merge duplicate ties, write a partition file or a plain 2-mode
+// header, give their account, or only check.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/conversion_run.h"
+#include "engine/tests/run_fixture.h"
+
+namespace rowlink {
+namespace {
+
+using testing::FileNames;
+using testing::ReadBytes;
+using testing::RecordingObserver;
+using testing::ScopedCurrentDirectory;
+using testing::TempDir;
+using testing::WriteBytes;
+using Events = std::vector<std::string>;
+using Names = std::vector<std::string>;
+
+class MergeRunTest : public ::testing::Test {
+ protected:
+  // Batch settings for `input` in input.csv, written to out.net: separator
+  // ";", columns 1 and 2, no value, 1-mode, undirected.
+  ConversionSettings Settings(std::string_view input) {
+    WriteBytes(dir_.File("input.csv"), input);
+    return testing::SemicolonSettings(dir_.File("input.csv"), dir_.File("out.net"));
+  }
+  RunOutcome Run(const ConversionSettings& settings) {
+    observer_ = RecordingObserver();
+    return RunConversion(settings, observer_);
+  }
+  std::string File(const char* name) const { return ReadBytes(dir_.File(name)); }
+
+  TempDir dir_;
+  ScopedCurrentDirectory current_{dir_.Path()};
+  RecordingObserver observer_;
+};
+
+void Values(ConversionSettings& s) {
+  s.ValueKind = ValueKind::FromColumn;
+  s.ValueColumn = 3;
+}
+
+constexpr std::string_view kHeader1 = "*Vertices 3\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n";
+
+struct MergeCase {
+  std::string name;
+  std::string input;
+  std::function<void(ConversionSettings&)> adjust;
+  std::string network;
+};
+
+TEST_F(MergeRunTest, MergesTiesOfTheSameVerticesIntoTheFirst) {
+  // Ties a-b, b-a, a-c, a-b: in an undirected network three of them join a and b.
+  const std::string ties = "a;b;2.5\nb;a;1\na;c;-4\na;b;0.50\n";
+  auto way = [](DuplicateTies duplicates, bool directed = false) {
+    return [=](ConversionSettings& s) {
+      Values(s);
+      s.DuplicateTies = duplicates;
+      s.Undirected = !directed;
+    };
+  };
+  const std::string edges = std::string(kHeader1) + "*Edges\r\n";
+  const std::string arcs = std::string(kHeader1) + "*Arcs\r\n";
+  const MergeCase cases[] = {
+      {"keep all: every line a tie", ties, way(DuplicateTies::KeepAll),
+       edges + "1 2 2.5\r\n2 1 1\r\n1 3 -4\r\n1 2 0.50\r\n"},
+      {"sum, either order", ties, way(DuplicateTies::Sum), edges + "1 2 4\r\n1 3 -4\r\n"},
+      {"count", ties, way(DuplicateTies::Count), edges + "1 2 3\r\n1 3 1\r\n"},
+      {"largest", ties, way(DuplicateTies::Max), edges + "1 2 2.5\r\n1 3 -4\r\n"},
+      {"smallest, written without trailing zeros", ties, way(DuplicateTies::Min),
+       edges + "1 2 0.5\r\n1 3 -4\r\n"},
+      {"first", ties, way(DuplicateTies::First), edges + "1 2 2.5\r\n1 3 -4\r\n"},
+      {"directed: b-a is a tie of its own", ties, way(DuplicateTies::Sum, true),
+       arcs + "1 2 3\r\n2 1 1\r\n1 3 -4\r\n"},
+      {"the constant: sum is the count", ties,
+       [](ConversionSettings& s) {
+         s.ValueKind = ValueKind::ConstantOne;
+         s.DuplicateTies = DuplicateTies::Sum;
+       },
+       edges + "1 2 3\r\n1 3 1\r\n"},
+      {"the constant: the largest is 1", ties,
+       [](ConversionSettings& s) {
+         s.ValueKind = ValueKind::ConstantOne;
+         s.DuplicateTies = DuplicateTies::Max;
+       },
+       edges + "1 2 1\r\n1 3 1\r\n"},
+      {"no value: duplicates go", ties,
+       [](ConversionSettings& s) { s.DuplicateTies = DuplicateTies::Count; },
+       edges + "1 2\r\n1 3\r\n"},
+      {"info cells are the first line's", "a;b;1;x\nb;a;2;y\n",
+       [](ConversionSettings& s) {
+         Values(s);
+         s.DuplicateTies = DuplicateTies::Sum;
+         s.Info1Column = 4;
+         s.Info1Prefix = "w=";
+       },
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 3 w=x\r\n"},
+      {"an empty value cell of the text reading is 0", "a;b;\na;b;2\n",
+       [](ConversionSettings& s) {
+         Values(s);
+         s.DuplicateTies = DuplicateTies::Sum;
+       },
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 2\r\n"},
+      {"2-mode: the pair of a first-mode and a second-mode vertex",
+       "p;x;1\nq;x;1\np;x;1\nx;p;1\n",
+       [](ConversionSettings& s) {
+         Values(s);
+         s.TwoMode = true;
+         s.DuplicateTies = DuplicateTies::Sum;
+       },
+       "*Vertices 5 3\r\n1 \"p\"\r\n2 \"q\"\r\n3 \"x\"\r\n4 \"x\"\r\n5 \"p\"\r\n*Edges\r\n"
+       "1 4 2\r\n2 4 1\r\n3 5 1\r\n"},
+      {"CSV: decimal commas are read", "a;b;\"2,5\"\nb;a;1,25\n",
+       [](ConversionSettings& s) {
+         Values(s);
+         s.InputReading = InputReading::SpreadsheetCsv;
+         s.DuplicateTies = DuplicateTies::Sum;
+       },
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 3.75\r\n"},
+  };
+  for (const MergeCase& c : cases) {
+    for (Threading threading : {Threading::OneThread, Threading::TwoThreads}) {
+      SCOPED_TRACE(c.name + (threading == Threading::OneThread ? ", one thread" : ", two"));
+      ConversionSettings settings = Settings(c.input);
+      c.adjust(settings);
+      settings.Threading = threading;
+      EXPECT_EQ(Run(settings), RunOutcome::Written);
+      EXPECT_EQ(File("out.net"), c.network);
+    }
+  }
+}
+
+// Sums need numbers: a value that is no number stops a merging run, batch
+// or interactive, wherever it stands.
+TEST_F(MergeRunTest, AValueThatIsNoNumberStopsTheMerge) {
+  struct Case {
+    std::string input;
+    InputReading reading;
+    bool interactive;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a;b;1\nc;d;x\n", InputReading::Text, false,
+       "Error: Duplicate ties cannot be merged: a value is no number! (row number 2: x)"},
+      {"a;b;1\na;b;2,5\n", InputReading::Text, true,
+       "Error: Duplicate ties cannot be merged: a value is no number! (row number 2: 2,5)"},
+      {"a;b;\n", InputReading::SpreadsheetCsv, false,
+       "Error: Duplicate ties cannot be merged: a value is no number! (row number 1: )"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    WriteBytes(dir_.File("out.net"), "the old network");
+    WriteBytes(dir_.File("out.clu"), "the old partition");
+    ConversionSettings settings = Settings(c.input);
+    Values(settings);
+    settings.InputReading = c.reading;
+    settings.Interactive = c.interactive;
+    settings.DuplicateTies = DuplicateTies::Sum;
+    settings.WritePartition = true;
+    EXPECT_EQ(Run(settings), RunOutcome::Stopped);
+    EXPECT_EQ(observer_.EventsOf("message: "), Events{"message: " + c.message});
+    EXPECT_EQ(File("out.net"), "the old network");
+    EXPECT_EQ(File("out.clu"), "the old partition");
+    EXPECT_EQ(FileNames(dir_.Path()), (Names{"input.csv", "out.clu", "out.net"}));
+  }
+}
+
+TEST_F(MergeRunTest, ThePartitionFileHoldsTheModeOfEachVertex) {
+  struct Case {
+    std::string name, output, partition;
+    bool two_mode, plain;
+    std::string network_header, lines;
+  };
+  const std::string input = "p;x\nq;x\nq;y\n";
+  const Case cases[] = {
+      {"2-mode", "out.net", "out.clu", true, false, "*Vertices 4 2\r\n",
+       "*Vertices 4\r\n1\r\n1\r\n2\r\n2\r\n"},
+      {"2-mode, plain header, .NET in capitals", "OUT.NET", "OUT.clu", true, true,
+       "*Vertices 4\r\n", "*Vertices 4\r\n1\r\n1\r\n2\r\n2\r\n"},
+      {"1-mode: every vertex 1, a name without .net", "network.txt", "network.txt.clu", false,
+       true, "*Vertices 4\r\n", "*Vertices 4\r\n1\r\n1\r\n1\r\n1\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteBytes(dir.File("input.csv"), input);
+    ConversionSettings settings =
+        testing::SemicolonSettings(dir.File("input.csv"), dir.File(c.output));
+    settings.TwoMode = c.two_mode;
+    settings.PlainHeader = c.plain;
+    settings.WritePartition = true;
+    WriteBytes(dir.File(c.partition), "an old partition, longer than the new one");
+    EXPECT_EQ(Run(settings), RunOutcome::Written);
+    EXPECT_TRUE(ReadBytes(dir.File(c.output)).starts_with(c.network_header));
+    EXPECT_EQ(ReadBytes(dir.File(c.partition)), c.lines);
+    EXPECT_EQ(FileNames(dir.Path()).size(), 3u);
+  }
+}
+
+TEST_F(MergeRunTest, APartitionNeedsAFileToBeNamedAfter) {
+#ifndef _WIN32
+  ConversionSettings settings = Settings("a;b\n");
+  settings.OutputPath = "/dev/null";
+  settings.WritePartition = true;
+  EXPECT_EQ(Run(settings), RunOutcome::Refused);
+  EXPECT_EQ(observer_.EventsOf("message: "),
+            Events{"message: Error: A partition file needs an output file, not a device or a "
+                   "pipe!"});
+#endif
+}
+
+// The account's figures on a file where each is known: two lines skipped,
+// a blank line, an empty cell, a loop, a duplicate, a changed name.
+TEST_F(MergeRunTest, TheAccountCountsEveryLine) {
+  const std::string input = "title\nh1,h2\na,b\n\n,c\nd,d\nb,a\n\"e\"\"f\",a\n";
+  ConversionSettings settings = Settings(input);
+  settings.Separator = ",";
+  settings.SkipLines = 2;
+  settings.InputReading = InputReading::SpreadsheetCsv;
+  settings.DuplicateTies = DuplicateTies::Count;
+  settings.ReportAccount = true;
+  EXPECT_EQ(Run(settings), RunOutcome::Written);
+  const std::string account =
+      "Lines read: 8 (2 skipped at the top, 1 blank)\n"
+      "Ties written: 4 (1 merged into others)\n"
+      "Empty name cells written as unknown names: 1; loops kept: 1\n"
+      "Vertices: 6\n"
+      "Names changed by the spreadsheet CSV reading: 1";
+  EXPECT_EQ(observer_.EventsOf("message: "), Events{"message: " + account});
+
+  // Without --summary a batch run says nothing; an interactive run reports it.
+  settings.ReportAccount = false;
+  EXPECT_EQ(Run(settings), RunOutcome::Written);
+  EXPECT_EQ(observer_.EventsOf("message: "), Events{});
+  settings.Interactive = true;
+  EXPECT_EQ(Run(settings), RunOutcome::Written);
+  const Events reports = observer_.EventsOf("report: ");
+  const auto finished = std::find(reports.begin(), reports.end(), "report: Finished.");
+  ASSERT_NE(finished, reports.end());
+  EXPECT_EQ(Events(finished + 1, reports.end()),
+            (Events{"report: Lines read: 8 (2 skipped at the top, 1 blank)",
+                    "report: Ties written: 4 (1 merged into others)",
+                    "report: Empty name cells written as unknown names: 1; loops kept: 1",
+                    "report: Vertices: 6",
+                    "report: Names changed by the spreadsheet CSV reading: 1"}));
+}
+
+// A check reads everything and writes nothing; its outcome is the run's.
+TEST_F(MergeRunTest, ACheckWritesNoFile) {
+  ConversionSettings settings = Settings("a;b\nb;c\n");
+  settings.CheckOnly = true;
+  settings.WritePartition = true;
+  EXPECT_EQ(Run(settings), RunOutcome::Written);
+  EXPECT_EQ(observer_.EventsOf("message: "),
+            Events{"message: Lines read: 2 (0 skipped at the top, 0 blank)\n"
+                   "Ties written: 2 (0 merged into others)\n"
+                   "Empty name cells written as unknown names: 0; loops kept: 0\n"
+                   "Vertices: 3\n"
+                   "Checked: no network file written."});
+  EXPECT_EQ(FileNames(dir_.Path()), Names{"input.csv"});
+
+  settings = Settings("a;b\nc;c\n");
+  settings.CheckOnly = true;
+  settings.BatchChecksCells = true;
+  settings.AllowLoops = false;
+  EXPECT_EQ(Run(settings), RunOutcome::Stopped);
+  EXPECT_EQ(observer_.EventsOf("message: "),
+            Events{"message: Error: Dataset contains a loop! (row number 2: c c)"});
+  EXPECT_EQ(FileNames(dir_.Path()), Names{"input.csv"});
+}
+
+}  // namespace
+}  // namespace rowlink
