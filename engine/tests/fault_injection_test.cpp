@@ -44,6 +44,9 @@ struct Shape {
   // The old network has a second name, so the run writes it in place: the
   // whole new network is flushed elsewhere first, then copied over it.
   bool in_place = false;
+  // The run writes the partition file too, which goes into place just
+  // before the network.
+  bool partition = false;
 };
 
 // More than one read block and more than one write buffer, so that the
@@ -66,7 +69,11 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
                           {"batch 1-mode, two threads", false, false, Threading::TwoThreads},
                           {"interactive 2-mode, two threads", true, true, Threading::TwoThreads},
                           {"batch 1-mode, in place", false, false, Threading::OneThread, true},
-                          {"interactive 2-mode, in place", true, true, Threading::OneThread, true}};
+                          {"interactive 2-mode, in place", true, true, Threading::OneThread, true},
+                          {"batch 2-mode with a partition", false, true, Threading::OneThread,
+                           false, true},
+                          {"interactive 2-mode with a partition, two threads", true, true,
+                           Threading::TwoThreads, false, true}};
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);
     TempDir dir;
@@ -79,11 +86,16 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     settings.SkipLines = 1;
     settings.TwoMode = shape.two_mode;
     settings.Threading = shape.threading;
+    settings.WritePartition = shape.partition;
 
     // A clean run tells how many calls of each kind there are, with an old
     // network in place, as in every run below.
     WriteBytes(dir.File("out.net"), "the old network");
     std::vector<std::string> files = {"in.csv", "out.net"};
+    if (shape.partition) {
+      WriteBytes(dir.File("out.clu"), "the old partition");
+      files = {"in.csv", "out.clu", "out.net"};
+    }
     if (shape.in_place) {
       std::filesystem::create_hard_link(dir.Path() / "out.net", dir.Path() / "other.net");
       files = {"in.csv", "other.net", "out.net"};
@@ -92,6 +104,7 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     RecordingObserver clean_observer;
     ASSERT_EQ(RunConversion(settings, clean_observer), RunOutcome::Written);
     const std::string network = ReadBytes(dir.File("out.net"));
+    const std::string partition = shape.partition ? ReadBytes(dir.File("out.clu")) : "";
     int counts[kFileOperationKinds];
     for (int op = 0; op < kFileOperationKinds; ++op) {
       counts[op] = FileOperationCount(static_cast<FileOperation>(op));
@@ -99,7 +112,7 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     EXPECT_GE(counts[static_cast<int>(FileOperation::Open)], 5);
     EXPECT_GE(counts[static_cast<int>(FileOperation::Read)], 3);
     EXPECT_GE(counts[static_cast<int>(FileOperation::Write)], 4);
-    const int moves = shape.in_place ? 0 : 1;
+    const int moves = shape.in_place ? 0 : shape.partition ? 2 : 1;
     EXPECT_EQ(counts[static_cast<int>(FileOperation::Keep)], moves);
     EXPECT_EQ(counts[static_cast<int>(FileOperation::Rename)], moves);
     EXPECT_EQ(counts[static_cast<int>(FileOperation::SyncFolder)], moves);
@@ -111,6 +124,7 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
           SCOPED_TRACE(std::string(FileOperationName(operation)) + " #" + std::to_string(nth) +
                        " fails with system error " + std::to_string(error));
           WriteBytes(dir.File("out.net"), "the old network");
+          if (shape.partition) WriteBytes(dir.File("out.clu"), "the old partition");
           InjectFileFault(operation, nth, error);
           RecordingObserver observer;
           std::string reported = "no error";
@@ -130,8 +144,19 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
             EXPECT_TRUE(found == "the old network" || network.starts_with(found))
                 << found.size() << " bytes";
             EXPECT_EQ(ReadBytes(dir.File("other.net")), found);
-          } else {
+          } else if (!shape.partition) {
             EXPECT_EQ(found, operation == FileOperation::SyncFolder ? network : "the old network");
+          } else {
+            // The partition goes into place first: a failure from then on,
+            // in the network's own replace, finds the new partition beside
+            // the old network. Each file is whole, the old one or the new.
+            const std::string found_partition = ReadBytes(dir.File("out.clu"));
+            EXPECT_TRUE(found_partition == "the old partition" || found_partition == partition)
+                << found_partition.size() << " bytes";
+            const bool network_moved = operation == FileOperation::SyncFolder && nth == 2;
+            EXPECT_TRUE(found == (network_moved ? network : "the old network"))
+                << found.size() << " bytes";
+            if (network_moved) EXPECT_TRUE(found_partition == partition);
           }
         }
       }
