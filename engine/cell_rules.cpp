@@ -52,9 +52,12 @@ bool MakeNumberWithPoint(std::span<char> cell) {
 bool MakeNameWritable(std::span<char>& name) {
   char* const begin = name.data();
   char* const end = begin + name.size();
+  // Most names have nothing to change: they are not written over.
+  char* const first = FindNameChange(begin, end);
+  if (first == end) return false;
   bool changed = false;
-  char* out = begin;
-  for (const char* in = begin; in != end; ++in) {
+  char* out = first;
+  for (const char* in = first; in != end; ++in) {
     char c = *in;
     switch (c) {
       case '"':

@@ -1,6 +1,7 @@
 #include "engine/csv_record_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -9,6 +10,29 @@ namespace rowlink {
 namespace {
 
 constexpr bool IsLineEndByte(char c) { return c == '\n' || c == '\r'; }
+
+// The first LF, CR or double quote in [p, end), or `end`: eight bytes at a
+// time, as FindByte (engine/byte_search.h) looks for one byte.
+const char* FindLineEndOrQuote(const char* p, const char* end) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  const auto zero_marks = [](uint64_t word) { return (word - kOnes) & ~word; };
+  for (; end - p >= 8; p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    // A false mark stands only above a true one of its own byte, so the
+    // lowest mark of the three is the first byte looked for.
+    const uint64_t marks = (zero_marks(word ^ (kOnes * '\n')) | zero_marks(word ^ (kOnes * '\r')) |
+                            zero_marks(word ^ (kOnes * '"'))) &
+                           kHigh;
+    if (marks != 0) return p + std::countr_zero(marks) / 8;
+  }
+  for (; p != end; ++p) {
+    if (IsLineEndByte(*p) || *p == '"') return p;
+  }
+  return end;
+}
 
 }  // namespace
 
@@ -142,6 +166,16 @@ CsvRecordReader::ScanEnd CsvRecordReader::ScanRecord(size_t& record_end, size_t&
     fault_ = CsvQuoteFault{problem, line_breaks_ + 1 + CountLineBreaks({first, cell_})};
     return ScanEnd::Fault;
   };
+  if (scanned_ == 0 && state_ == Scan::CellStart) {
+    // Most records hold no quote: such a record ends at the first LF or CR.
+    // A record with a quote, or one whose end is not in the buffer yet, is
+    // scanned cell by cell.
+    const char* const stop = FindLineEndOrQuote(p, last);
+    if (stop != last && *stop != '"') {
+      p = stop;
+      return end_record(1);
+    }
+  }
   for (;;) {
     if (p == last) {
       if (!at_end_) return need_more();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/byte_search.h"
+#include "engine/cell_rules.h"
 
 namespace rowlink {
 
@@ -39,10 +40,20 @@ std::string_view WithoutTrailingBlanks(const char* begin, const char* end) {
 CsvSplit SplitCsvRecord(std::span<char> record, const CsvRules& rules, FieldTable& table,
                         int32_t limit) {
   limit = std::clamp(limit, int32_t{0}, MaxFields);
-  CsvFieldWriter cells(table);
   CsvSplit split;
   char* p = record.data();
   char* const end = p + record.size();
+  // Most records hold no quote, and then their cells are SplitLine's. The
+  // search for one tells, too, whether MakeNameWritable has anything to do.
+  if (!rules.Trim) {
+    char* const change = FindNameChange(p, end);
+    if (change == end || FindByte(change, end, '"') == end) {
+      split.Count = SplitLine({p, record.size()}, rules.Separator, table, limit);
+      split.NamesWritable = change == end;
+      return split;
+    }
+  }
+  CsvFieldWriter cells(table);
   const std::string_view separator = rules.Separator;
   const auto separator_at = [&](const char* at) {
     return !separator.empty() && static_cast<size_t>(end - at) >= separator.size() &&

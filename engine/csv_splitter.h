@@ -25,6 +25,10 @@ struct CsvCellFault {
 struct CsvSplit {
   int32_t Count = 0;  // the cells stored, as FieldTable::Count() gives them
   std::optional<CsvCellFault> Fault;
+  // True when the record was found to hold no double quote, tab, CR or LF,
+  // so that MakeNameWritable (engine/cell_rules.h) would change none of its
+  // cells; false when it may.
+  bool NamesWritable = false;
 };
 
 // Cuts `record` into cells at every occurrence of the whole separator of

@@ -101,7 +101,7 @@ std::optional<CsvCellFault> CsvLineParser::Parse(std::span<char> record, ParsedB
     return std::span<char>(record.data() + (cell.data() - record.data()), cell.size());
   };
   const auto make_writable = [&](std::string_view& cell) {
-    if (cell.empty()) return false;
+    if (cell.empty() || split.NamesWritable) return false;
     std::span<char> bytes = bytes_of(cell);
     const bool changed = MakeNameWritable(bytes);
     cell = View(bytes);
