@@ -6,7 +6,8 @@
 // the instant of its creation, also an empty one, and after one right before
 // the system's replace, a second name of the old network). An old network that
 // another name shares is written in place: a kill during that copy leaves
-// it partly new.
+// it partly new. A partition file beside it is the old one or the whole new
+// one, and the new one whenever the network is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +34,7 @@ using Names = std::vector<std::string>;
 
 const std::string kBinary = PathText(std::filesystem::absolute(ROWLINK_BINARY));
 constexpr const char* kOldNetwork = "the old network";
+constexpr const char* kOldPartition = "the old partition";
 constexpr int kKills = 16;
 #ifdef _WIN32
 constexpr bool kOnWindows = true;
@@ -74,15 +76,20 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
   struct Way {
     const char* mode;
     bool in_place;
+    // With the partition file, which goes into place just before the network.
+    bool partition = false;
   };
-  for (const Way way : {Way{"2", false}, Way{"1", false}, Way{"1", true}}) {
+  for (const Way way : {Way{"2", false}, Way{"1", false}, Way{"1", true}, Way{"2", false, true}}) {
     const char* const mode = way.mode;
-    SCOPED_TRACE(std::string("mode ") + mode + (way.in_place ? ", in place" : ""));
+    SCOPED_TRACE(std::string("mode ") + mode + (way.in_place ? ", in place" : "") +
+                 (way.partition ? ", with a partition" : ""));
     std::filesystem::remove(dir.Path() / "other.net");
+    std::filesystem::remove(dir.Path() / "out.clu");
     WriteBytes(dir.File("out.net"), kOldNetwork);
     if (way.in_place) std::filesystem::create_hard_link(dir.Path() / "out.net", dir.Path() / "other.net");
-    const std::vector<std::string> parameters = {"in.csv", "out.net", "semicolon", "1", "2",
-                                                 "3", "0", mode, "1"};
+    std::vector<std::string> parameters = {"in.csv", "out.net", "semicolon", "1", "2",
+                                           "3", "0", mode, "1"};
+    if (way.partition) parameters.push_back("--partition");
     // The faster of two runs: a start of the program can take much longer
     // than the next (under an emulator, most of all), and kills spread over
     // a too long run would mostly come after its end.
@@ -93,6 +100,7 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
     }
     const std::string network = ReadBytes(dir.File("out.net"));
     ASSERT_GT(network.size(), 1000u);
+    const std::string partition = way.partition ? ReadBytes(dir.File("out.clu")) : "";
 
     int old_kept = 0;
     int left_behind = 0;
@@ -103,6 +111,7 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
       SCOPED_TRACE("killed after " + std::to_string(moment.count()) + " s of " +
                    std::to_string(run_seconds) + " s");
       WriteBytes(dir.File("out.net"), kOldNetwork);
+      if (way.partition) WriteBytes(dir.File("out.clu"), kOldPartition);
       {
         ChildProcess program(kBinary, parameters, dir.Path(), streams.File("out"),
                              streams.File("err"));
@@ -114,20 +123,32 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
       // before the system is told to delete it): the file is then the whole
       // network (or still empty). A half-written one is never left.
       for (const std::string& name : FileNames(dir.Path())) {
-        if (name == "in.csv" || name == "out.net" || name == "other.net") continue;
+        if (name == "in.csv" || name == "out.net" || name == "other.net" ||
+            (way.partition && name == "out.clu")) {
+          continue;
+        }
         const std::string left = ReadBytes(dir.File(name));
         // On Windows the system's replace works on a second name of the
         // old network, made right before it: a kill in that instant leaves
         // that name, with the old network.
         const bool second_name_of_the_old = kOnWindows && left == kOldNetwork;
+        const bool the_new_partition = way.partition && left == partition;
         EXPECT_TRUE(name.starts_with(".rowlink-network-") &&
-                    (left.empty() || left == network || second_name_of_the_old))
+                    (left.empty() || left == network || second_name_of_the_old ||
+                     the_new_partition || (kOnWindows && left == kOldPartition)))
             << name << " left behind, " << left.size() << " bytes of " << network.size();
         std::filesystem::remove(dir.Path() / name);
         ++left_behind;
       }
       const std::string found = ReadBytes(dir.File("out.net"));
       if (way.in_place) EXPECT_EQ(ReadBytes(dir.File("other.net")), found);
+      if (way.partition) {
+        // Each file whole, old or new; a new network only beside the new partition.
+        const std::string found_partition = ReadBytes(dir.File("out.clu"));
+        EXPECT_TRUE(found_partition == kOldPartition || found_partition == partition)
+            << "a partition file of " << found_partition.size() << " bytes";
+        if (found != kOldNetwork) EXPECT_TRUE(found_partition == partition);
+      }
       if (found == kOldNetwork) {
         ++old_kept;
       } else if (way.in_place) {
