@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
+#include "fuzz/conversion_case.h"
 
 namespace {
 
@@ -336,38 +337,15 @@ struct ExpectedTie {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 6) return 0;
-  static const char* const kSeparators[] = {"\t", ",", ";", " ", "::"};
+  if (size < rowlink_fuzz::kSettingsBytes) return 0;
   rowlink::ConversionSettings s;
-  s.Separator = kSeparators[data[0] % 5];
-  s.FirstColumn = data[1] % 5;
-  s.SecondColumn = data[2] % 5;
-  switch (data[3] % 4) {
-    case 0: s.ValueKind = rowlink::ValueKind::NoValue; break;
-    case 1: s.ValueKind = rowlink::ValueKind::ConstantOne; break;
-    case 2: s.ValueKind = rowlink::ValueKind::FromColumn; s.ValueColumn = 3; break;
-    case 3: s.ValueKind = rowlink::ValueKind::FromColumn; s.ValueColumn = 0; break;
-  }
-  s.TwoMode = data[4] & 1;
-  s.Undirected = data[4] & 2;
-  s.Interactive = data[4] & 4;
-  s.AllowEmptyCells = data[4] & 8;
-  s.AllowLoops = data[4] & 16;
-  s.BatchChecksCells = data[4] & 128;
-  if (data[4] & 32) {
-    s.Info1Column = 3;
-    s.Info1Prefix = "<";
-  }
-  if (data[4] & 64) {
-    s.Info2Column = 4;
-    s.Info2Suffix = ">";
-  }
-  s.SkipLines = static_cast<int32_t>(data[5] % 5) - 1;
+  rowlink_fuzz::TextSettingsFromBytes(data, s);
   // Bits that the first seeds left 0, so that those stay text readings.
   const bool csv = data[3] & 4;
   if (csv) s.InputReading = rowlink::InputReading::SpreadsheetCsv;
   s.TrimCells = data[3] & 8;
-  const std::string input(reinterpret_cast<const char*>(data) + 6, size - 6);
+  const std::string input(reinterpret_cast<const char*>(data) + rowlink_fuzz::kSettingsBytes,
+                          size - rowlink_fuzz::kSettingsBytes);
 
   const std::string folder = Folder();
   s.InputPath = folder + "/in.txt";
