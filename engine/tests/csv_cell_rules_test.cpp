@@ -112,6 +112,10 @@ TEST(CellRulesTest, NamesLoseWhatTheNetworkFileCannotHold) {
       {"ann\tsmith", "ann smith"},
       {"\t\"\r\n\"\t", " ' ' "},
       {std::string("a\0\x1b\xe9", 4), std::string("a\0\x1b\xe9", 4)},  // other bytes stay
+      // Bytes a bit off those that change, or with the high bit set, stay.
+      {"\x0b\x0c\x0e!#\x89\x8a\x8d\xa2\xff\x01", "\x0b\x0c\x0e!#\x89\x8a\x8d\xa2\xff\x01"},
+      {"abcdefg\r\nhijk", "abcdefg hijk"},  // a CR LF across eight bytes
+      {"abcdefghijkl\"mn\tz", "abcdefghijkl'mn z"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("[" + c.name + "]");
@@ -121,6 +125,26 @@ TEST(CellRulesTest, NamesLoseWhatTheNetworkFileCannotHold) {
     EXPECT_EQ(name.data(), buffer.data());
     EXPECT_EQ(std::string(name.data(), name.size()), c.written);
     EXPECT_EQ(buffer.substr(buffer.size() - 2), "~~");
+  }
+}
+
+// A name of 20 bytes with one byte to change at each place: before it,
+// within and behind the eight bytes that are looked at together.
+TEST(CellRulesTest, NamesChangeWhereverTheByteStands) {
+  const struct {
+    char byte, written;
+  } changes[] = {{'"', '\''}, {'\t', ' '}, {'\n', ' '}, {'\r', ' '}};
+  for (const auto& change : changes) {
+    for (size_t at = 0; at < 20; ++at) {
+      SCOPED_TRACE("byte " + std::to_string(change.byte) + " at " + std::to_string(at));
+      std::string buffer(20, 'x');
+      buffer[at] = change.byte;
+      std::span<char> name(buffer.data(), buffer.size());
+      EXPECT_TRUE(MakeNameWritable(name));
+      std::string written(20, 'x');
+      written[at] = change.written;
+      EXPECT_EQ(std::string(name.data(), name.size()), written);
+    }
   }
 }
 

@@ -66,7 +66,31 @@ const std::vector<ReaderCase>& Cases() {
   const CsvRules none{""};
   const CsvRules comma_trimmed{",", true};
   const CsvRules blank_trimmed{" ", true};
+  // Records of 0 to 17 bytes and then `tail`, each with `line_end`: a
+  // record's end, quote or CR stands at every place of the eight bytes that
+  // the reader looks at together.
+  const auto at_every_place = [&comma](std::string name, const std::string& tail,
+                                       const std::string& line_end, int64_t breaks_in_tail) {
+    ReaderCase made{std::move(name), "", comma, {}, 0};
+    for (size_t n = 0; n <= 17; ++n) {
+      const std::string record = std::string(n, 'x') + tail;
+      made.records.push_back({record, made.lines_read + 1});
+      made.bytes += record + line_end;
+      made.lines_read += 1 + breaks_in_tail;
+    }
+    return made;
+  };
   static const std::vector<ReaderCase> cases = {
+      at_every_place("LF at every place", "", "\n", 0),
+      at_every_place("CR LF at every place", "", "\r\n", 0),
+      at_every_place("lone CR at every place", "", "\r", 0),
+      at_every_place("a quoted LF at every place", ",\"a\nb\"", "\n", 1),
+      at_every_place("a quoted CR LF at every place", ",\"a\r\nb\"", "\r\n", 1),
+      at_every_place("a quoted lone CR at every place", ",\"\ra\"", "\r", 1),
+      at_every_place("a quote inside a cell at every place", "y\"z", "\n", 0),
+      // Bytes a bit off LF, CR and the quote, or with the high bit set, are text.
+      at_every_place("bytes next to the line ends and the quote",
+                     "\x0b\x0c\x0e\x89\x8a\x8d\xa2!#\xff", "\r\n", 0),
       {"empty text", "", comma, {}, 0},
       {"LF", "a\nb\n", comma, {{"a", 1}, {"b", 2}}, 2},
       {"CR LF", "a\r\nb\r\n", comma, {{"a", 1}, {"b", 2}}, 2},
@@ -122,7 +146,8 @@ TEST(CsvRecordReaderTest, SplitsTextIntoRecords) {
   // Tiny blocks and reads make every record, quote and line end cross a
   // block boundary somewhere.
   for (const ReaderCase& c : Cases()) {
-    for (size_t block : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, LineReader::kDefaultBlockSize}) {
+    for (size_t block : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{8}, size_t{9},
+                         size_t{16}, size_t{17}, LineReader::kDefaultBlockSize}) {
       for (size_t step : {size_t{1}, size_t{2}, size_t{1000}}) {
         SCOPED_TRACE(c.name + ", block " + std::to_string(block) + ", step " + std::to_string(step));
         const Reading reading = ReadAll(c.bytes, c.rules, block, step);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/cell_rules.h"
 #include "engine/line_splitter.h"
 
 namespace rowlink {
@@ -77,6 +80,10 @@ TEST(CsvSplitterTest, QuotedCellsHoldSeparatorsLineBreaksAndQuotes) {
       {" a  b ", " ", true, {"", "a", "", "b"}},        // so does a blank one
       {"a \t b", " ", true, {"a", "", "b"}},
       {"a\r,b\x0b", ",", true, {"a\r", "b\x0b"}},       // only blanks and tabs go
+      // Quotes and other bytes behind the first eight.
+      {"abcdefghij,\"k,l\"", ",", false, {"abcdefghij", "k,l"}},
+      {"a\tbcdefghij,\"k,l\"", ",", false, {"a\tbcdefghij", "k,l"}},
+      {"abcdefghij\n,\"k\"\"l\"", ",", false, {"abcdefghij\n", "k\"l"}},
   };
   for (const SplitCase& c : cases) {
     SCOPED_TRACE("[" + c.record + "] at [" + c.separator + "]" + (c.trim ? ", trimmed" : ""));
@@ -175,6 +182,33 @@ TEST(CsvSplitterTest, GeneratedRecordsWithoutQuotesGiveSplitLinesFields) {
     const int32_t limit = random() % 4 == 0 ? static_cast<int32_t>(random() % 5) : MaxFields;
     SCOPED_TRACE("round " + std::to_string(round) + ": [" + line + "] at [" + separator + "]");
     ASSERT_EQ(Split(line, {separator}, limit), Reference(line, separator, limit));
+  }
+}
+
+// NamesWritable: a record split untrimmed that holds no quote, tab, CR or
+// LF (nor another byte below 14) says so, and MakeNameWritable would then
+// change none of its cells; any other record may hold what it changes.
+TEST(CsvSplitterTest, TellsWhetherAnyNameHasAnythingToChange) {
+  std::mt19937 random(7);  // seeded: a failure can be replayed
+  const std::string alphabet = "ab,;\"\t\r\n\x0b\x0e\x8a\xa2 ";
+  for (int round = 0; round < 20000; ++round) {
+    std::string record(random() % 20, ' ');
+    for (char& c : record) c = alphabet[random() % alphabet.size()];
+    const bool trim = random() % 4 == 0;
+    SCOPED_TRACE("round " + std::to_string(round) + ": [" + record + "]" +
+                 (trim ? ", trimmed" : ""));
+    CsvSplit split;
+    const Cells cells = Split(record, {",", trim}, MaxFields, &split);
+    const bool plain = std::none_of(record.begin(), record.end(), [](char c) {
+      return c == '"' || static_cast<unsigned char>(c) < 14;
+    });
+    ASSERT_EQ(split.NamesWritable, plain && !trim);
+    if (split.NamesWritable) {
+      for (std::string cell : cells) {
+        std::span<char> bytes(cell.data(), cell.size());
+        ASSERT_FALSE(MakeNameWritable(bytes)) << cell;
+      }
+    }
   }
 }
 
