@@ -6,7 +6,9 @@
 #                                             FOLDER/main-window.png,
 #                                             report-window.png, info-window.png
 # Each picture is reduced to a palette of 64 colours (pngquant) and written to
-# docs/images/linux-main.png, linux-report.png, ... or windows-main.png, ...
+# docs/images/linux-main.png, linux-report.png, ... or windows-main.png, ...;
+# the Linux main window reading a spreadsheet's CSV file becomes
+# docs/images/spreadsheet-csv.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,4 +26,8 @@ for window in main report info; do
   pngquant --force --strip --speed 1 --output "docs/images/$system-$window.png" 64 \
     "$from/$window-window.png"
 done
+if [ $system = linux ]; then
+  pngquant --force --strip --speed 1 --output docs/images/spreadsheet-csv.png 64 \
+    "$from/main-window-csv.png"
+fi
 ls -l docs/images/"$system"-*.png

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Opens Rowlink's windows under a virtual X display, picks samples/clubs.txt
 # as the input, runs the conversion, and saves a PNG of each window and of
-# the whole screen:
+# the whole screen, then one of the main window with tools/clubs-export.csv,
+# a spreadsheet's CSV file, picked in the spreadsheet CSV reading:
 #   scripts/screenshots.sh            the Linux (Qt) windows, in build/screenshots/
 #   scripts/screenshots.sh --windows  the Windows windows of both widths, under
 #                                     the project's Wine, in build-win64/screenshots/
@@ -19,7 +20,9 @@ if [ "${1:-}" != "--windows" ]; then
   bash scripts/build.sh --target rowlink-screenshots build
   mkdir -p build/screenshots
   cp samples/clubs.txt build/screenshots/clubs.txt
-  "${display[@]}" build/tools/rowlink-screenshots build/screenshots/clubs.txt build/screenshots
+  cp tools/clubs-export.csv build/screenshots/clubs-export.csv
+  "${display[@]}" build/tools/rowlink-screenshots build/screenshots/clubs.txt build/screenshots \
+    build/screenshots/clubs-export.csv
   ls build/screenshots/*.png
   exit 0
 fi
@@ -46,7 +49,7 @@ for width in 64 32; do
   rm -rf "$dir/screenshots" "$documents"
   mkdir -p "$dir/screenshots"
   "${display[@]}" timeout 300 "$wine_dir/wine$width" "$dir/tools/rowlink-screenshots.exe" \
-    samples/clubs.txt 'C:\users\Public\Documents\Rowlink' </dev/null
+    samples/clubs.txt 'C:\users\Public\Documents\Rowlink' tools/clubs-export.csv </dev/null
   python3 tools/bmp_to_png.py "$documents"/*.bmp
   mv "$documents"/*.png "$dir/screenshots/"
   rm -rf "$documents"

@@ -1,7 +1,9 @@
 // rowlink-screenshots: opens Rowlink's windows as a user would see them,
 // picks an input file, and saves a picture of each window and of the whole
 // screen, so that anyone can look at the windows without clicking through.
-//   rowlink-screenshots INPUT FOLDER
+//   rowlink-screenshots INPUT FOLDER [CSV_INPUT]
+// With CSV_INPUT, a spreadsheet's CSV file, the main window is then shown
+// once more with it picked in the spreadsheet CSV reading (main-window-csv.png).
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -18,8 +20,8 @@
 #include "ui/qt/windows.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "Usage: rowlink-screenshots INPUT FOLDER\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "Usage: rowlink-screenshots INPUT FOLDER [CSV_INPUT]\n";
     return 1;
   }
   QApplication application(argc, argv);
@@ -58,10 +60,23 @@ int main(int argc, char** argv) {
     if (QScreen* screen = QApplication::primaryScreen()) {
       if (!screen->grabWindow(0).save(folder.filePath("screen.png"))) status = 1;
     }
-    for (const std::string& message : DialogRecorder::TakeMessages()) {
-      std::cout << "message: " << message << '\n';
+    if (argc == 4) {
+      form1.findChild<QComboBox*>("ReadAs")->setCurrentIndex(1);
+      program.form1.Handle(&TForm1::ReadAsChange);
+      DialogRecorder::QueueFileAnswer(
+          rowlink::ui::qt::ToUtf8(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[3]))));
+      program.form1.Handle(&TForm1::Button2Click);
+      form1.findChild<QSpinBox*>("Ignore")->setValue(0);
+      form1.findChild<QComboBox*>("ComboBox3")->setCurrentIndex(4);
+      form1.activateWindow();
     }
-    QApplication::quit();
+    QTimer::singleShot(300, [&] {
+      if (argc == 4 && !form1.grab().save(folder.filePath("main-window-csv.png"))) status = 1;
+      for (const std::string& message : DialogRecorder::TakeMessages()) {
+        std::cout << "message: " << message << '\n';
+      }
+      QApplication::quit();
+    });
   });
   QApplication::exec();
   return status;

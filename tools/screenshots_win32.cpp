@@ -2,7 +2,9 @@
 // picks a copy of an input file, runs it, and saves a picture of each window as a
 // 24-bit BMP file, so that anyone can look at the windows without clicking
 // through.
-//   rowlink-screenshots INPUT FOLDER
+//   rowlink-screenshots INPUT FOLDER [CSV_INPUT]
+// With CSV_INPUT, a spreadsheet's CSV file, the main window is then shown
+// once more with it picked in the spreadsheet CSV reading (main-window-csv.bmp).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -77,8 +79,8 @@ bool SaveBitmap(HWND window, const std::wstring& path) {
 
 int main() {
   const std::vector<std::string> arguments = rowlink::ProcessArguments();
-  if (arguments.size() != 3) {
-    std::cerr << "Usage: rowlink-screenshots INPUT FOLDER\n";
+  if (arguments.size() != 3 && arguments.size() != 4) {
+    std::cerr << "Usage: rowlink-screenshots INPUT FOLDER [CSV_INPUT]\n";
     return 1;
   }
   INITCOMMONCONTROLSEX controls{};
@@ -135,6 +137,26 @@ int main() {
     if (!SaveBitmap(window, folder + L"\\" + name)) status = 1;
   }
   if (!SaveBitmap(GetDesktopWindow(), folder + L"\\screen.bmp")) status = 1;
+  if (arguments.size() == 4) {
+    // The main window once more, with a spreadsheet's CSV file picked in
+    // the spreadsheet CSV reading.
+    std::wstring csv(32768, L'\0');
+    csv.resize(GetFullPathNameW(Wide(arguments[3]).c_str(), 32768, csv.data(), nullptr));
+    const std::wstring csv_copy = folder + L"\\" + csv.substr(csv.find_last_of(L"\\/") + 1);
+    if (!CopyFileW(csv.c_str(), csv_copy.c_str(), FALSE)) return 1;
+    program.form1_view.Select(Control::ReadAs, 1);
+    program.form1.Handle(&TForm1::ReadAsChange);
+    DialogRecorder::QueueFileAnswer(Utf8(csv_copy));
+    program.form1.Handle(&TForm1::Button2Click);
+    program.form1_view.SetText(Control::Ignore, "0");
+    program.form1_view.Select(Control::ComboBox3, 4);
+    SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    for (int round = 0; round < 50; ++round) {
+      Pump();
+      Sleep(10);
+    }
+    if (!SaveBitmap(main, folder + L"\\main-window-csv.bmp")) status = 1;
+  }
   for (const std::string& message : DialogRecorder::TakeMessages()) {
     std::cout << "message: " << message << '\n';
   }
