@@ -109,12 +109,39 @@ std::optional<CsvCellFault> CsvLineParser::Parse(std::span<char> record, ParsedB
   };
   ParsedLine& out = batch.Lines.emplace_back();
   out.Blank = false;
-  out.FirstChanged = make_writable(cells.First);
-  out.SecondChanged = make_writable(cells.Second);
-  make_writable(cells.Info1);
-  make_writable(cells.Info2);
+  // A column that two roles read is changed once, and each of them sees
+  // it changed: the cell's bytes are changed in place, and a name can get
+  // shorter, so a second change or the cell's old length would be wrong.
+  const int32_t columns[] = {s_.FirstColumn, s_.SecondColumn, s_.Info1Column, s_.Info2Column};
+  std::string_view* const views[] = {&cells.First, &cells.Second, &cells.Info1, &cells.Info2};
+  bool changed[4] = {};
+  const auto earlier_role = [&](int32_t column, int before) {
+    for (int j = 0; j < before; ++j) {
+      if (columns[j] == column) return j;
+    }
+    return -1;
+  };
+  for (int i = 0; i < 4; ++i) {
+    if (const int j = earlier_role(columns[i], i); j >= 0) {
+      *views[i] = *views[j];
+      changed[i] = changed[j];
+    } else {
+      changed[i] = make_writable(*views[i]);
+    }
+  }
+  out.FirstChanged = changed[0];
+  out.SecondChanged = changed[1];
   if (s_.ValueKind == ValueKind::FromColumn) {
+    const int shared = earlier_role(s_.ValueColumn, 4);
+    if (shared >= 0) cells.Value = *views[shared];
+    const size_t comma = cells.Value.find(',');
     out.ValueIsNoNumber = cells.Value.empty() || !MakeNumberWithPoint(bytes_of(cells.Value));
+    if (shared >= 0 && !out.ValueIsNoNumber && comma != std::string_view::npos) {
+      // The other role shows the cell as it stands; the value gets its
+      // point where it is written.
+      bytes_of(cells.Value)[comma] = ',';
+      out.ValueDecimalComma = true;
+    }
   }
   AddCells(s_, cells, out, batch);
   return std::nullopt;

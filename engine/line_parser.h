@@ -40,6 +40,9 @@ struct ParsedLine {
   // can hold. Always false in the text reading.
   bool ValueIsNoNumber = false;
   bool FirstChanged = false, SecondChanged = false;
+  // The value's cell is a number with a decimal comma that another role
+  // reads too, and so shows as it stands: the value is written with a point.
+  bool ValueDecimalComma = false;
 };
 
 // Lines of the input taken apart, in input order. The lines view the

@@ -96,6 +96,12 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
       }
       network_format::TieCells cells{batch.Text(p.Value), batch.Text(p.Info1),
                                      batch.Text(p.Info2)};
+      std::string value_with_point;  // a value whose cell another role shows with its comma
+      if (p.ValueDecimalComma) {
+        value_with_point = cells.Value;
+        value_with_point[value_with_point.find(',')] = '.';
+        cells.Value = value_with_point;
+      }
       if (p.ValueIsNoNumber && merger_ != nullptr) {
         // Merging needs every value as a number, in a batch run too.
         return NoNumberStop(cells.Value);

@@ -369,20 +369,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  // The CSV reading changes a cell's bytes in place (a name's line break,
-  // a value's decimal comma), and where two roles read one column the one
-  // read later sees what the other made of it: "a\r\nb" as name and info
-  // writes the info "a bb", "3,5" as name and value the name "3.5"
-  // (tests/exports/shared-columns.sh). Until that is mended, such settings
-  // are held to the invariants alone; ROWLINK_FUZZ_SHARED_COLUMNS=1 holds
-  // them to the model too.
-  std::vector<int32_t> columns = {s.FirstColumn, s.SecondColumn, s.Info1Column, s.Info2Column};
-  if (s.ValueKind == rowlink::ValueKind::FromColumn) columns.push_back(s.ValueColumn);
-  std::erase(columns, 0);
-  std::sort(columns.begin(), columns.end());
-  const bool shared_column = std::adjacent_find(columns.begin(), columns.end()) != columns.end();
-  static const bool model_for_shared = getenv("ROWLINK_FUZZ_SHARED_COLUMNS") != nullptr;
-  const bool exact = !csv || !shared_column || model_for_shared;
 
   // What each tie line must hold, by a model of the reading.
   const std::string unknown1 = s.TwoMode ? "***UNKNOWN1***" : "***UNKNOWN***";
@@ -499,11 +485,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int64_t to = Number(line.substr(first_blank + 1, second_end - first_blank - 1));
     Check(from >= 1 && from <= first_mode);
     Check(s.TwoMode ? (to > first_mode && to <= all) : (to >= 1 && to <= all));
-    if (exact) {
-      Check(Folded(names[static_cast<size_t>(from)]) == Folded(expected[t].First));
-      Check(Folded(names[static_cast<size_t>(to)]) == Folded(expected[t].Second));
-      Check(line.substr(second_end) == expected[t].Rest);
-    }
+    Check(Folded(names[static_cast<size_t>(from)]) == Folded(expected[t].First));
+    Check(Folded(names[static_cast<size_t>(to)]) == Folded(expected[t].Second));
+    Check(line.substr(second_end) == expected[t].Rest);
     if (csv && s.ValueKind == rowlink::ValueKind::FromColumn) {
       // The value, the third word, is a number with a point.
       const size_t value_end = std::min(line.find(' ', second_end + 1), line.size());

@@ -133,6 +133,44 @@ TEST_F(CsvRunTest, WritesTheCellsAsSpreadsheetsMeanThem) {
   }
 }
 
+// One column in two roles: each role gets the cell made what that role
+// makes of it. A name is no value, so its decimal comma stays, and so does
+// an info copy's; a quoted line break is one blank in every role.
+TEST_F(CsvRunTest, OneColumnInTwoRoles) {
+  const OutputCase cases[] = {
+      {"a name's shortened line break, copied as info", "\"a\r\nb\",c\r\n",
+       [](ConversionSettings& s) { s.Info1Column = 1; }, Network({"a b", "c"}, {"a b"})},
+      {"both ends one column: one vertex, a loop", "\"a\r\nb\",c\r\n",
+       [](ConversionSettings& s) { s.SecondColumn = 1; },
+       "*Vertices 1\r\n1 \"a b\"\r\n*Edges\r\n1 1\r\n"},
+      {"both info columns", "\"a\r\nb\",c\r\n",
+       [](ConversionSettings& s) {
+         s.Info1Column = 1;
+         s.Info2Column = 1;
+       },
+       Network({"a b", "c"}, {"a b a b"})},
+      {"a name that is the value keeps its comma", "x,\"3,5\"\r\n",
+       [](ConversionSettings& s) {
+         s.ValueKind = ValueKind::FromColumn;
+         s.ValueColumn = 2;
+       },
+       Network({"x", "3,5"}, {"3.5"})},
+      {"an info copy of the value keeps its comma", "x,y,\"2,5\"\r\n",
+       [](ConversionSettings& s) {
+         WithValue(s);
+         s.Info1Column = 3;
+       },
+       Network({"x", "y"}, {"2.5 2,5"})},
+  };
+  for (const OutputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConversionSettings settings = Settings(c.input);
+    c.adjust(settings);
+    EXPECT_EQ(Run(settings), RunOutcome::Written);
+    EXPECT_EQ(Output(), c.network);
+  }
+}
+
 TEST_F(CsvRunTest, TrimWorksInTheTextReadingToo) {
   ConversionSettings settings = Settings("a ; b\t;  7 \n\"c\"; \n");
   settings.InputReading = InputReading::Text;
