@@ -770,9 +770,13 @@ TEST(TForm1Test, ARunThroughTheWindowWritesTheNetwork) {
   EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")),
             "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
             "*Edges\r\n1 3 3\r\n2 3 5\r\n1 4 2\r\n");
-  const Lines tail(w.report.lines.end() - 5, w.report.lines.end());
+  const Lines tail(w.report.lines.end() - 9, w.report.lines.end());
   EXPECT_EQ(tail, (Lines{" ", "Creating 2-mode network...", "4 lines in the text file",
-                         "4 vertices created. 1st mode: 2, 2nd mode: 2", "Finished."}));
+                         "4 vertices created. 1st mode: 2, 2nd mode: 2", "Finished.",
+                         "Lines read: 4 (1 skipped at the top, 0 blank)",
+                         "Ties written: 3 (0 merged into others)",
+                         "Empty name cells written as unknown names: 0; loops kept: 0",
+                         "Vertices: 4 (2 of the 1st mode, 2 of the 2nd mode)"}));
   EXPECT_EQ(w.main.messages, Lines{"Finished!"});
   EXPECT_EQ(w.main.Text(Control::StatusBar1), "Ready");
   EXPECT_EQ(w.main.progress, 0);
@@ -796,7 +800,8 @@ TEST(TForm1Test, AByteOrderMarkIsNoPartOfTheFirstLine) {
   EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")),
             "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
             "*Edges\r\n1 3 3\r\n2 3 5\r\n1 4 2\r\n");
-  const Lines tail(w.report.lines.end() - 4, w.report.lines.end() - 2);
+  // Behind them: the vertices, "Finished." and the four lines of the account.
+  const Lines tail(w.report.lines.end() - 8, w.report.lines.end() - 6);
   EXPECT_EQ(tail, (Lines{"4 lines in the text file",
                          "Info: The input file starts with a UTF-8 byte-order mark, which is not "
                          "read as text."}));

@@ -18,9 +18,13 @@ TYPED_TEST_P(ViewTest, AWholeRunThroughTheWindowWritesTheNetwork) {
   EXPECT_EQ(w.Text(Control::preview), "person___club___hours");
   w.Click(Control::Button1);
   EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")), view_suite::kClubsNetwork);
-  EXPECT_EQ(view_suite::Tail(w.ReportLines(), 5),
+  EXPECT_EQ(view_suite::Tail(w.ReportLines(), 9),
             (Lines{" ", "Creating 2-mode network...", "4 lines in the text file",
-                   "4 vertices created. 1st mode: 2, 2nd mode: 2", "Finished."}));
+                   "4 vertices created. 1st mode: 2, 2nd mode: 2", "Finished.",
+                   "Lines read: 4 (1 skipped at the top, 0 blank)",
+                   "Ties written: 3 (0 merged into others)",
+                   "Empty name cells written as unknown names: 0; loops kept: 0",
+                   "Vertices: 4 (2 of the 1st mode, 2 of the 2nd mode)"}));
   EXPECT_EQ(w.ReportLines().front(), "Input file selected: " + input);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
   EXPECT_EQ(w.Text(Control::StatusBar1), "Ready");
@@ -123,7 +127,9 @@ TYPED_TEST_P(ViewTest, TheLogKeepsTheLinesOfEveryRun) {
   EXPECT_EQ(all[first.size() + 2],
             "Separator chosen: semicolon, which the first line of the input file uses");
   EXPECT_EQ(all[first.size() + 3], " ");
-  EXPECT_EQ(all.back(), "Finished.");
+  // The account follows "Finished.".
+  EXPECT_EQ(all.back(), "Vertices: 4 (2 of the 1st mode, 2 of the 2nd mode)");
+  EXPECT_EQ(all[all.size() - 5], "Finished.");
   // The log can be read and copied, not changed.
   EXPECT_TRUE(w.ReportIsReadOnly());
 }
