@@ -103,10 +103,10 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         cells.Value = value_with_point;
       }
       if (p.ValueIsNoNumber && merger_ != nullptr) {
-        // Merging needs every value as a number, in a batch run too.
-        return NoNumberStop(cells.Value);
-      }
-      if (p.ValueIsNoNumber) {
+        // Merging needs every value as a number, in a batch run too; a
+        // count reads none.
+        if (settings_.DuplicateTies != DuplicateTies::Count) return NoNumberStop(cells.Value);
+      } else if (p.ValueIsNoNumber) {
         // Readers of the network refuse a tie line whose value is no number.
         if (interactive) return NoNumberStop(cells.Value);
         if (no_numbers_.Count++ == 0) {

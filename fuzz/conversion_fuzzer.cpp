@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
+#include "engine/decimal_value.h"
 #include "fuzz/conversion_case.h"
 
 namespace {
@@ -332,6 +334,9 @@ std::optional<std::string> CsvValue(std::string cell) {
 // What one tie line must hold: its two names, and what follows the numbers.
 struct ExpectedTie {
   std::string First, Second, Rest;
+  std::string Value;  // the value part's text, behind its blank; empty without one
+  std::string Info;   // the info parts, each behind its blank
+  bool ValueIsNumber = true;  // the CSV reading's cell was a number (else written as 1)
 };
 
 }  // namespace
@@ -382,7 +387,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  : std::string();
     };
     const auto name = [&](int32_t column) { return csv ? Writable(cell(column)) : cell(column); };
-    ExpectedTie tie{name(s.FirstColumn), name(s.SecondColumn), ""};
+    ExpectedTie tie{name(s.FirstColumn), name(s.SecondColumn), "", "", ""};
     if (tie.First.empty()) tie.First = unknown1;
     if (tie.Second.empty()) tie.Second = unknown2;
     if (s.ValueKind == rowlink::ValueKind::ConstantOne) tie.Rest = " 1";
@@ -392,12 +397,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A batch run writes 1 for a value that is no number; an
         // interactive one stops, which is checked below.
         tie.Rest = " " + CsvValue(value).value_or("1");
+        tie.ValueIsNumber = CsvValue(value).has_value();
       } else {
         tie.Rest = " " + (value.empty() ? std::string("0") : value);
       }
     }
-    if (s.Info1Column > 0) tie.Rest += " " + s.Info1Prefix + name(s.Info1Column) + s.Info1Suffix;
-    if (s.Info2Column > 0) tie.Rest += " " + s.Info2Prefix + name(s.Info2Column) + s.Info2Suffix;
+    if (!tie.Rest.empty()) tie.Value = tie.Rest.substr(1);
+    if (s.Info1Column > 0) tie.Info += " " + s.Info1Prefix + name(s.Info1Column) + s.Info1Suffix;
+    if (s.Info2Column > 0) tie.Info += " " + s.Info2Prefix + name(s.Info2Column) + s.Info2Suffix;
+    tie.Rest += tie.Info;
     return tie;
   };
   if (csv) {
@@ -475,6 +483,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Each tie line against the input record it stands for.
   Check(lines.size() == static_cast<size_t>(all) + 2 + expected.size());
   std::vector<bool> used(static_cast<size_t>(all) + 1, false);
+  std::vector<std::pair<int64_t, int64_t>> ends;  // each tie line's vertex numbers
   for (size_t t = 0; t < expected.size(); ++t) {
     const std::string& line = lines[static_cast<size_t>(all) + 2 + t];
     const size_t first_blank = line.find(' ');
@@ -495,7 +504,97 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(CsvValue(value) == value);
     }
     used[static_cast<size_t>(from)] = used[static_cast<size_t>(to)] = true;
+    ends.emplace_back(from, to);
   }
   for (int64_t k = 1; k <= all; ++k) Check(used[static_cast<size_t>(k)]);
+
+  // The same input merged, with the partition file: the network must be the
+  // one above with each pair's later ties folded into its first, by a merge
+  // computed here from the tie lines, and the partition must list the modes.
+  static const rowlink::DuplicateTies kWays[] = {
+      rowlink::DuplicateTies::Sum, rowlink::DuplicateTies::Count, rowlink::DuplicateTies::Max,
+      rowlink::DuplicateTies::Min, rowlink::DuplicateTies::First};
+  const int way_choice = (data[5] / 5) % 6;  // 0: no merged run
+  if (way_choice == 0) return 0;
+  const rowlink::DuplicateTies way = kWays[way_choice - 1];
+  rowlink::ConversionSettings merged = s;
+  merged.DuplicateTies = way;
+  merged.WritePartition = true;
+  merged.Threading = rowlink::Threading::OneThread;
+  const std::string partition_path = folder + "/out.clu";
+  // The next input starts without a partition file.
+  struct RemovePartition {
+    const std::string& path;
+    ~RemovePartition() { std::remove(path.c_str()); }
+  } remove_partition{partition_path};
+  Write(s.OutputPath, "OLD");
+  Write(partition_path, "OLD PARTITION");
+  rowlink::SilentObserver quiet;
+  const rowlink::RunOutcome merged_outcome = rowlink::RunConversion(merged, quiet);
+
+  struct Merged {
+    size_t first_tie;
+    int64_t count = 0;
+    std::optional<rowlink::Decimal> number;
+  };
+  std::vector<Merged> merges;
+  std::map<std::pair<int64_t, int64_t>, size_t> index_of;
+  bool no_number = false;
+  const bool reads_numbers = s.ValueKind == rowlink::ValueKind::FromColumn &&
+                             way != rowlink::DuplicateTies::Count;
+  for (size_t t = 0; t < ends.size(); ++t) {
+    auto key = ends[t];
+    if (!s.TwoMode && s.Undirected && key.second < key.first) std::swap(key.first, key.second);
+    const auto [at, is_new] = index_of.emplace(key, merges.size());
+    if (is_new) merges.push_back({t});
+    Merged& m = merges[at->second];
+    ++m.count;
+    if (!reads_numbers) continue;
+    const std::optional<rowlink::Decimal> value = rowlink::Decimal::Parse(expected[t].Value);
+    if (!value || !expected[t].ValueIsNumber) {
+      no_number = true;
+      continue;
+    }
+    if (!m.number) {
+      m.number = value;
+    } else if (way == rowlink::DuplicateTies::Sum) {
+      Check(m.number->Add(*value));
+    } else if ((way == rowlink::DuplicateTies::Max && Compare(*value, *m.number) > 0) ||
+               (way == rowlink::DuplicateTies::Min && Compare(*value, *m.number) < 0)) {
+      m.number = value;
+    }
+  }
+  if (no_number) {
+    Check(merged_outcome == rowlink::RunOutcome::Stopped);
+    Check(Read(s.OutputPath) == "OLD" && Read(partition_path) == "OLD PARTITION");
+    Check(Names(folder) == std::vector<std::string>({"in.txt", "out.clu", "out.net"}));
+    return 0;
+  }
+  Check(merged_outcome == rowlink::RunOutcome::Written);
+  std::string want;
+  for (int64_t k = 0; k <= all + 1; ++k) want += lines[static_cast<size_t>(k)] + "\r\n";
+  for (const Merged& m : merges) {
+    const ExpectedTie& tie = expected[m.first_tie];
+    std::string value;
+    switch (s.ValueKind) {
+      case rowlink::ValueKind::NoValue:
+        break;
+      case rowlink::ValueKind::ConstantOne:
+        value = way == rowlink::DuplicateTies::Sum || way == rowlink::DuplicateTies::Count
+                    ? std::to_string(m.count)
+                    : "1";
+        break;
+      case rowlink::ValueKind::FromColumn:
+        value = way == rowlink::DuplicateTies::Count ? std::to_string(m.count) : m.number->Text();
+        break;
+    }
+    want += std::to_string(ends[m.first_tie].first) + " " + std::to_string(ends[m.first_tie].second) +
+            (value.empty() ? "" : " " + value) + tie.Info + "\r\n";
+  }
+  Check(Read(s.OutputPath) == want);
+  std::string partition = "*Vertices " + std::to_string(all) + "\r\n";
+  for (int64_t k = 1; k <= all; ++k) partition += k <= first_mode ? "1\r\n" : "2\r\n";
+  Check(Read(partition_path) == partition);
+  Check(Names(folder) == std::vector<std::string>({"in.txt", "out.clu", "out.net"}));
   return 0;
 }

@@ -115,6 +115,13 @@ TEST_F(MergeRunTest, MergesTiesOfTheSameVerticesIntoTheFirst) {
        },
        "*Vertices 5 3\r\n1 \"p\"\r\n2 \"q\"\r\n3 \"x\"\r\n4 \"x\"\r\n5 \"p\"\r\n*Edges\r\n"
        "1 4 2\r\n2 4 1\r\n3 5 1\r\n"},
+      {"a count reads no value: cells that are no numbers count", "a;b;x\nb;a;\n",
+       [](ConversionSettings& s) {
+         Values(s);
+         s.InputReading = InputReading::SpreadsheetCsv;
+         s.DuplicateTies = DuplicateTies::Count;
+       },
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 2\r\n"},
       {"CSV: decimal commas are read", "a;b;\"2,5\"\nb;a;1,25\n",
        [](ConversionSettings& s) {
          Values(s);
