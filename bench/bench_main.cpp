@@ -18,7 +18,11 @@
 // between machines; the targets are set against the durable floor. A hash
 // flood, names crafted to collide, must convert within twice the time of as
 // many random names. Workload 2's file read as a spreadsheet CSV file must
-// convert within 1.3 times the time of its text reading.
+// convert within 1.3 times the time of its text reading. Merging the
+// duplicate ties of workload 2 must cost at most 1.3 times its run without
+// merging; on a file of distinct ties, merging may hold no more memory than
+// the bytes a distinct tie that the README gives, with an allowance for the
+// moment the index table grows.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +37,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/workload.h"
@@ -326,6 +331,219 @@ bool MeasureCsvReading(const Workload& w, const std::string& input, const std::s
   return within;
 }
 
+
+// The network that merging workload 2's file with --merge=sum must write,
+// worked out here from the file alone: vertices numbered as their names
+// first appear (the first column's before the second's), names equal but
+// for the case of a to z one vertex, one tie per pair of vertices in either
+// order, where its first line put it, with the sum of the values. The
+// generated values are whole numbers, so the sums are written as they are.
+struct MergedNetwork {
+  std::string Bytes;
+  size_t Ties = 0;
+};
+
+MergedNetwork MergedBySum(const std::string& input, char separator) {
+  std::ifstream in(input, std::ios::binary);
+  std::string line;
+  std::getline(in, line);  // the header
+  std::unordered_map<std::string, uint32_t> numbers;
+  std::string vertices;
+  struct Merged {
+    uint32_t from, to;
+    int64_t sum;
+  };
+  std::vector<Merged> ties;
+  std::unordered_map<uint64_t, size_t> tie_of_pair;
+  auto vertex = [&](std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    const auto [at, added] = numbers.try_emplace(folded, static_cast<uint32_t>(numbers.size() + 1));
+    if (added) {
+      vertices += std::to_string(at->second) + " \"" + std::string(name) + "\"\r\n";
+    }
+    return at->second;
+  };
+  while (std::getline(in, line)) {
+    const size_t first_end = line.find(separator);
+    const size_t second_end = line.find(separator, first_end + 1);
+    const uint32_t from = vertex(std::string_view(line).substr(0, first_end));
+    const uint32_t to =
+        vertex(std::string_view(line).substr(first_end + 1, second_end - first_end - 1));
+    const int64_t value = std::stoll(line.substr(second_end + 1));
+    const uint64_t pair = uint64_t{std::min(from, to)} << 32 | std::max(from, to);
+    const auto [at, added] = tie_of_pair.try_emplace(pair, ties.size());
+    if (added) {
+      ties.push_back({from, to, value});
+    } else {
+      ties[at->second].sum += value;
+    }
+  }
+  std::string network = "*Vertices " + std::to_string(numbers.size()) + "\r\n" + vertices +
+                        "*Edges\r\n";
+  for (const Merged& tie : ties) {
+    network += std::to_string(tie.from) + " " + std::to_string(tie.to) + " " +
+               std::to_string(tie.sum) + "\r\n";
+  }
+  return {std::move(network), ties.size()};
+}
+
+bool HasContent(const std::string& path, const std::string& content) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return held == content;
+}
+
+// The tie lines of a network file: its lines behind "*Edges" or "*Arcs".
+int64_t TieLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  int64_t lines = -1;  // not yet in the ties
+  for (std::string line; std::getline(in, line);) {
+    if (lines >= 0) ++lines;
+    else if (line.starts_with("*Edges") || line.starts_with("*Arcs")) lines = 0;
+  }
+  return std::max<int64_t>(lines, 0);
+}
+
+// Merging workload 2's duplicate ties with --merge=sum (its 10 million
+// lines join about half a million pairs of names), in turns with the same
+// run without merging, on the threads the run would choose and on one:
+// merging may cost at most 1.3 times as much, held at the full sizes as the
+// CSV reading's limit is. The merged network must be the one worked out
+// from the file here.
+constexpr std::string_view kMergeWorkload = "2 few names";
+constexpr double kMergeLimit = 1.3;
+
+bool MeasureMerging(const Workload& w, const std::string& input, const std::string& folder,
+                    bool smoke, int runs) {
+  const std::string kept_output = folder + "/kept.net";
+  const std::string merged_output = folder + "/merged.net";
+  const MergedNetwork expected = MergedBySum(input, w.shape.Separator);
+  struct Way {
+    rowlink::Threading threading;
+    std::string name;
+    std::vector<Measurement> kept, merged;
+  };
+  std::vector<Way> ways = {{rowlink::Threading::Automatic, "engine", {}, {}},
+                           {rowlink::Threading::OneThread, "1 thread", {}, {}}};
+  for (int run = 0; run < runs; ++run) {
+    for (Way& way : ways) {
+      const ConversionSettings kept = SettingsFor(w, input, kept_output, way.threading);
+      ConversionSettings merged = SettingsFor(w, input, merged_output, way.threading);
+      merged.DuplicateTies = rowlink::DuplicateTies::Sum;
+      way.kept.push_back(Convert(kept));
+      way.merged.push_back(Convert(merged));
+      // Every run's network at the smoke sizes; at the full ones the first
+      // of each way, the file being read again for nothing else.
+      if ((smoke || run == 0) && !HasContent(merged_output, expected.Bytes)) {
+        std::cerr << "rowlink-bench: " << w.name << ": merging (" << way.name
+                  << ") wrote another network than the sums of the file's ties\n";
+        return false;
+      }
+    }
+  }
+  std::filesystem::remove(kept_output);
+  std::filesystem::remove(merged_output);
+  std::printf("%-20s %8s %8s %8s %7s %8s %9s   %lld distinct ties\n", "2 merged, sum",
+              "threads", "kept s", "merged s", "x kept", "kept MB", "merged MB",
+              static_cast<long long>(expected.Ties));
+  bool within = true;
+  for (const Way& way : ways) {
+    const Measurement k = Median(way.kept), m = Median(way.merged);
+    const double ratio = m.seconds / k.seconds;
+    std::printf("%-20s %8s %8.3f %8.3f %7.2f %8.1f %9.1f\n", "", way.name.c_str(), k.seconds,
+                m.seconds, ratio, k.peak_mb, m.peak_mb);
+    if (ratio > kMergeLimit && !smoke) {
+      std::cerr << "rowlink-bench: merging (" << way.name << ") took " << ratio
+                << " times as long as keeping every tie; at most " << kMergeLimit << "\n";
+      within = false;
+    }
+  }
+  std::fflush(stdout);
+  return within;
+}
+
+// A file whose ties are all distinct, merged with --merge=sum (a number
+// kept a tie) and --merge=count (a count), in turns with the run that keeps
+// every tie: what merging adds to the peak resident memory may be at most
+// the README's bytes a distinct tie, 16 besides the value plus 16 for a
+// number or 4 for a count, times the ties, and a tenth more for the moment
+// the index table grows, when it holds the old table and the new one. Held
+// at the full size (10 million ties); the smoke size shows the figures.
+// With every tie distinct, the sums are the values themselves: the network
+// must be the one kept without merging, and the counts one line a tie.
+constexpr std::string_view kDistinct = "7 distinct ties";
+constexpr double kDistinctAllowance = 0.10;
+
+bool MeasureDistinctMerging(const std::string& folder, bool smoke, int runs) {
+  rowlink::bench::DistinctShape shape;
+  shape.Rows = smoke ? 10'000 : 10'000'000;
+  shape.Names = smoke ? 1'000 : 1'000'000;
+  const std::string input = folder + "/distinct.csv";
+  rowlink::bench::WriteDistinctTies(shape, input);
+  const std::string kept_output = folder + "/kept.net";
+  const std::string merged_output = folder + "/merged.net";
+  const Workload w{std::string(kDistinct), {}};  // comma, a value column, 1-mode
+  struct Way {
+    std::string name;
+    rowlink::DuplicateTies duplicates;
+    double bytes_a_tie;  // the README's
+    std::vector<Measurement> measured;
+  };
+  std::vector<Way> ways = {{"kept", rowlink::DuplicateTies::KeepAll, 0, {}},
+                           {"sum", rowlink::DuplicateTies::Sum, 16 + 16, {}},
+                           {"count", rowlink::DuplicateTies::Count, 16 + 4, {}}};
+  for (int run = 0; run < runs; ++run) {
+    for (Way& way : ways) {
+      ConversionSettings s = SettingsFor(w, input, &way == &ways.front() ? kept_output
+                                                                         : merged_output);
+      s.DuplicateTies = way.duplicates;
+      way.measured.push_back(Convert(s));
+      if (run != 0) continue;
+      if (way.duplicates == rowlink::DuplicateTies::Sum && !SameContent(kept_output, merged_output)) {
+        std::cerr << "rowlink-bench: " << w.name
+                  << ": merging distinct ties by their sums changed the network\n";
+        return false;
+      }
+      if (way.duplicates == rowlink::DuplicateTies::Count && TieLines(merged_output) != shape.Rows) {
+        std::cerr << "rowlink-bench: " << w.name << ": counting distinct ties wrote "
+                  << TieLines(merged_output) << " ties, not " << shape.Rows << "\n";
+        return false;
+      }
+    }
+  }
+  std::filesystem::remove(kept_output);
+  std::filesystem::remove(merged_output);
+  std::filesystem::remove(input);
+  const double mb = 1024.0 * 1024.0;  // the peaks' unit, as ru_maxrss gives them
+  const Measurement kept = Median(ways.front().measured);
+  std::printf("\n%s: %lld lines, all distinct ties, %lld names; peak memory against the "
+              "README's bytes a distinct tie\n",
+              std::string(kDistinct).c_str(), static_cast<long long>(shape.Rows),
+              static_cast<long long>(shape.Names));
+  std::printf("%-10s %8s %8s %8s %9s %9s %9s\n", "merge", "engine s", "peak MB", "added MB",
+              "bytes/tie", "README's", "limit MB");
+  bool within = true;
+  for (const Way& way : ways) {
+    const Measurement m = Median(way.measured);
+    const double added = m.peak_mb - kept.peak_mb;
+    const double limit =
+        kept.peak_mb + way.bytes_a_tie * (1 + kDistinctAllowance) * static_cast<double>(shape.Rows) / mb;
+    std::printf("%-10s %8.3f %8.1f %8.1f %9.1f %9.0f %9.1f\n", way.name.c_str(), m.seconds,
+                m.peak_mb, added, added * mb / static_cast<double>(shape.Rows), way.bytes_a_tie,
+                &way == &ways.front() ? m.peak_mb : limit);
+    if (&way != &ways.front() && m.peak_mb > limit && !smoke) {
+      std::cerr << "rowlink-bench: merging by " << way.name << " held " << m.peak_mb
+                << " MB at its peak; at most " << limit << " MB\n";
+      within = false;
+    }
+  }
+  std::fflush(stdout);
+  return within;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -429,9 +647,13 @@ int main(int argc, char** argv) {
     std::printf("\n");
     std::fflush(stdout);
     if (w.name == kCsvWorkload && !MeasureCsvReading(w, input, folder, smoke, runs)) return 1;
+    if (w.name == kMergeWorkload && !MeasureMerging(w, input, folder, smoke, runs)) return 1;
   }
   if (kFlood.starts_with(only)) {
     if (!MeasureFlood(folder, smoke, runs)) return 1;
+  }
+  if (kDistinct.starts_with(only)) {
+    if (!MeasureDistinctMerging(folder, smoke, runs)) return 1;
   }
   if (only.empty() || only == "users") {
     if (!CompareWithScripts(folder, smoke, runs)) return 1;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <stdexcept>
 #include <unordered_set>
 #include <vector>
@@ -130,6 +131,14 @@ uint32_t UnkeyedHash(uint64_t word) {
   return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
+// A number near `near` (below `below`) that shares no factor with
+// `below`: steps of it visit every number below `below` once.
+uint64_t Coprime(uint64_t near, uint64_t below) {
+  uint64_t step = near % below;
+  while (std::gcd(step, below) != 1) step = (step + 1) % below;
+  return step;
+}
+
 }  // namespace
 
 int64_t WriteWorkload(const WorkloadShape& shape, const std::string& path) {
@@ -197,6 +206,49 @@ int64_t WriteFlood(const FloodShape& shape, const std::string& path) {
     append(names[i]);
     block += ',';
     append(names[(i + 1) % names.size()]);
+    block += ',';
+    block.append(number, FormatDecimal(static_cast<int64_t>(random.Below(100)), number));
+    block += '\n';
+    file.LineDone();
+  }
+  return file.Close();
+}
+
+int64_t WriteDistinctTies(const DistinctShape& shape, const std::string& path) {
+  const auto names = static_cast<uint64_t>(shape.Names);
+  const auto rows = static_cast<uint64_t>(shape.Rows);
+  int digits = 1;
+  for (uint64_t most = names - 1; most >= 10; most /= 10) ++digits;
+  if (shape.Names < 5 || shape.NameLength < 6 || digits > shape.NameLength - 1) {
+    throw std::invalid_argument("the names need more bytes");
+  }
+  // Line r is the tie of name a and name a + d (modulo the names), where a
+  // and d - 1 are the remainder and quotient of r' / names, r' being r
+  // scrambled. With 1 <= d < names / 2, no two lines join the same names in
+  // either order.
+  if (rows > names * ((names - 1) / 2)) throw std::invalid_argument("too many rows for the names");
+  const uint64_t row_step = rows == 0 ? 1 : Coprime(rows * 5 / 8 + 1, rows);
+  const uint64_t name_step = Coprime(names * 3 / 8 + 1, names);
+  EdgeFile file(path);
+  std::string& block = file.block;
+  Random random(shape.Seed);
+  block += "from,to,weight\n";
+  char number[24];
+  auto append_name = [&](uint64_t index) {
+    const uint64_t scrambled = index * name_step % names;
+    block += 'v';
+    block.append(static_cast<size_t>(shape.NameLength - 1), '0');
+    char* end = block.data() + block.size();
+    for (uint64_t rest = scrambled; rest != 0; rest /= 10) *--end = static_cast<char>('0' + rest % 10);
+  };
+  for (uint64_t row = 0; row < rows; ++row) {
+    const uint64_t r = row * row_step % rows;
+    const uint64_t a = r % names;
+    const uint64_t b = (a + r / names + 1) % names;
+    const bool swap = random.Below(2) == 1;
+    append_name(swap ? b : a);
+    block += ',';
+    append_name(swap ? a : b);
     block += ',';
     block.append(number, FormatDecimal(static_cast<int64_t>(random.Below(100)), number));
     block += '\n';

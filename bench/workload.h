@@ -36,4 +36,19 @@ struct FloodShape {
 };
 int64_t WriteFlood(const FloodShape& shape, const std::string& path);
 
+// Ties that are all distinct, for measuring what merging keeps of each: `Rows`
+// lines "<name>,<name>,<value>" behind a header line, no two of them joining
+// the same two names in either order, and no loops. The names are "v" and
+// decimal digits, `NameLength` bytes in all (at least 6, and room for the
+// digits of `Names - 1`), drawn from `Names` names; the lines come in a
+// scrambled order and either end may stand first. `Rows` must be at most
+// Names * ((Names - 1) / 2). Returns the file's size.
+struct DistinctShape {
+  int64_t Rows = 1000;
+  int64_t Names = 100;
+  int NameLength = 10;
+  uint64_t Seed = 1;
+};
+int64_t WriteDistinctTies(const DistinctShape& shape, const std::string& path);
+
 }  // namespace rowlink::bench
