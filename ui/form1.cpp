@@ -297,6 +297,9 @@ ConversionSettings TForm1::SettingsFromControls() const {
       case Reading::Way:
         s.*binding.Way = ChosenReading(control);
         break;
+      case Reading::Merging:
+        s.*binding.Ties = ChosenMerging(control);
+        break;
     }
   }
   return s;
@@ -310,6 +313,12 @@ InputReading TForm1::ChosenReading(Control list) const {
   const int chosen = ChosenIndex(list);
   const bool named = chosen >= 0 && chosen < static_cast<int>(std::size(kNamedReadings));
   return kNamedReadings[named ? chosen : 0].Reading;
+}
+
+DuplicateTies TForm1::ChosenMerging(Control list) const {
+  const int chosen = ChosenIndex(list);
+  const bool named = chosen >= 0 && chosen < static_cast<int>(std::size(kNamedMergings));
+  return kNamedMergings[named ? chosen : 0].Ties;
 }
 
 ConversionSettings TForm1::ReadingSettings(bool utf8) const {

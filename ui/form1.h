@@ -98,6 +98,9 @@ class TForm1 {
   // The way of reading that `list` chooses (kNamedReadings): the text
   // reading when it chooses none.
   InputReading ChosenReading(Control list) const;
+  // The way with duplicate ties that `list` chooses (kNamedMergings):
+  // keeping them all when it chooses none.
+  DuplicateTies ChosenMerging(Control list) const;
   // LoadColumns; when a sep= line changed the separator shown, the
   // Report's line that says so, for the caller to add.
   std::optional<std::string> FillColumns();

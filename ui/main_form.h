@@ -26,7 +26,7 @@ enum class Control {
   RadioButton1, RadioButton2, RadioButton3, RadioButton4,
   empty, loops,
   Button5, Button1, Button4,
-  ReadAsLabel, ReadAs, trim,
+  ReadAsLabel, ReadAs, trim, DuplicatesLabel, Duplicates, partition,
   StatusBar1, ProgressBar1,
 };
 // clang-format on
@@ -68,6 +68,28 @@ inline constexpr auto kReadAsEntries = [] {
   return entries;
 }();
 static_assert(kNamedReadings[0].Reading == rowlink::InputReading::Text);
+
+// What the "Duplicate ties:" list does with ties that join the same
+// vertices as an earlier one, in its order; the first, which the window
+// starts with, keeps one tie line per input line.
+struct NamedMerging {
+  std::string_view Name;
+  rowlink::DuplicateTies Ties;
+};
+inline constexpr NamedMerging kNamedMergings[] = {
+    {"keep all", rowlink::DuplicateTies::KeepAll},
+    {"merge: sum", rowlink::DuplicateTies::Sum},
+    {"merge: count", rowlink::DuplicateTies::Count},
+    {"merge: largest", rowlink::DuplicateTies::Max},
+    {"merge: smallest", rowlink::DuplicateTies::Min},
+    {"merge: first", rowlink::DuplicateTies::First},
+};
+inline constexpr auto kDuplicatesEntries = [] {
+  std::array<std::string_view, std::size(kNamedMergings)> entries{};
+  for (size_t i = 0; i < std::size(kNamedMergings); ++i) entries[i] = kNamedMergings[i].Name;
+  return entries;
+}();
+static_assert(kNamedMergings[0].Ties == rowlink::DuplicateTies::KeepAll);
 
 // The entries that the column lists put before the columns of the input's
 // first line: the line values' list offers no value and the value 1, the
@@ -182,8 +204,10 @@ inline constexpr auto kMainControls = [] {
        .Default = true},
       {.Control = Control::Button4, .Kind = PushButton, .Name = "Button4", .Caption = "Exit",
        .Place = {857, 212, 99, 30}, .TabPosition = 6},
-      // The row below the designed controls: how the input is read. Its
-      // right part is free for more of the input's options.
+      // The row below the designed controls: how the input is read, then
+      // what becomes of duplicate ties and whether the partition file is
+      // written beside the network. The list lines up with the frame and
+      // the check boxes above it, the partition check box with "Info".
       {.Control = Control::ReadAsLabel, .Kind = Label, .Name = "ReadAsLabel", .Caption = "Read as:",
        .Place = {21, 268, 120, 16}},
       {.Control = Control::ReadAs, .Kind = ChoiceList, .Name = "ReadAs",
@@ -191,6 +215,13 @@ inline constexpr auto kMainControls = [] {
        .Start = {.Entries = kReadAsEntries, .Selected = 0}},
       {.Control = Control::trim, .Kind = CheckBox, .Name = "trim", .Caption = "trim blanks",
        .Place = {262, 263, 110, 21}, .TabPosition = 28},
+      {.Control = Control::DuplicatesLabel, .Kind = Label, .Name = "DuplicatesLabel",
+       .Caption = "Duplicate ties:", .Place = {394, 268, 120, 16}},
+      {.Control = Control::Duplicates, .Kind = ChoiceList, .Name = "Duplicates",
+       .Place = {512, 262, 136, 24}, .TabPosition = 29,
+       .Start = {.Entries = kDuplicatesEntries, .Selected = 0}},
+      {.Control = Control::partition, .Kind = CheckBox, .Name = "partition",
+       .Caption = "partition file", .Place = {660, 263, 110, 21}, .TabPosition = 30},
       {.Control = Control::StatusBar1, .Kind = StatusBar, .Name = "StatusBar1",
        .Place = {0, 294, 960, 19}, .Start = {.Text = messages::kStatusReady}},
       {.Control = Control::ProgressBar1, .Kind = ProgressBar, .Name = "ProgressBar1",

@@ -23,6 +23,7 @@ enum class Reading {
   WholeNumber,  // the text as a whole number; 0 when it is none
   Checked,
   Way,          // the selected entry's way of reading the input (kNamedReadings)
+  Merging,      // the selected entry's way with duplicate ties (kNamedMergings)
 };
 
 struct SettingBinding {
@@ -33,6 +34,7 @@ struct SettingBinding {
   int32_t ConversionSettings::*Number = nullptr;
   bool ConversionSettings::*Flag = nullptr;
   rowlink::InputReading ConversionSettings::*Way = nullptr;
+  rowlink::DuplicateTies ConversionSettings::*Ties = nullptr;
 };
 
 // clang-format off
@@ -68,6 +70,10 @@ inline constexpr SettingBinding kSettingBindings[] = {
     {.Source = Control::loops, .How = Reading::Checked, .Flag = &ConversionSettings::AllowLoops},
     {.Source = Control::ReadAs, .How = Reading::Way, .Way = &ConversionSettings::InputReading},
     {.Source = Control::trim, .How = Reading::Checked, .Flag = &ConversionSettings::TrimCells},
+    {.Source = Control::Duplicates, .How = Reading::Merging,
+     .Ties = &ConversionSettings::DuplicateTies},
+    {.Source = Control::partition, .How = Reading::Checked,
+     .Flag = &ConversionSettings::WritePartition},
 };
 // clang-format on
 
@@ -76,11 +82,13 @@ inline constexpr SettingBinding kSettingBindings[] = {
 constexpr bool Fits(const SettingBinding& binding) {
   const ControlKind kind = DesignOf(binding.Source).Kind;
   const int given = (binding.Text != nullptr) + (binding.Number != nullptr) +
-                    (binding.Flag != nullptr) + (binding.Way != nullptr);
+                    (binding.Flag != nullptr) + (binding.Way != nullptr) +
+                    (binding.Ties != nullptr);
   const bool text = given == 1 && binding.Text != nullptr;
   const bool number = given == 1 && binding.Number != nullptr;
   const bool flag = given == 1 && binding.Flag != nullptr;
   const bool way = given == 1 && binding.Way != nullptr;
+  const bool ties = given == 1 && binding.Ties != nullptr;
   switch (binding.How) {
     case Reading::Path:
     case Reading::TypedText:
@@ -97,6 +105,8 @@ constexpr bool Fits(const SettingBinding& binding) {
       return flag && (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton);
     case Reading::Way:
       return way && kind == ControlKind::ChoiceList;
+    case Reading::Merging:
+      return ties && kind == ControlKind::ChoiceList;
   }
   return false;
 }

@@ -31,7 +31,26 @@ Lines Split(const std::string& text, char separator) {
   return parts;
 }
 
+std::string MergingName(DuplicateTies ties) {
+  switch (ties) {
+    case DuplicateTies::KeepAll:
+      return "keep";
+    case DuplicateTies::Sum:
+      return "sum";
+    case DuplicateTies::Count:
+      return "count";
+    case DuplicateTies::Max:
+      return "max";
+    case DuplicateTies::Min:
+      return "min";
+    case DuplicateTies::First:
+      return "first";
+  }
+  return "?";
+}
+
 // The settings in one line, so that a table row can state all of them.
+// Duplicate ties kept and no partition file, as at start, say nothing.
 std::string Describe(const ConversionSettings& s) {
   const std::string value = s.ValueKind == ValueKind::NoValue ? "none"
                             : s.ValueKind == ValueKind::ConstantOne
@@ -45,7 +64,10 @@ std::string Describe(const ConversionSettings& s) {
          (s.Undirected ? " edges" : " arcs") + " empty=" + std::to_string(s.AllowEmptyCells) +
          " loops=" + std::to_string(s.AllowLoops) +
          (s.InputReading == InputReading::SpreadsheetCsv ? " csv" : "") +
-         (s.TrimCells ? " trim" : "");
+         (s.TrimCells ? " trim" : "") +
+         (s.DuplicateTies != DuplicateTies::KeepAll ? " merge=" + MergingName(s.DuplicateTies)
+                                                    : "") +
+         (s.WritePartition ? " partition" : "");
 }
 
 std::vector<std::string> Prefixed(std::vector<std::string> head, const Lines& fields) {
@@ -462,6 +484,12 @@ TEST(TForm1Test, SettingsFromTheControls) {
          w.form1.Handle(&TForm1::trimClick);
        },
        loaded + " csv trim"},
+      {"merged duplicates and a partition file",
+       [](FakeWindows& w) {
+         w.main.Choose(Control::Duplicates, 3);
+         w.main.Toggle(Control::partition);
+       },
+       loaded + " merge=max partition"},
       // The whole line is then one field, so the second column has no entry.
       {"blank own separator",
        [](FakeWindows& w) {
@@ -486,6 +514,49 @@ TEST(TForm1Test, SettingsFromTheControls) {
     w.ChooseSeparator(2);
     c.change(w);
     EXPECT_EQ(Describe(w.form1.SettingsFromControls()), c.settings);
+  }
+}
+
+// Each entry of "Duplicate ties:" gives its way with duplicate ties, and
+// "partition file" the partition file, with any of them; neither touches
+// the preview, the column lists or the Report.
+TEST(TForm1Test, EachDuplicateTiesEntryGivesItsMerging) {
+  const struct {
+    const char* entry;
+    DuplicateTies ties;
+  } cases[] = {
+      {"keep all", DuplicateTies::KeepAll},     {"merge: sum", DuplicateTies::Sum},
+      {"merge: count", DuplicateTies::Count},   {"merge: largest", DuplicateTies::Max},
+      {"merge: smallest", DuplicateTies::Min},  {"merge: first", DuplicateTies::First},
+  };
+  FakeWindows start;
+  ASSERT_EQ(start.main.At(Control::Duplicates).entries.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    for (bool partition : {false, true}) {
+      SCOPED_TRACE(std::string(cases[i].entry) + (partition ? ", partition file" : ""));
+      FakeWindows w;
+      w.PickInput(w.File("in.txt", "a;b;c\n"));
+      w.ChooseSeparator(2);
+      const testing::FakeControl lists_before = w.main.At(Control::ComboBox1);
+      const std::string preview = w.main.Text(Control::preview);
+      const Lines report = w.report.lines;
+      w.main.Choose(Control::Duplicates, static_cast<int>(i));
+      if (partition) w.main.Toggle(Control::partition);
+      EXPECT_EQ(w.main.Text(Control::Duplicates), cases[i].entry);
+      const ConversionSettings s = w.form1.SettingsFromControls();
+      EXPECT_EQ(s.DuplicateTies, cases[i].ties);
+      EXPECT_EQ(s.WritePartition, partition);
+      // The other settings stay as picking the file made them.
+      ConversionSettings others = s;
+      others.DuplicateTies = DuplicateTies::KeepAll;
+      others.WritePartition = false;
+      EXPECT_EQ(Describe(others),
+                "sep=[;] columns=1,2 value=none info=0[|],0[|] skip=0 2-mode edges empty=0 "
+                "loops=1");
+      EXPECT_EQ(w.main.At(Control::ComboBox1).entries, lists_before.entries);
+      EXPECT_EQ(w.main.Text(Control::preview), preview);
+      EXPECT_EQ(w.report.lines, report);
+    }
   }
 }
 

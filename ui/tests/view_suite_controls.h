@@ -482,7 +482,7 @@ TYPED_TEST_P(ViewTest, TheReadingAndTrimmingReloadTheColumnLists) {
   ViewDriver& w = this->W();
   const std::vector<Control> chain = view_suite::TabChain(w);
   const auto loops = std::find(chain.begin(), chain.end(), Control::loops);
-  ASSERT_LE(std::distance(loops, chain.end()), 3);
+  ASSERT_GE(std::distance(loops, chain.end()), 3);
   EXPECT_EQ(view_suite::Names(std::vector<Control>(loops, loops + 3)),
             (Lines{"loops", "ReadAs", "trim"}));
   EXPECT_EQ(w.Entries(Control::ReadAs), (Lines{"text (as designed)", "spreadsheet CSV"}));
@@ -504,6 +504,42 @@ TYPED_TEST_P(ViewTest, TheReadingAndTrimmingReloadTheColumnLists) {
   EXPECT_TRUE(settings.TrimCells);
   w.Choose(Control::ReadAs, 0);
   EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"Smith", "John", "Ann"}));
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
+}
+
+// "Duplicate ties:" and "partition file" come after "trim blanks", last in
+// the tab order, and start as a run without them goes: every tie kept, no
+// partition file. Choosing either leaves the preview and the lists alone.
+TYPED_TEST_P(ViewTest, TheDuplicateTiesListAndThePartitionBoxStartAsARunWithoutThem) {
+  ViewDriver& w = this->W();
+  const std::vector<Control> chain = view_suite::TabChain(w);
+  ASSERT_GE(chain.size(), 3u);
+  EXPECT_EQ(view_suite::Names(std::vector<Control>(chain.end() - 3, chain.end())),
+            (Lines{"trim", "Duplicates", "partition"}));
+  EXPECT_EQ(w.Caption(Control::DuplicatesLabel), "Duplicate ties:");
+  EXPECT_EQ(w.Entries(Control::Duplicates),
+            (Lines{"keep all", "merge: sum", "merge: count", "merge: largest", "merge: smallest",
+                   "merge: first"}));
+  EXPECT_EQ(w.Text(Control::Duplicates), "keep all");
+  EXPECT_EQ(w.Caption(Control::partition), "partition file");
+  EXPECT_FALSE(w.IsChecked(Control::partition));
+  ConversionSettings settings = w.Form1().SettingsFromControls();
+  EXPECT_EQ(settings.DuplicateTies, DuplicateTies::KeepAll);
+  EXPECT_FALSE(settings.WritePartition);
+
+  w.PickInput(w.File("ties.txt", "a;b\nc;d\n"));
+  const Lines columns = w.Entries(Control::ComboBox1);
+  const std::string preview = w.Text(Control::preview);
+  ASSERT_EQ(preview, "a___b");
+  w.Choose(Control::Duplicates, 4);
+  EXPECT_EQ(w.Text(Control::Duplicates), "merge: smallest");
+  w.Click(Control::partition);
+  EXPECT_TRUE(w.IsChecked(Control::partition));
+  EXPECT_EQ(w.Entries(Control::ComboBox1), columns);
+  EXPECT_EQ(w.Text(Control::preview), preview);
+  settings = w.Form1().SettingsFromControls();
+  EXPECT_EQ(settings.DuplicateTies, DuplicateTies::Min);
+  EXPECT_TRUE(settings.WritePartition);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
 }
 

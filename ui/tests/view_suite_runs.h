@@ -34,6 +34,29 @@ TYPED_TEST_P(ViewTest, AWholeRunThroughTheWindowWritesTheNetwork) {
   EXPECT_TRUE(w.IsShown(Window::Info));
 }
 
+// A 2-mode run with "merge: sum" and "partition file": the duplicate tie
+// is one line with the sum of the two, and the partition file beside the
+// network gives the first mode 1 and the second 2.
+TYPED_TEST_P(ViewTest, ARunThatMergesDuplicatesWritesThePartitionFile) {
+  ViewDriver& w = this->W();
+  w.PickInput(w.File("ties.txt", "person;club;hours\nann;chess;3\nbob;chess;4\nann;golf;1\n"
+                                 "ann;chess;2\n"));
+  w.Choose(Control::Seperator, view_suite::kSemicolon);
+  w.Retype(Control::Ignore, "1");
+  w.Choose(Control::ComboBox3, 4);  // the hours
+  w.Choose(Control::Duplicates, 1);
+  ASSERT_EQ(w.Text(Control::Duplicates), "merge: sum");
+  w.Click(Control::partition);
+  w.Click(Control::Button1);
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
+  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("ties.net")),
+            "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
+            "*Edges\r\n1 3 5\r\n2 3 4\r\n1 4 1\r\n");
+  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("ties.clu")),
+            "*Vertices 4\r\n1\r\n1\r\n2\r\n2\r\n");
+  EXPECT_TRUE(view_suite::Contains(w.ReportLines(), "Ties written: 3 (1 merged into others)"));
+}
+
 // The run's message box is a real one, answered as a user answers it; what
 // the user clicks in the windows meanwhile is dropped.
 TYPED_TEST_P(ViewTest, TheRunsMessageBoxTakesTheAnswerAndTheWindowsTakeNoInput) {
