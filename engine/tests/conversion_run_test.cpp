@@ -30,8 +30,9 @@ using Names = std::vector<std::string>;
 
 // Every test runs in a fresh folder that is also the current directory and
 // holds the user's own files "nodes1", "nodes2" and "edges", which no run may
-// touch.
-class ConversionRunTest : public ::testing::Test {
+// touch. Settings: separator ";", columns 1 and 2, no value, 1-mode,
+// undirected, input.csv to out.net.
+class ConversionRunTest : public testing::RunFolderTest {
  protected:
   void SetUp() override {
     for (const char* name : {"nodes1", "nodes2", "edges"}) {
@@ -45,22 +46,11 @@ class ConversionRunTest : public ::testing::Test {
     }
   }
 
-  // Batch settings for `input` in input.csv, written to out.net: separator
-  // ";", columns 1 and 2, no value, 1-mode, undirected.
-  ConversionSettings Settings(std::string_view input) {
-    WriteBytes(dir_.File("input.csv"), input);
-    return testing::SemicolonSettings(dir_.File("input.csv"), dir_.File("out.net"));
-  }
-
   ConversionSettings Interactive(std::string_view input) {
     ConversionSettings settings = Settings(input);
     settings.Interactive = true;
     return settings;
   }
-
-  RunOutcome Run(const ConversionSettings& settings) { return RunConversion(settings, observer_); }
-
-  std::string Output() const { return ReadBytes(dir_.File("out.net")); }
 
   // The folder holds exactly the user's files and `others`.
   void ExpectFiles(Names others) const {
@@ -68,10 +58,6 @@ class ConversionRunTest : public ::testing::Test {
     std::sort(others.begin(), others.end());
     EXPECT_EQ(FileNames(dir_.Path()), others);
   }
-
-  TempDir dir_;
-  ScopedCurrentDirectory current_{dir_.Path()};
-  RecordingObserver observer_;
 };
 
 constexpr std::string_view kClubs = "person;club;hours\nann;chess;3\nbob;chess;5\nAnn;golf;2\n";

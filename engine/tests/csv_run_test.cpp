@@ -16,35 +16,21 @@ namespace {
 
 using testing::FileNames;
 using testing::ReadBytes;
-using testing::RecordingObserver;
-using testing::ScopedCurrentDirectory;
-using testing::TempDir;
 using testing::WriteBytes;
 using Events = std::vector<std::string>;
 using Cells = std::vector<std::string>;
 using namespace std::string_literals;
 
-class CsvRunTest : public ::testing::Test {
+// Batch settings read the CSV way, separator ",", columns 1 and 2, no
+// value, 1-mode, undirected.
+class CsvRunTest : public testing::RunFolderTest {
  protected:
-  // Batch settings for `input` in input.csv, written to out.net: the CSV
-  // reading, separator ",", columns 1 and 2, no value, 1-mode, undirected.
   ConversionSettings Settings(std::string_view input) {
-    WriteBytes(dir_.File("input.csv"), input);
-    ConversionSettings s = testing::SemicolonSettings(dir_.File("input.csv"), dir_.File("out.net"));
+    ConversionSettings s = RunFolderTest::Settings(input);
     s.Separator = ",";
     s.InputReading = InputReading::SpreadsheetCsv;
     return s;
   }
-
-  RunOutcome Run(const ConversionSettings& settings) {
-    observer_ = RecordingObserver();
-    return RunConversion(settings, observer_);
-  }
-  std::string Output() const { return ReadBytes(dir_.File("out.net")); }
-
-  TempDir dir_;
-  ScopedCurrentDirectory current_{dir_.Path()};
-  RecordingObserver observer_;
 };
 
 void WithValue(ConversionSettings& s) {

@@ -156,7 +156,9 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
             const bool network_moved = operation == FileOperation::SyncFolder && nth == 2;
             EXPECT_TRUE(found == (network_moved ? network : "the old network"))
                 << found.size() << " bytes";
-            if (network_moved) EXPECT_TRUE(found_partition == partition);
+            if (network_moved) {
+              EXPECT_TRUE(found_partition == partition);
+            }
           }
         }
       }

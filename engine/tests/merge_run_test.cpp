@@ -14,30 +14,14 @@ namespace {
 
 using testing::FileNames;
 using testing::ReadBytes;
-using testing::RecordingObserver;
-using testing::ScopedCurrentDirectory;
 using testing::TempDir;
 using testing::WriteBytes;
 using Events = std::vector<std::string>;
 using Names = std::vector<std::string>;
 
-class MergeRunTest : public ::testing::Test {
+class MergeRunTest : public testing::RunFolderTest {
  protected:
-  // Batch settings for `input` in input.csv, written to out.net: separator
-  // ";", columns 1 and 2, no value, 1-mode, undirected.
-  ConversionSettings Settings(std::string_view input) {
-    WriteBytes(dir_.File("input.csv"), input);
-    return testing::SemicolonSettings(dir_.File("input.csv"), dir_.File("out.net"));
-  }
-  RunOutcome Run(const ConversionSettings& settings) {
-    observer_ = RecordingObserver();
-    return RunConversion(settings, observer_);
-  }
   std::string File(const char* name) const { return ReadBytes(dir_.File(name)); }
-
-  TempDir dir_;
-  ScopedCurrentDirectory current_{dir_.Path()};
-  RecordingObserver observer_;
 };
 
 void Values(ConversionSettings& s) {

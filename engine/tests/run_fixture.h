@@ -10,7 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/conversion_observer.h"
+#include "engine/conversion_run.h"
 #include "engine/conversion_settings.h"
 
 namespace rowlink {
@@ -95,6 +98,27 @@ class RecordingObserver : public ConversionObserver {
  private:
   void Add(std::string_view kind, std::string_view text);
   std::vector<std::string> events_;
+};
+
+// A test whose runs work in a fresh folder that is also the current
+// directory, reading input.csv and writing out.net there.
+class RunFolderTest : public ::testing::Test {
+ protected:
+  // Batch settings for `input`, written to input.csv: SemicolonSettings.
+  ConversionSettings Settings(std::string_view input) {
+    WriteBytes(dir_.File("input.csv"), input);
+    return SemicolonSettings(dir_.File("input.csv"), dir_.File("out.net"));
+  }
+  // A run with a fresh observer, whose events the test then reads.
+  RunOutcome Run(const ConversionSettings& settings) {
+    observer_ = RecordingObserver();
+    return RunConversion(settings, observer_);
+  }
+  std::string Output() const { return ReadBytes(dir_.File("out.net")); }
+
+  TempDir dir_;
+  ScopedCurrentDirectory current_{dir_.Path()};
+  RecordingObserver observer_;
 };
 
 }  // namespace rowlink::testing

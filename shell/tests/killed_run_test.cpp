@@ -147,7 +147,9 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
         const std::string found_partition = ReadBytes(dir.File("out.clu"));
         EXPECT_TRUE(found_partition == kOldPartition || found_partition == partition)
             << "a partition file of " << found_partition.size() << " bytes";
-        if (found != kOldNetwork) EXPECT_TRUE(found_partition == partition);
+        if (found != kOldNetwork) {
+          EXPECT_TRUE(found_partition == partition);
+        }
       }
       if (found == kOldNetwork) {
         ++old_kept;
