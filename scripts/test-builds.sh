@@ -116,6 +116,10 @@ cp samples/clubs.txt samples/compare/* "$work"/
 build/bench/rowlink-generate --rows 200000 --names 20000 "$work/many.csv" 2>/dev/null
 build/bench/rowlink-generate --rows 100000 --names 5000 --tab --two-mode --info "$work/tabs.csv" 2>/dev/null
 build/bench/rowlink-generate --rows 50000 --names 30000 --length 40 "$work/long.csv" 2>/dev/null
+# Excel's "Unicode Text": UTF-16, low byte first, behind its mark, tab-separated.
+printf '\xff\xfe' >"$work/unicode.txt"
+printf 'name\tclub\tvalue\r\nJos\xc3\xa9\tchess\t2,5\r\n\xe5\xbc\xa0\tgo\t1\r\n' |
+  iconv -f UTF-8 -t UTF-16LE >>"$work/unicode.txt"
 programs=(
   "linux-64 $PWD/build/shell/rowlink"
   "linux-32 $PWD/build-32/shell/rowlink"
@@ -132,6 +136,11 @@ cases=(
   "long.csv comma 1 2 3 1 1 0"
   "bytes.txt blank 1 2 3 0 1 1"
   "bytes.txt semicolon 1 3 2 0 2 1"
+  "spreadsheet.csv comma 1 2 3 1 2 1 --csv --trim --merge=sum --partition --info1=4"
+  "spreadsheet.csv comma 2 1 0 1 1 0 --csv --merge=count --plain-header --partition"
+  "unicode.txt tab 1 2 3 1 2 1 --csv"
+  "many.csv comma 1 2 3 1 1 1 --merge=max --partition"
+  "tabs.csv tab 1 2 3 1 2 1 --merge=first --trim"
 )
 status=0
 cd "$work"
@@ -149,12 +158,17 @@ for case in "${cases[@]}"; do
   for program in "${programs[@]:1}"; do
     read -r name _ <<<"$program"
     cmp -s linux-64.net "$name.net" || { same=no; echo "DIFFERENT: $name, $case"; }
+    # The partition file, where the case asks for one.
+    if [ -e linux-64.clu ] && ! cmp -s linux-64.clu "$name.clu"; then
+      same=no
+      echo "DIFFERENT partition: $name, $case"
+    fi
   done
   if [ $same = yes ]; then
     echo "same bytes in all four builds: $case ($(wc -c <linux-64.net) bytes)"
   else
     status=1
   fi
-  rm -f ./*.net ./*.err
+  rm -f ./*.net ./*.clu ./*.err
 done
 exit $status
