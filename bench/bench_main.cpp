@@ -390,12 +390,6 @@ MergedNetwork MergedBySum(const std::string& input, char separator) {
   return {std::move(network), ties.size()};
 }
 
-bool HasContent(const std::string& path, const std::string& content) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return held == content;
-}
-
 // The tie lines of a network file: its lines behind "*Edges" or "*Arcs".
 int64_t TieLines(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -420,7 +414,18 @@ bool MeasureMerging(const Workload& w, const std::string& input, const std::stri
                     bool smoke, int runs) {
   const std::string kept_output = folder + "/kept.net";
   const std::string merged_output = folder + "/merged.net";
-  const MergedNetwork expected = MergedBySum(input, w.shape.Separator);
+  // Worked out in a child process of its own, so that the runs forked
+  // after it inherit none of its memory, which their peaks would count.
+  const std::string expected_output = folder + "/expected.net";
+  const std::string expected_count = folder + "/expected.count";
+  InChild([&] {
+    const MergedNetwork expected = MergedBySum(input, w.shape.Separator);
+    std::ofstream(expected_output, std::ios::binary) << expected.Bytes;
+    std::ofstream(expected_count) << expected.Ties;
+    return 0;
+  });
+  long long distinct_ties = 0;
+  std::ifstream(expected_count) >> distinct_ties;
   struct Way {
     rowlink::Threading threading;
     std::string name;
@@ -437,7 +442,7 @@ bool MeasureMerging(const Workload& w, const std::string& input, const std::stri
       way.merged.push_back(Convert(merged));
       // Every run's network at the smoke sizes; at the full ones the first
       // of each way, the file being read again for nothing else.
-      if ((smoke || run == 0) && !HasContent(merged_output, expected.Bytes)) {
+      if ((smoke || run == 0) && !SameContent(merged_output, expected_output)) {
         std::cerr << "rowlink-bench: " << w.name << ": merging (" << way.name
                   << ") wrote another network than the sums of the file's ties\n";
         return false;
@@ -446,9 +451,11 @@ bool MeasureMerging(const Workload& w, const std::string& input, const std::stri
   }
   std::filesystem::remove(kept_output);
   std::filesystem::remove(merged_output);
+  std::filesystem::remove(expected_output);
+  std::filesystem::remove(expected_count);
   std::printf("%-20s %8s %8s %8s %7s %8s %9s   %lld distinct ties\n", "2 merged, sum",
               "threads", "kept s", "merged s", "x kept", "kept MB", "merged MB",
-              static_cast<long long>(expected.Ties));
+              distinct_ties);
   bool within = true;
   for (const Way& way : ways) {
     const Measurement k = Median(way.kept), m = Median(way.merged);
