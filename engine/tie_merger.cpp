@@ -27,6 +27,24 @@ uint32_t IndexMask(size_t most) {
 }
 size_t Grown(size_t slots) { return slots + slots / 2; }
 
+// A cell that is a whole number of at most 18 digits, with an optional sign
+// and nothing else: most value cells, and no cell that Decimal::Parse
+// refuses or reads as another number.
+bool ReadWhole(std::string_view cell, int64_t& whole) {
+  size_t i = 0;
+  const bool negative = !cell.empty() && cell[0] == '-';
+  if (!cell.empty() && (cell[0] == '-' || cell[0] == '+')) i = 1;
+  if (cell.size() == i || cell.size() - i > 18) return false;
+  int64_t magnitude = 0;
+  for (; i < cell.size(); ++i) {
+    const unsigned digit = static_cast<unsigned char>(cell[i]) - unsigned{'0'};
+    if (digit > 9) return false;
+    magnitude = magnitude * 10 + digit;
+  }
+  whole = negative ? -magnitude : magnitude;
+  return true;
+}
+
 #ifdef __SIZEOF_INT128__
 __extension__ typedef unsigned __int128 Product;
 
@@ -52,8 +70,8 @@ void Multiply(uint64_t a, uint64_t b, uint64_t& low, uint64_t& high) {
 
 }  // namespace
 
-template <class Value>
-void TieMerger::Chunks<Value>::Reserve(uint32_t index) {
+template <class Value, uint32_t kSize>
+void TieMerger::Chunks<Value, kSize>::Reserve(uint32_t index) {
   if (index % kSize != 0 || index / kSize < chunks_.size()) return;
   // The chunk is made first: should the list fail to grow, it goes again.
   auto chunk = std::make_unique_for_overwrite<Value[]>(kSize);
@@ -136,17 +154,29 @@ TieMerger::Tie TieMerger::Add(int32_t first, int32_t second, std::string_view va
   // that a caller could see: the cell, the room for the pair and the value,
   // the table's growth. A chunk made for a tie that then fails is used by
   // the next one.
-  Decimal number;
-  if (kept_ == Kept::Number && !Read(value, number)) return Tie{TieKind::NotNumber, 0};
+  Number number;
+  bool is_decimal = false;
+  if (kept_ == Kept::Number && !ReadWhole(value, number.whole)) {
+    if (!Read(value, number.decimal)) return Tie{TieKind::NotNumber, 0};
+    is_decimal = true;
+  }
   if (size_ == kMaxTies) throw std::bad_alloc();
   const uint32_t index = size_;
   pairs_.Reserve(index);
   if (kept_ == Kept::Count) counts_.Reserve(index);
-  if (kept_ == Kept::Number) numbers_.Reserve(index);
+  if (kept_ == Kept::Number) {
+    numbers_.Reserve(index);
+    if (index % 64 == 0) decimal_bits_.Reserve(index / 64);
+  }
   if (size_ + size_t{1} > grow_at_) Grow();
   pairs_[index] = key;
   if (kept_ == Kept::Count) counts_[index] = 1;
-  if (kept_ == Kept::Number) numbers_[index] = number;
+  if (kept_ == Kept::Number) {
+    numbers_[index] = number;
+    uint64_t& bits = decimal_bits_[index / 64];
+    if (index % 64 == 0) bits = 0;
+    bits |= uint64_t{is_decimal} << (index % 64);
+  }
   Place(index, hash);
   ++size_;
   return Tie{TieKind::First, index};
@@ -169,9 +199,30 @@ bool TieMerger::MergeInto(uint32_t index, std::string_view cell) {
     case Kept::Number:
       break;
   }
+  if (int64_t whole; !IsDecimal(index) && ReadWhole(cell, whole)) {
+    int64_t& kept = numbers_[index].whole;
+    switch (way_) {
+      case MergeWay::Sum:
+        // A sum beyond 64 bits goes on as a Decimal.
+        if (int64_t sum; !__builtin_add_overflow(kept, whole, &sum)) {
+          kept = sum;
+          return true;
+        }
+        break;
+      case MergeWay::Max:
+        kept = std::max(kept, whole);
+        return true;
+      case MergeWay::Min:
+        kept = std::min(kept, whole);
+        return true;
+      case MergeWay::Count:
+      case MergeWay::First:
+        return true;
+    }
+  }
   Decimal number;
   if (!Read(cell, number)) return false;
-  Decimal& kept = numbers_[index];
+  Decimal& kept = IsDecimal(index) ? numbers_[index].decimal : ToDecimal(index);
   switch (way_) {
     case MergeWay::Sum:
       // Fewer than 2^64 values below 10^100 add up to less than 10^120, far
@@ -189,6 +240,18 @@ bool TieMerger::MergeInto(uint32_t index, std::string_view cell) {
       break;
   }
   return true;
+}
+
+Decimal& TieMerger::ToDecimal(uint32_t index) {
+  Number& number = numbers_[index];
+  char text[kMaxDecimalBytes];
+  // At most 19 digits, which a Decimal holds exactly.
+  const std::optional<Decimal> decimal =
+      Decimal::Parse(std::string_view(text, FormatDecimal(number.whole, text) - text));
+  if (!decimal) throw std::logic_error("a whole tie value that is no Decimal");
+  number.decimal = *decimal;
+  decimal_bits_[index / 64] |= uint64_t{1} << (index % 64);
+  return number.decimal;
 }
 
 void TieMerger::CountOneMore(uint32_t index) {
@@ -240,14 +303,17 @@ std::string_view TieMerger::Value(uint32_t index) {
       return std::string_view(text_, FormatDecimal(static_cast<int64_t>(count), text_) - text_);
     }
     case Kept::Number:
-      return std::string_view(text_, numbers_[index].Format(text_) - text_);
+      if (!IsDecimal(index)) {
+        return std::string_view(text_, FormatDecimal(numbers_[index].whole, text_) - text_);
+      }
+      return std::string_view(text_, numbers_[index].decimal.Format(text_) - text_);
   }
   return std::string_view();
 }
 
 size_t TieMerger::AllocatedBytes() const {
   return slot_block_.Size() + pairs_.AllocatedBytes() + counts_.AllocatedBytes() +
-         numbers_.AllocatedBytes() + large_counts_.size() * (sizeof(uint32_t) + sizeof(uint64_t));
+         numbers_.AllocatedBytes() + decimal_bits_.AllocatedBytes() + large_counts_.size() * (sizeof(uint32_t) + sizeof(uint64_t));
 }
 
 size_t TieMerger::LongestProbe() const {

@@ -74,8 +74,9 @@ inline NetworkKind NetworkKindOf(const ConversionSettings& settings) {
 // pair's hash as the indices leave free, so that most slots of other pairs
 // are passed over without reading their pair: 5 to 7.5 bytes a tie. The
 // values then come in chunks, in index order: 4 bytes a tie for Sum with
-// ConstantOne and for Count, 16 (a Decimal) for Sum, Max, Min and First
-// with FromColumn, and nothing otherwise. While the table grows, the old
+// ConstantOne and for Count, 16 (a Decimal, or a whole number while every
+// value of the tie is one, with a bit a tie that tells which) for Sum, Max,
+// Min and First with FromColumn, and nothing otherwise. While the table grows, the old
 // one and the new one, 1.5 times its size, are held for a moment. A tie
 // allocates nothing but when the table grows or a chunk is full. When
 // memory runs out, Add throws std::bad_alloc and the merger is as it was
@@ -156,7 +157,7 @@ class TieMerger {
   };
   // The values of the distinct ties in index order, in chunks that are
   // never moved.
-  template <class Value>
+  template <class Value, uint32_t kSize = 1 << 14>
   class Chunks {
    public:
     Value& operator[](uint32_t index) { return chunks_[index / kSize][index % kSize]; }
@@ -172,7 +173,6 @@ class TieMerger {
     void Clear() { std::vector<std::unique_ptr<Value[]>>().swap(chunks_); }
 
    private:
-    static constexpr uint32_t kSize = 1 << 14;
     std::vector<std::unique_ptr<Value[]>> chunks_;
   };
   // What the merger keeps of each distinct tie's value.
@@ -202,6 +202,12 @@ class TieMerger {
   // when its cell is no number.
   bool Read(std::string_view cell, Decimal& number) const;
   bool MergeInto(uint32_t index, std::string_view cell);
+  // Numbers: whether distinct tie `index` keeps a Decimal, not a whole number.
+  bool IsDecimal(uint32_t index) const {
+    return (decimal_bits_[index / 64] >> (index % 64) & 1) != 0;
+  }
+  // Makes the whole number kept for `index` a Decimal of the same value.
+  Decimal& ToDecimal(uint32_t index);
   void CountOneMore(uint32_t index);
 
   const NetworkKind kind_;
@@ -222,7 +228,18 @@ class TieMerger {
   Chunks<Key> pairs_;
 
   Chunks<uint32_t> counts_;
-  Chunks<Decimal> numbers_;
+  // A kept number: whole while every value merged into it was a whole
+  // number of at most 18 digits and their sum stays within 64 bits, which
+  // spares most ties Decimal's arithmetic; else a Decimal.
+  union Number {
+    int64_t whole;
+    Decimal decimal;
+    Number() : whole(0) {}
+  };
+  Chunks<Number> numbers_;
+  // A bit for each number, 64 to a word: set when it is a Decimal.
+  // Chunks of as many ties as the values' chunks hold.
+  Chunks<uint64_t, (1 << 14) / 64> decimal_bits_;
   // Counts above largest_count_in_place_, by index; the count in place
   // then stays at its largest.
   std::unordered_map<uint32_t, uint64_t> large_counts_;

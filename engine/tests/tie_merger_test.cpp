@@ -266,8 +266,8 @@ TEST(TieMergerTest, MemoryStaysWithinSixteenBytesADistinctTieAndTheValue) {
       {"numbers", MergeWay::Max, ValueKind::FromColumn, 16},
   };
   // What does not grow with the ties: the first table, and one chunk of
-  // each list begun and not yet full.
-  constexpr size_t kFixed = 4096 + (1 << 14) * (8 + 16) + 4096;
+  // each list begun and not yet full (with numbers, of their bits too).
+  constexpr size_t kFixed = 4096 + (1 << 14) * (8 + 16) + (1 << 14) / 8 + 4096;
   constexpr int32_t kTies = 1 << 21;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -288,6 +288,73 @@ TEST(TieMergerTest, MemoryStaysWithinSixteenBytesADistinctTieAndTheValue) {
     merger.ReleasePairs();
     EXPECT_LE(merger.AllocatedBytes(), c.value_bytes * kTies + kFixed);
     EXPECT_EQ(merger.Value(kTies - 1), c.values == ValueKind::NoValue ? "" : c.way == MergeWay::Count ? "1" : "2.5");
+  }
+}
+
+// Whole values are merged as 64-bit numbers until a tie meets a value that
+// is not one or a sum leaves 64 bits; every way must still give exactly
+// what Decimal's own arithmetic gives for the same cells, whichever kind
+// the tie's first value and its later ones are. Several ties at once, so
+// that ties of either kind share a word of the bits that tell them apart.
+TEST(TieMergerTest, WholeValuesMergeAsDecimalsWould) {
+  const std::vector<std::vector<std::string>> cells_of_a_tie = {
+      {"5"},
+      {"007", "+3", "-0"},
+      {"-12", "4", "-1"},
+      {"999999999999999999", "999999999999999999", "999999999999999999"},  // 18 digits each
+      {"9999999999999999999", "1"},  // 19 digits: read as a Decimal
+      {"-999999999999999999", "-999999999999999999", "-999999999999999999", "5"},
+      {"2", "2.5", "3"},
+      {"2.5", "2", "-7"},
+      {"1e2", "5"},
+      {"5", " 6", "7 "},  // blanks around a number: a Decimal's reading
+      {"0", "0.000", "-0"},
+      {"100", "99.99", "100.01", "-100"},
+  };
+  for (const MergeWay way : {MergeWay::Sum, MergeWay::Max, MergeWay::Min, MergeWay::First}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    TieMerger merger(NetworkKind::Directed, way, ValueKind::FromColumn);
+    std::vector<Decimal> expected;
+    // Enough ties that indices 63 and 64 come in every round, each tie
+    // getting the cells of one row of the table by turns.
+    constexpr int kTies = 150;
+    const size_t longest = 4;
+    for (size_t round = 0; round < longest; ++round) {
+      for (int tie = 0; tie < kTies; ++tie) {
+        const std::vector<std::string>& cells = cells_of_a_tie[tie % cells_of_a_tie.size()];
+        if (round >= cells.size()) continue;
+        const Decimal value = *Decimal::Parse(cells[round]);
+        const TieMerger::Tie said = merger.Add(tie + 1, 1, cells[round]);
+        ASSERT_NE(said.Kind, Kind::NotNumber) << cells[round];
+        ASSERT_EQ(said.Index, static_cast<uint32_t>(tie));
+        if (round == 0) {
+          expected.push_back(value);
+          continue;
+        }
+        Decimal& kept = expected[static_cast<size_t>(tie)];
+        if (way == MergeWay::Sum) {
+          ASSERT_TRUE(kept.Add(value));
+        }
+        if (way == MergeWay::Max && Compare(value, kept) > 0) kept = value;
+        if (way == MergeWay::Min && Compare(value, kept) < 0) kept = value;
+      }
+    }
+    for (int tie = 0; tie < kTies; ++tie) {
+      EXPECT_EQ(merger.Value(static_cast<uint32_t>(tie)), expected[static_cast<size_t>(tie)].Text())
+          << "tie " << tie;
+    }
+  }
+}
+
+// A cell that only looks whole is no number, whichever kind the tie keeps.
+TEST(TieMergerTest, CellsThatAreNoNumberBesideWholeOnes) {
+  for (const char* cell : {"", "-", "+", "1-", "12a", "--1", "+-1", "1 2"}) {
+    SCOPED_TRACE(cell);
+    TieMerger merger(NetworkKind::Directed, MergeWay::Sum, ValueKind::FromColumn);
+    EXPECT_EQ(Said(merger.Add(1, 2, cell)), "N");
+    EXPECT_EQ(Said(merger.Add(1, 2, "4")), "F0");
+    EXPECT_EQ(Said(merger.Add(1, 2, cell)), "N");
+    EXPECT_EQ(merger.Value(0), "4");
   }
 }
 
