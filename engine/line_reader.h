@@ -67,6 +67,10 @@ struct LineRules {
   // text of the mark alone is one empty line. The same bytes anywhere else
   // are text like any other. True for input files.
   bool DropsByteOrderMark = true;
+  // Looks for line ends, quotes and CRs eight bytes at a time, as on a
+  // processor without vector instructions, even where it has them: the
+  // lines are the same either way, and the tests compare the two.
+  bool PortableScan = false;
 };
 
 // Splits the bytes of a source into lines. A line ends at LF or CR LF; a CR
@@ -147,6 +151,13 @@ class LineReader {
   // Looks at the buffer's bytes once, so that lines need not be searched
   // for lone CRs and quotes where the buffer has none.
   void NoteContent();
+  // The first LF in [from, last), or `last`; `last` is the end of the bytes
+  // read.
+  char* FindLineEnd(char* from, char* last);
+  char* FindLineEndWide(char* from, char* last);
+  void NoteContentWide(const char* first, const char* last);
+  // Forgets the window of LFs, whose bytes have moved or gone.
+  void ForgetWindow() { window_ = kNoWindow; }
 
   ByteSource& source_;
   LineRules rules_;
@@ -161,6 +172,16 @@ class LineReader {
   bool at_end_ = false; // the source has nothing more to give
   bool may_hold_lone_cr_ = true;
   bool may_hold_quotes_ = true;
+  bool wide_;  // the line ends are found 16 bytes at a time
+  // The LFs of the 64 bytes from buffer offset window_ on, bit i for byte
+  // window_ + i, as the last search for a line end found them: the next
+  // lines' ends are taken from it without looking at the bytes again. The
+  // window lies wholly in the bytes read; its bytes stay as they are until
+  // the buffer's bytes move, as only lines before the search's start are
+  // changed in place.
+  static constexpr size_t kNoWindow = ~size_t{0};
+  size_t window_ = kNoWindow;
+  uint64_t window_lfs_ = 0;
   int64_t lines_taken_ = 0;  // handed out so far, for the error of a long line
   // The text's first bytes, up to the byte-order mark's length, gathered as
   // they are read: a source may hand them out one at a time.

@@ -1,9 +1,11 @@
 #include "engine/line_splitter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "engine/byte_search.h"
+#include "engine/wide_scan.h"
 
 namespace rowlink {
 
@@ -23,8 +25,8 @@ void StripQuotes(std::string& line) {
   line.resize(StripQuotes(std::span<char>(line.data(), line.size())).size());
 }
 
-int32_t SplitLine(std::string_view line, std::string_view separator, FieldTable& table,
-                  int32_t limit) {
+int32_t SplitLinePortable(std::string_view line, std::string_view separator, FieldTable& table,
+                          int32_t limit) {
   limit = std::clamp(limit, int32_t{0}, MaxFields);
   int32_t count = 0;
   const char* rest = line.data();
@@ -53,6 +55,73 @@ int32_t SplitLine(std::string_view line, std::string_view separator, FieldTable&
   }
   table.count_ = count;
   return count;
+}
+
+#if ROWLINK_WIDE_SCAN
+namespace {
+
+// The windows of 16 bytes in which the separator's first byte is looked for
+// run from the line's start on; the last one ends where the line ends and
+// so overlaps the one before it. Each hit is a separator if the rest of the
+// separator follows it, and if it does not lie in the separator before.
+ROWLINK_SSE2 int32_t SplitWide(std::string_view line, std::string_view separator,
+                               std::string_view* fields, int32_t limit) {
+  const char* const begin = line.data();
+  const size_t size = line.size();
+  const size_t separator_size = separator.size();
+  const __m128i first_byte = wide::Splat(separator[0]);
+  int32_t count = 0;
+  size_t start = 0;  // of the current field
+  size_t at = 0;     // the next window's first byte
+  for (;;) {
+    at = std::max(at, start);
+    if (at >= size || count >= limit) break;
+    const size_t window = at;
+    uint32_t hits;
+    if (size - at >= 16) {
+      hits = wide::Mask16(begin + at, first_byte);
+      at += 16;
+    } else {
+      hits = wide::Mask16(begin + size - 16, first_byte) >> (16 - (size - at));
+      at = size;
+    }
+    while (hits != 0 && count < limit) {
+      const size_t hit = window + static_cast<size_t>(std::countr_zero(hits));
+      hits &= hits - 1;
+      if (hit < start) continue;
+      if (separator_size > 1 &&
+          (size - hit < separator_size ||
+           std::memcmp(begin + hit + 1, separator.data() + 1, separator_size - 1) != 0)) {
+        continue;
+      }
+      fields[++count] = std::string_view(begin + start, hit - start);
+      start = hit + separator_size;
+    }
+  }
+  if (start < size && count < limit) fields[++count] = std::string_view(begin + start, size - start);
+  return count;
+}
+
+}  // namespace
+#endif
+
+int32_t SplitLineWide(std::string_view line, std::string_view separator, FieldTable& table,
+                      int32_t limit) {
+#if ROWLINK_WIDE_SCAN
+  // A line shorter than a window is not worth one, and an empty separator
+  // splits nothing.
+  if (line.size() >= 16 && !separator.empty() && wide::HasWideScan()) {
+    limit = std::clamp(limit, int32_t{0}, MaxFields);
+    table.count_ = SplitWide(line, separator, table.fields_.data(), limit);
+    return table.count_;
+  }
+#endif
+  return SplitLinePortable(line, separator, table, limit);
+}
+
+int32_t SplitLine(std::string_view line, std::string_view separator, FieldTable& table,
+                  int32_t limit) {
+  return SplitLineWide(line, separator, table, limit);
 }
 
 }  // namespace rowlink

@@ -31,7 +31,8 @@ class FieldTable {
   int32_t Count() const { return count_; }
 
  private:
-  friend int32_t SplitLine(std::string_view, std::string_view, FieldTable&, int32_t);
+  friend int32_t SplitLinePortable(std::string_view, std::string_view, FieldTable&, int32_t);
+  friend int32_t SplitLineWide(std::string_view, std::string_view, FieldTable&, int32_t);
   friend class CsvFieldWriter;  // SplitCsvRecord's way in (engine/csv_splitter.cpp)
   std::vector<std::string_view> fields_;  // index 0 stays empty
   int32_t count_ = 0;
@@ -55,5 +56,15 @@ void StripQuotes(std::string& line);
 // the rest of the line is not looked at. `limit` is clamped to 0..MaxFields.
 int32_t SplitLine(std::string_view line, std::string_view separator, FieldTable& table,
                   int32_t limit = MaxFields);
+
+// The two ways SplitLine has, which give the same fields: the separator
+// searched for eight bytes at a time, on any processor, and 16 at a time
+// with the vector instructions of x86 processors (wide_scan.h), which
+// SplitLine takes where the processor has them. SplitLineWide falls back
+// to the portable way where it has not. For the tests, which compare them.
+int32_t SplitLinePortable(std::string_view line, std::string_view separator, FieldTable& table,
+                          int32_t limit = MaxFields);
+int32_t SplitLineWide(std::string_view line, std::string_view separator, FieldTable& table,
+                      int32_t limit = MaxFields);
 
 }  // namespace rowlink

@@ -1,5 +1,7 @@
 // StripQuotes and SplitLine on arbitrary lines and separators, against a
-// plain reference splitter.
+// plain reference splitter; the line split both ways SplitLine has (16
+// bytes at a time and the portable eight) must give the very same fields,
+// the same bytes of the line.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -53,5 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (table.Field(n) != expected[static_cast<size_t>(n - 1)]) std::abort();
   }
   if (!table.Field(0).empty() || !table.Field(count + 1).empty()) std::abort();
+
+  rowlink::FieldTable portable, wide;
+  const int32_t portable_count = rowlink::SplitLinePortable(line, separator, portable, limit);
+  if (rowlink::SplitLineWide(line, separator, wide, limit) != portable_count) std::abort();
+  if (portable_count != count || wide.Count() != count) std::abort();
+  for (int32_t n = 1; n <= count; ++n) {
+    if (wide.Field(n).data() != portable.Field(n).data() ||
+        wide.Field(n).size() != portable.Field(n).size()) {
+      std::abort();
+    }
+  }
   return 0;
 }

@@ -204,6 +204,91 @@ TEST(LineReaderTest, TheLengthLimitCountsTheLineWithoutItsEnd) {
   }
 }
 
+// What a reader hands out, read the way the conversion reads: batches of
+// lines, changed in place, the buffer traded away behind each batch, and
+// the quote note asked for each batch.
+struct Reading {
+  Lines lines;
+  std::vector<bool> may_hold_quotes;  // one a batch
+  bool operator==(const Reading&) const = default;
+};
+
+Reading ReadTrading(const std::string& bytes, LineRules rules, size_t block, size_t step,
+                    size_t batch_size) {
+  StringSource source(bytes, step);
+  LineReader reader(source, rules, block);
+  std::vector<std::span<char>> batch(batch_size);
+  LineReader::Buffer spare;
+  Reading reading;
+  while (const size_t count = reader.ReadLines(batch)) {
+    for (size_t i = 0; i < count; ++i) {
+      const std::string line(batch[i].data(), batch[i].size());
+      if (line.find_first_of("\"'") != std::string::npos) {
+        EXPECT_TRUE(reader.MayHoldQuotes()) << line;
+      }
+      reading.lines.push_back(line);
+      // The lines are the caller's to change, and what it writes there
+      // must not make line ends.
+      std::fill(batch[i].begin(), batch[i].end(), '\n');
+    }
+    reading.may_hold_quotes.push_back(reader.MayHoldQuotes());
+    reader.TradeBuffer(spare);
+  }
+  return reading;
+}
+
+// The line ends found 16 bytes at a time give the lines that the portable
+// search gives: each line end, quote and CR at every place around the 16-,
+// 32- and 64-byte windows and the ends of blocks and reads.
+TEST(LineReaderTest, TheWideSearchFindsWhatThePortableOneFinds) {
+  std::vector<std::pair<std::string, std::string>> texts;
+  // One line end (LF, CR LF, and a lone CR next to it) at every place of
+  // two windows, then a run of short lines.
+  for (size_t at = 0; at <= 130; ++at) {
+    const std::string before(at, 'a');
+    const std::string rest = "bcd\nef\n\ng\r\nh";
+    texts.push_back({"LF at " + std::to_string(at), before + "\n" + rest});
+    texts.push_back({"CR LF at " + std::to_string(at), before + "\r\n" + rest});
+    texts.push_back({"lone CR at " + std::to_string(at), before + "\rx\n" + rest});
+    texts.push_back({"CR last at " + std::to_string(at), before + "\r"});
+    texts.push_back({"quote at " + std::to_string(at), before + "\"\n" + rest});
+    texts.push_back({"apostrophe at " + std::to_string(at), before + "'\r\n" + rest});
+  }
+  // Lines of every length from 0 to 70, so that line ends fall at every
+  // place of a window, over several windows; LF and CR LF.
+  for (const char* end : {"\n", "\r\n"}) {
+    std::string text;
+    for (size_t length = 0; length <= 70; ++length) text += std::string(length, 'x') + end;
+    texts.push_back({std::string("every length, ") + (end[0] == '\r' ? "CR LF" : "LF"), text});
+  }
+  // Seeded bytes drawn mostly from the line ends, CRs and quotes.
+  uint32_t state = 12345;
+  for (int n = 0; n < 40; ++n) {
+    std::string text;
+    const size_t length = 50 + 13 * n;
+    for (size_t i = 0; i < length; ++i) {
+      state = state * 1664525u + 1013904223u;
+      text += "\n\r\"'ab,c\n\r"[(state >> 24) % 10];
+    }
+    texts.push_back({"mixed " + std::to_string(n), text});
+  }
+  for (const auto& [name, text] : texts) {
+    for (size_t block : {size_t{1}, size_t{15}, size_t{64}, size_t{65}, size_t{100},
+                         size_t{4096}}) {
+      for (size_t step : {size_t{1}, size_t{16}, size_t{63}, size_t{1000}}) {
+        for (size_t batch : {size_t{1}, size_t{5}}) {
+          SCOPED_TRACE(name + ", block " + std::to_string(block) + ", step " +
+                       std::to_string(step) + ", batch " + std::to_string(batch));
+          const Reading portable = ReadTrading(text, {.PortableScan = true}, block, step, batch);
+          const Reading wide = ReadTrading(text, {}, block, step, batch);
+          ASSERT_EQ(wide, portable);
+          ASSERT_EQ(ReadAll(text, {}, block, step), portable.lines);
+        }
+      }
+    }
+  }
+}
+
 TEST(LineReaderTest, LineMayBeChangedInPlace) {
   StringSource source("ab\ncd\n", 100);
   LineReader reader(source);

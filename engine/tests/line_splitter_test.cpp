@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/byte_search.h"
 
@@ -84,6 +85,71 @@ TEST(SplitLineTest, StopsAtTheLimit) {
   FieldTable table;
   EXPECT_EQ(SplitLine(wide, ",", table, MaxFields + 100), MaxFields);
   EXPECT_EQ(table.Field(MaxFields), std::to_string(MaxFields));
+}
+
+// The fields of SplitLineWide and SplitLinePortable, compared field by
+// field: the same bytes of the same line, not equal copies. The tables are
+// made once, as a table is large.
+void ExpectSameSplit(std::string_view line, std::string_view separator, int32_t limit) {
+  static FieldTable portable, wide;
+  const int32_t count = SplitLinePortable(line, separator, portable, limit);
+  ASSERT_EQ(SplitLineWide(line, separator, wide, limit), count);
+  ASSERT_EQ(wide.Count(), count);
+  for (int32_t n = 1; n <= count; ++n) {
+    ASSERT_EQ(wide.Field(n).data(), portable.Field(n).data()) << "field " << n;
+    ASSERT_EQ(wide.Field(n).size(), portable.Field(n).size()) << "field " << n;
+  }
+}
+
+// The separators found 16 bytes at a time are the ones that the portable
+// search finds: at every place around the 16-, 32- and 64-byte windows,
+// next to each other, at the line's ends, of one byte and of several (one
+// longer than a window too), with parts of the separator that are none,
+// and under every limit.
+TEST(SplitLineTest, TheWideSearchFindsWhatThePortableOneFinds) {
+  const std::string separators[] = {",", "\t", "::", "ab", "<->", "0123456789abcdefghij"};
+  const int32_t limits[] = {0, 1, 2, 3, MaxFields};
+  // The line lies at every offset from a 16-byte boundary of its memory.
+  alignas(16) char memory[256];
+  const auto place = [&memory](const std::string& line, size_t offset) {
+    std::memcpy(memory + offset, line.data(), line.size());
+    return std::string_view(memory + offset, line.size());
+  };
+  for (const std::string& separator : separators) {
+    SCOPED_TRACE("separator [" + separator + "]");
+    // One and two separators at every place in lines of up to 70 bytes.
+    for (size_t length = 0; length <= 70; ++length) {
+      for (size_t first = 0; first <= length; ++first) {
+        for (size_t second = first; second <= std::min(length, first + 20); ++second) {
+          std::string line(length, 'x');
+          line.insert(second, separator);
+          if (second != first || first == 0) line.insert(first, separator);
+          const size_t offset = (length + first) % 16;
+          SCOPED_TRACE("line [" + line + "]");
+          for (int32_t limit : limits) ExpectSameSplit(place(line, offset), separator, limit);
+        }
+      }
+    }
+    // Seeded lines drawn from the separator's bytes and one other, so that
+    // separators touch, overlap and break off.
+    const std::string alphabet = separator + "x";
+    uint32_t state = 99;
+    for (int n = 0; n < 3000; ++n) {
+      std::string line;
+      const size_t length = n % 150;
+      for (size_t i = 0; i < length; ++i) {
+        state = state * 1664525u + 1013904223u;
+        line += alphabet[(state >> 24) % alphabet.size()];
+      }
+      SCOPED_TRACE("line [" + line + "]");
+      for (int32_t limit : limits) ExpectSameSplit(place(line, n % 16), separator, limit);
+    }
+  }
+  // And the portable fields are the ones a plain search gives.
+  EXPECT_EQ(Split("aaaaaaaaaaaaaaa,bbbbbbbbbbbbbbbb,,c,", ","),
+            (Fields{"aaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbb", "", "c"}));
+  EXPECT_EQ(Split("::::::::::::::::::x:::", "::"),
+            (Fields{"", "", "", "", "", "", "", "", "", "x", ":"}));
 }
 
 TEST(FindByteTest, FindsTheFirstOccurrenceAtEveryPosition) {
