@@ -368,7 +368,7 @@ void Conversion::CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile&
   // Whole blocks at a time; a batch run lets the kernel do it.
   to.Flush();
   if (!s_.Interactive) {
-    CopyFileContent(from.Handle(), from.Path(), out.Handle(), out.Path());
+    out.CopyIn(from.Handle(), from.Path());
     return;
   }
   CopyBlocks(from.Handle(), from.Path(), out.Handle(), out.Path(), [&](std::string_view block) {

@@ -30,7 +30,8 @@ void Reset(FileOperation operation, int nth, int error) {
 
 const char* FileOperationName(FileOperation operation) {
   static constexpr const char* kNames[kFileOperationKinds] = {
-      "open", "read", "write", "sync", "keep", "rename", "sync folder", "remove"};
+      "open",   "read",        "write",  "sync",     "keep",
+      "rename", "sync folder", "remove", "write out"};
   return kNames[static_cast<int>(operation)];
 }
 

@@ -22,10 +22,12 @@ namespace rowlink {
 //   Rename      moving the finished network over the target
 //   SyncFolder  flushing the move itself to storage, after it
 //   Remove      removing a file's name while a run goes on
+//   WriteOut    starting to write the network to storage ahead of its flush
+//               (OutputFile::WriteOut); its failure is no error of the run
 // Removing files on the way out of a run is not a fault point: a file that
 // cannot be removed then cannot be removed at all.
-enum class FileOperation { Open, Read, Write, Sync, Keep, Rename, SyncFolder, Remove };
-inline constexpr int kFileOperationKinds = 8;
+enum class FileOperation { Open, Read, Write, Sync, Keep, Rename, SyncFolder, Remove, WriteOut };
+inline constexpr int kFileOperationKinds = 9;
 
 // The operation's name, for test messages: "open", "read", ...
 const char* FileOperationName(FileOperation operation);

@@ -26,6 +26,7 @@
 //   (/dev/stdout, /dev/fd/N) are written into directly.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,9 +79,33 @@ class OutputFile {
   const FileHandle& Handle() const;
   const std::string& Path() const;
 
+  // Starts writing to storage what has been written so far, without waiting
+  // for it, so that the flush in Commit waits only for the rest. The
+  // network's writer calls it every kWriteOutStep bytes (BufferedWriter made
+  // for an OutputFile) and CopyIn after every step it copies. It promises
+  // nothing: Commit flushes the whole network all the same, so a failure
+  // here is no error of the run (whatever did not get written fails that
+  // flush, which reports it). Does nothing where the system cannot start a
+  // write-out (Windows) or the output is no file (a device, a pipe).
+  void WriteOut() const;
+  static constexpr size_t kWriteOutStep = size_t{8} << 20;
+
+  // Copies everything from `from`'s position to its end into the network,
+  // inside the kernel where it can, as CopyFileContent does, writing it out
+  // behind the copy as WriteOut does.
+  void CopyIn(const FileHandle& from, const std::string& from_path) const;
+
   // Makes the written content the target's, as the header says, and flushes
   // it to storage with the folder entry that names it. When only that last
   // flush fails, the error is thrown with the new network in place.
+  //
+  // An old file that the move replaces stays open until the folder is
+  // flushed: the system frees its blocks when its last descriptor closes,
+  // which for a large file takes a while (70 ms for 117 MB on ext4). On
+  // POSIX systems Commit then leaves that closing to a thread of its own, so
+  // that the run ends without waiting for it (a batch run's closing pause
+  // covers it; a process that ends meanwhile still frees the blocks as it
+  // goes). On Windows the system replaces the file itself.
   void Commit();
 
   // True once Commit has put the whole new network in the target's place.
@@ -89,5 +114,9 @@ class OutputFile {
  private:
   std::unique_ptr<OutputTarget::State> state_;
 };
+
+// Waits until the old files that Commit left to be closed are closed, their
+// blocks freed: for tests.
+void WaitForReplacedFilesClosed();
 
 }  // namespace rowlink

@@ -15,6 +15,8 @@
 
 namespace rowlink {
 
+class OutputFile;
+
 // A file in which a run keeps lines for itself, for reading and writing. It
 // has no name: it is never a user's file, no other run sees it, and nothing
 // is left of it however the process ends. Move-only.
@@ -49,6 +51,9 @@ class BufferedWriter {
                  size_t capacity = kDefaultCapacity);
   template <class File>
   explicit BufferedWriter(const File& file) : BufferedWriter(file.Handle(), file.Path()) {}
+  // Into the network file, which it tells to start its write-out every
+  // OutputFile::kWriteOutStep bytes (OutputFile::WriteOut).
+  explicit BufferedWriter(const OutputFile& file);
 
   // Inline, as a tie line is a handful of short appends.
   void Append(std::string_view bytes) {
@@ -78,12 +83,16 @@ class BufferedWriter {
  private:
   void AppendSlowly(std::string_view bytes);
   void Drain();
+  // Counts `size` bytes written to the file, for the write-out.
+  void Wrote(size_t size);
 
   const FileHandle& file_;
   const std::string& path_;
   std::unique_ptr<char[]> buffer_;
   size_t capacity_;
   size_t used_ = 0;
+  const OutputFile* output_ = nullptr;  // the network file, when it is one
+  size_t since_write_out_ = 0;
 };
 
 // Work files that the second pass renders rather than copies hold records:

@@ -12,6 +12,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -20,6 +21,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/errors.h"
@@ -240,6 +243,9 @@ struct OutputTarget::State {
   bool pending_active = false;  // made and not yet in the target's place
   std::optional<RemovedOnInterrupt> interrupt_guard;
   bool replaced = false;
+  // How far the pending network (or a descriptor's file) has been handed to
+  // the system to write out ahead of the flush.
+  uint64_t written_out = 0;
 };
 
 namespace {
@@ -447,12 +453,66 @@ void SyncFolder(State& s) {
   if (::syncfs(Fd(s.pending)) != 0) throw FileError(s.path, errno);
 }
 
+// Starts writing to storage what `file` holds from `from` to its position,
+// without waiting for it, and moves `from` there. Nothing here fails: the
+// flush that follows writes whatever this did not, and reports what fails.
+void StartWriteOut(const FileHandle& file, uint64_t& from) {
+  const off_t end = ::lseek(Fd(file), 0, SEEK_CUR);
+  if (end < 0 || static_cast<uint64_t>(end) <= from) return;
+  if (InjectedFault(FileOperation::WriteOut) == 0) {
+    ::sync_file_range(Fd(file), static_cast<off64_t>(from), static_cast<off64_t>(end - from),
+                      SYNC_FILE_RANGE_WRITE);
+  }
+  from = static_cast<uint64_t>(end);
+}
+
+// Copies `from` from its position to its end into `to`, as CopyFileContent
+// does, a step at a time, each written out behind the copy.
+void CopyWritingOut(const FileHandle& from, const std::string& from_path, const FileHandle& to,
+                    const std::string& to_path, uint64_t& written_out) {
+  CheckFault(FileOperation::Write, to_path);
+  for (;;) {
+    const ssize_t copied =
+        ::copy_file_range(Fd(from), nullptr, Fd(to), nullptr, OutputFile::kWriteOutStep, 0);
+    if (copied == 0) return;
+    if (copied > 0) {
+      StartWriteOut(to, written_out);
+    } else if (errno != EINTR) {
+      break;
+    }
+  }
+  // The kernel cannot copy between these files, or the copy fails: the file
+  // layer copies the rest another way, or reports the error.
+  CopyFileContent(from, from_path, to, to_path);
+  StartWriteOut(to, written_out);
+}
+
+// Old files replaced by a move that are still being closed.
+std::atomic<int> g_replaced_closing{0};
+
+// Closes the old file that a move has replaced on a thread of its own, as
+// the system frees its blocks when it closes, which takes a while for a
+// large file. Where no thread can be started, it is closed here.
+void CloseLater(FileHandle file) {
+  g_replaced_closing.fetch_add(1);
+  try {
+    std::thread([file = std::move(file)]() mutable {
+      file = FileHandle();
+      if (g_replaced_closing.fetch_sub(1) == 1) g_replaced_closing.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    // The thread's function went, and closed the file with it.
+    g_replaced_closing.fetch_sub(1);
+  }
+}
+
 // Copies the finished, flushed network over `file` from its start, cuts
 // what is left behind it, and flushes it.
 void CopyOver(State& s, const FileHandle& file) {
   Rewind(s.pending, s.pending_path);
   Rewind(file, s.path);
-  CopyFileContent(s.pending, s.pending_path, file, s.path);
+  uint64_t written_out = 0;
+  CopyWritingOut(s.pending, s.pending_path, file, s.path, written_out);
   CheckFault(FileOperation::Write, s.path);
   const off_t end = ::lseek(Fd(file), 0, SEEK_CUR);
   if (end < 0 || ::ftruncate(Fd(file), end) != 0) throw FileError(s.path, errno);
@@ -540,6 +600,28 @@ const FileHandle& OutputFile::Handle() const {
 const std::string& OutputFile::Path() const { return state_->pending_path; }
 bool OutputFile::HasReplacedTarget() const { return state_->replaced; }
 
+void OutputFile::WriteOut() const {
+  State& s = *state_;
+  // A device or a pipe takes what it is given as it comes.
+  if (s.way == Way::Into && !s.descriptor_file) return;
+  StartWriteOut(Handle(), s.written_out);
+}
+
+void OutputFile::CopyIn(const FileHandle& from, const std::string& from_path) const {
+  State& s = *state_;
+  if (s.way == Way::Into && !s.descriptor_file) {
+    CopyFileContent(from, from_path, Handle(), Path());
+    return;
+  }
+  CopyWritingOut(from, from_path, Handle(), Path(), s.written_out);
+}
+
+void WaitForReplacedFilesClosed() {
+  for (int closing; (closing = g_replaced_closing.load()) != 0;) {
+    g_replaced_closing.wait(closing);
+  }
+}
+
 void OutputFile::Commit() {
   State& s = *state_;
   switch (s.way) {
@@ -587,6 +669,9 @@ void OutputFile::Commit() {
       s.interrupt_guard.reset();
       SyncFolder(s);
       s.pending = FileHandle();
+      // The old file's blocks are freed once it closes, now that nothing
+      // can need it any more.
+      if (s.old_file.IsOpen()) CloseLater(std::move(s.old_file));
       return;
     case Way::InPlace:
     case Way::ThroughLink:

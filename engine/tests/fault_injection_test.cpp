@@ -2,7 +2,8 @@
 // the error and leave nothing behind, and the old network file must be as it
 // was, unless only the flush after the move failed: then the new one is in
 // place, as the move did happen. A network written over the old file in
-// place is the old one, or the new one's start, after every failure.
+// place is the old one, or the new one's start, after every failure. Only
+// the write-out ahead of the flush may fail unseen.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -116,6 +117,8 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     EXPECT_EQ(counts[static_cast<int>(FileOperation::Keep)], moves);
     EXPECT_EQ(counts[static_cast<int>(FileOperation::Rename)], moves);
     EXPECT_EQ(counts[static_cast<int>(FileOperation::SyncFolder)], moves);
+    // A batch run copies tie lines in the kernel, writing them out behind.
+    if (!shape.interactive) EXPECT_GE(counts[static_cast<int>(FileOperation::WriteOut)], 1);
 
     for (int op = 0; op < kFileOperationKinds; ++op) {
       const auto operation = static_cast<FileOperation>(op);
@@ -127,6 +130,15 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
           if (shape.partition) WriteBytes(dir.File("out.clu"), "the old partition");
           InjectFileFault(operation, nth, error);
           RecordingObserver observer;
+          if (operation == FileOperation::WriteOut) {
+            // Writing out ahead of the flush is no promise: the flush writes
+            // what it did not, and the run goes on.
+            EXPECT_NO_THROW(EXPECT_EQ(RunConversion(settings, observer), RunOutcome::Written));
+            EXPECT_EQ(FileNames(dir.Path()), files);
+            EXPECT_EQ(ReadBytes(dir.File("out.net")), network);
+            if (shape.in_place) EXPECT_EQ(ReadBytes(dir.File("other.net")), network);
+            continue;
+          }
           std::string reported = "no error";
           try {
             RunConversion(settings, observer);

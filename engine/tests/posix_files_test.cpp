@@ -1,5 +1,6 @@
 // The POSIX rules the file layer follows: permission bits and the umask,
 // pipes, signals, links, unnamed files, and the system's error numbers.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 
 #include "engine/conversion_run.h"
 #include "engine/errors.h"
+#include "engine/file_faults.h"
 #include "engine/interrupt_cleanup.h"
 #include "engine/output_file.h"
 #include "engine/tests/run_fixture.h"
@@ -71,6 +73,105 @@ TEST(OutputFileTest, ThePendingNetworkHasNoNameUntilItIsComplete) {
   out.Commit();
   EXPECT_EQ(FileNames(dir.Path()), Names{"out.net"});
   EXPECT_EQ(ReadBytes(dir.File("out.net")), "new");
+}
+
+// The network is handed to the system to write out behind the writer and
+// behind every step of a copy, whatever way it takes to its target; the
+// write-out is no promise, so one that fails leaves the run to the flush in
+// Commit, and the network whole.
+TEST(OutputFileTest, IsWrittenOutAsItIsWrittenAndAFailingWriteOutIsNoError) {
+  // More than two steps written by the writer, and as much again copied.
+  const size_t step = OutputFile::kWriteOutStep;
+  const std::string written = std::string(2 * step + step / 2, 'w');
+  const std::string copied = std::string(2 * step + step / 2, 'c');
+  enum class Kind { NewFile, OldFile, InPlace, Descriptor, Pipe };
+  struct Case {
+    const char* name;
+    Kind kind;
+    int write_outs;  // calls that hand something to write out
+  };
+  // The writer's two steps, the copy's three; the old file written in
+  // place takes the whole network in five more at its end.
+  const Case cases[] = {{"a new file", Kind::NewFile, 5},
+                        {"an old file replaced", Kind::OldFile, 5},
+                        {"an old file written in place", Kind::InPlace, 10},
+                        {"a descriptor's file", Kind::Descriptor, 5},
+                        {"a pipe", Kind::Pipe, 0}};
+  for (const Case& c : cases) {
+    for (const int failing : {0, 1, 3}) {
+      SCOPED_TRACE(std::string(c.name) + ", write-out #" + std::to_string(failing) + " failing");
+      TempDir dir;
+      const std::string file = dir.File("out.net");
+      std::string output = file;
+      int descriptor = -1;
+      int ends[2] = {-1, -1};
+      std::future<std::string> reader;
+      switch (c.kind) {
+        case Kind::NewFile:
+          break;
+        case Kind::OldFile:
+          WriteBytes(file, "old");
+          break;
+        case Kind::InPlace:
+          WriteBytes(file, "old");
+          std::filesystem::create_hard_link(file, dir.File("other.net"));
+          break;
+        case Kind::Descriptor:
+          descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+          ASSERT_GE(descriptor, 0);
+          output = "/dev/fd/" + std::to_string(descriptor);
+          break;
+        case Kind::Pipe:
+          ASSERT_EQ(::pipe(ends), 0);
+          output = "/dev/fd/" + std::to_string(ends[1]);
+          reader = std::async(std::launch::async, [&ends] {
+            std::string got;
+            char block[1 << 16];
+            for (ssize_t n; (n = ::read(ends[0], block, sizeof block)) > 0;) got.append(block, n);
+            return got;
+          });
+          break;
+      }
+      {
+        WorkFile work = WorkFile::Create(dir.Path().string());
+        {
+          BufferedWriter to_work(work);
+          to_work.Append(copied);
+          to_work.Flush();
+        }
+        work.Rewind();
+        if (failing != 0) {
+          InjectFileFault(FileOperation::WriteOut, failing, EIO);
+        } else {
+          ClearFileFaults();  // which counts from naught
+        }
+        OutputFile out(OutputTarget::Open(output));
+        {
+          // In short pieces, as a network's lines come.
+          BufferedWriter writer(out);
+          for (size_t at = 0; at < written.size(); at += 1000) {
+            writer.Append(std::string_view(written).substr(at, 1000));
+          }
+          writer.Flush();
+        }
+        out.CopyIn(work.Handle(), work.Path());
+        EXPECT_NO_THROW(out.Commit());
+        EXPECT_EQ(FileOperationCount(FileOperation::WriteOut), c.write_outs);
+        ClearFileFaults();
+      }
+      if (descriptor >= 0) ::close(descriptor);
+      std::string found;
+      if (c.kind == Kind::Pipe) {
+        ::close(ends[1]);
+        found = reader.get();
+        ::close(ends[0]);
+      } else {
+        found = ReadBytes(file);
+      }
+      EXPECT_TRUE(found == written + copied) << found.size() << " bytes";
+      if (c.kind == Kind::InPlace) EXPECT_TRUE(ReadBytes(dir.File("other.net")) == found);
+    }
+  }
 }
 
 TEST(OutputFileTest, APipeIsWrittenIntoNotReplaced) {

@@ -36,6 +36,7 @@ using testing::ReadBytes;
 using testing::RecordingObserver;
 using testing::TempDir;
 using testing::WriteBytes;
+using testing::WriteOutput;
 using Names = std::vector<std::string>;
 
 constexpr uid_t kNobody = 65534;
@@ -164,6 +165,54 @@ TEST(DescriptorOutputTest, StandardOutputRedirectedToALongPath) {
   EXPECT_EQ(ReadBytes(input), kInput);
   EXPECT_EQ(ReadBytes(input + ".net"), kNetwork);
   EXPECT_EQ(FileNames(folder), (Names{"in.txt", "in.txt.net"}));
+}
+
+// The descriptors of this process that lead to the file `info` describes,
+// with what the system tells of that file through each.
+std::vector<struct stat> OpenedAs(const struct stat& info) {
+  std::vector<struct stat> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    struct stat opened {};
+    if (::stat(entry.path().c_str(), &opened) == 0 && opened.st_dev == info.st_dev &&
+        opened.st_ino == info.st_ino) {
+      found.push_back(opened);
+    }
+  }
+  return found;
+}
+
+// The file that a move replaces stays open across the move, so that the
+// system frees its blocks after it rather than in it; once the folder is
+// flushed it is closed, and nothing of it stays open.
+TEST(ReplacedFileTest, StaysOpenAcrossTheMoveAndIsClosedAfterIt) {
+  TempDir dir;
+  const std::string target = dir.File("out.net");
+  for (const bool folder_flush_fails : {true, false}) {
+    SCOPED_TRACE(folder_flush_fails ? "the folder's flush fails" : "the run succeeds");
+    WriteBytes(target, std::string(1 << 20, 'o'));
+    const struct stat old_file = Stat(target);
+    {
+      OutputFile out(OutputTarget::Open(target));
+      WriteOutput(out, "new");
+      if (folder_flush_fails) {
+        InjectFileFault(FileOperation::SyncFolder, 1, EIO);
+        EXPECT_THROW(out.Commit(), EInOutError);
+        ClearFileFaults();
+        // Moved over, its name gone, and its blocks still its own.
+        EXPECT_TRUE(out.HasReplacedTarget());
+        const std::vector<struct stat> open = OpenedAs(old_file);
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_EQ(open[0].st_nlink, 0u);
+        EXPECT_EQ(open[0].st_blocks, old_file.st_blocks);
+      } else {
+        out.Commit();
+      }
+      EXPECT_EQ(ReadBytes(target), "new");
+    }
+    WaitForReplacedFilesClosed();
+    EXPECT_TRUE(OpenedAs(old_file).empty());
+    EXPECT_EQ(FileNames(dir.Path()), Names{"out.net"});
+  }
 }
 
 // The ACL "user::rw-, user:nobody:r--, group::r--, mask::r--, other::---"

@@ -136,6 +136,17 @@ const FileHandle& OutputFile::Handle() const { return state_->file.Handle; }
 const std::string& OutputFile::Path() const { return state_->file.Path; }
 bool OutputFile::HasReplacedTarget() const { return state_->replaced; }
 
+// Windows has no call that starts a file's write-out without waiting for it:
+// the flush in Commit writes it all.
+void OutputFile::WriteOut() const {}
+
+void OutputFile::CopyIn(const FileHandle& from, const std::string& from_path) const {
+  CopyFileContent(from, from_path, Handle(), Path());
+}
+
+// Commit closes nothing later here.
+void WaitForReplacedFilesClosed() {}
+
 void OutputFile::Commit() {
   State& s = *state_;
   if (!s.pending) return;
