@@ -76,6 +76,10 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
       // The names, empty cells replaced.
       const std::string_view first = p.FirstEmpty ? unknown1 : batch.Text(p.First);
       const std::string_view second = p.SecondEmpty ? unknown2 : batch.Text(p.Second);
+      if (checks && (p.FirstEmpty || p.SecondEmpty || first == second)) {
+        // What the lines before would have stopped at comes first.
+        if (std::optional<std::string> stop = MergePending()) return stop;
+      }
       if (checks && (p.FirstEmpty || p.SecondEmpty)) {
         const std::string_view first_cell = p.FirstEmpty ? std::string_view() : first;
         const std::string_view second_cell = p.SecondEmpty ? std::string_view() : second;
@@ -105,10 +109,10 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
       if (p.ValueIsNoNumber && merger_ != nullptr) {
         // Merging needs every value as a number, in a batch run too; a
         // count reads none.
-        if (settings_.DuplicateTies != DuplicateTies::Count) return NoNumberStop(cells.Value);
+        if (settings_.DuplicateTies != DuplicateTies::Count) return NoNumberStop(cells.Value, account_.Rows);
       } else if (p.ValueIsNoNumber) {
         // Readers of the network refuse a tie line whose value is no number.
-        if (interactive) return NoNumberStop(cells.Value);
+        if (interactive) return NoNumberStop(cells.Value, account_.Rows);
         if (no_numbers_.Count++ == 0) {
           no_numbers_.FirstRow = account_.Rows;
           no_numbers_.FirstText = cells.Value;
@@ -125,19 +129,17 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         nodes2_->Append(second);
       }
       if (merger_ != nullptr) {
+        if (!value_with_point.empty()) {
+          // The views of a pending tie must last until it is merged.
+          pending_texts_.push_back(std::move(value_with_point));
+          cells.Value = pending_texts_.back();
+        }
         // The text reading writes an empty value cell as 0, and merges it so.
         const std::string_view value =
             cells.Value.empty() && settings_.InputReading == InputReading::Text
                 ? std::string_view("0")
                 : cells.Value;
-        const TieMerger::Tie tie = merger_->Add(static_cast<int32_t>(from.Number),
-                                                static_cast<int32_t>(to.Number), value);
-        if (tie.Kind == TieMerger::TieKind::NotNumber) return NoNumberStop(cells.Value);
-        if (tie.Kind == TieMerger::TieKind::Duplicate) {
-          ++account_.MergedTies;
-        } else {
-          WriteTieRecord(from.Number, to.Number, info_tail_, cells);
-        }
+        pending_.push_back({from.Number, to.Number, cells, value, account_.Rows});
       } else if (two_mode) {
         WriteTieRecord(from.Number, to.Number, tail_, cells);
       } else {
@@ -147,7 +149,43 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
     }
     if (interactive) feedback_.Progress(ProgressShare(account_.Rows, line_total_));
   }
-  return std::nullopt;
+  return MergePending();
+}
+
+std::optional<std::string> Registrar::MergePending() {
+  // Each tie's slot in the merger is fetched kSlotAhead ties before its
+  // merge, and its pair and value, found through that slot, kEntryAhead
+  // ties before, so that a merger larger than the caches waits for memory
+  // once for many ties rather than twice per tie.
+  constexpr size_t kSlotAhead = 16, kEntryAhead = 8;
+  const size_t count = pending_.size();
+  const auto fetch_slot = [&](size_t i) {
+    merger_->Prefetch(static_cast<int32_t>(pending_[i].From), static_cast<int32_t>(pending_[i].To));
+  };
+  const auto fetch_entry = [&](size_t i) {
+    merger_->PrefetchEntry(static_cast<int32_t>(pending_[i].From),
+                           static_cast<int32_t>(pending_[i].To));
+  };
+  for (size_t i = 0; i < kSlotAhead && i < count; ++i) fetch_slot(i);
+  for (size_t i = 0; i < kEntryAhead && i < count; ++i) fetch_entry(i);
+  std::optional<std::string> stop;
+  for (size_t i = 0; i < count && !stop; ++i) {
+    if (i + kSlotAhead < count) fetch_slot(i + kSlotAhead);
+    if (i + kEntryAhead < count) fetch_entry(i + kEntryAhead);
+    const PendingTie& tie = pending_[i];
+    const TieMerger::Tie merged = merger_->Add(static_cast<int32_t>(tie.From),
+                                               static_cast<int32_t>(tie.To), tie.MergedValue);
+    if (merged.Kind == TieMerger::TieKind::NotNumber) {
+      stop = NoNumberStop(tie.Cells.Value, tie.Row);
+    } else if (merged.Kind == TieMerger::TieKind::Duplicate) {
+      ++account_.MergedTies;
+    } else {
+      WriteTieRecord(tie.From, tie.To, info_tail_, tie.Cells);
+    }
+  }
+  pending_.clear();
+  pending_texts_.clear();
+  return stop;
 }
 
 void Registrar::WriteTieRecord(int64_t from, int64_t to, const network_format::TieTail& tail,
@@ -159,10 +197,10 @@ void Registrar::WriteTieRecord(int64_t from, int64_t to, const network_format::T
   tail.Write(edges_, cells);
 }
 
-std::string Registrar::NoNumberStop(std::string_view text) {
+std::string Registrar::NoNumberStop(std::string_view text, int64_t row) {
   const std::string_view message =
       merger_ != nullptr ? messages::kMergeValueNoNumber : messages::kValueNoNumberError;
-  std::string stop = messages::Fill(message, {DecimalText(account_.Rows), text});
+  std::string stop = messages::Fill(message, {DecimalText(row), text});
   feedback_.Report(stop);
   return stop;
 }

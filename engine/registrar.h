@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,8 +88,12 @@ class Registrar {
   void WriteTieRecord(int64_t from, int64_t to, const network_format::TieTail& tail,
                       const network_format::TieCells& cells);
   // Reports and returns the message of a stop at the value cell `text` of
-  // the line at hand.
-  std::string NoNumberStop(std::string_view text);
+  // row `row`.
+  std::string NoNumberStop(std::string_view text, int64_t row);
+  // Merges the ties registered since the last call, in their order, and
+  // writes the records of those that are first of their pair; the message
+  // of a stop at a value that is no number, if one is.
+  std::optional<std::string> MergePending();
   // `text` (one of the cell messages) for the line at hand and its two cells.
   std::string CellMessage(std::string_view text, std::string_view first,
                           std::string_view second) const;
@@ -108,6 +114,17 @@ class Registrar {
   const ConversionSettings info_only_;
   const network_format::TieTail info_tail_;
   Account account_;
+  // A merging run's ties of the batch at hand, merged together at its end
+  // (or before a line is reported), so that their slots in the merger can
+  // be fetched ahead. Their views lie in the batch, or in pending_texts_.
+  struct PendingTie {
+    int64_t From, To;
+    network_format::TieCells Cells;
+    std::string_view MergedValue;  // the value cell as the merger reads it
+    int64_t Row;
+  };
+  std::vector<PendingTie> pending_;
+  std::deque<std::string> pending_texts_;
   int64_t names_changed_ = 0;
 };
 

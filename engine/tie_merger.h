@@ -120,6 +120,25 @@ class TieMerger {
 #endif
   }
 
+  // The second step for the same pair, a few ties before its Add and some
+  // after its Prefetch: reads the slot where the lookup starts, fetched by
+  // then, and when it may hold the pair asks for the pair and its value.
+  void PrefetchEntry(int32_t first, int32_t second) const {
+#if defined(__GNUC__) || defined(__clang__)
+    if (slots_ == nullptr) return;
+    const uint64_t hash = Hash(Pair(first, second));
+    const Slot slot = slots_[Home(hash)];
+    if (slot == 0 || (slot & ~index_mask_) != (SlotOf(0, hash) & ~index_mask_)) return;
+    const uint32_t index = (slot & index_mask_) - 1;
+    __builtin_prefetch(&pairs_[index]);
+    if (kept_ == Kept::Count) __builtin_prefetch(&counts_[index]);
+    if (kept_ == Kept::Number) __builtin_prefetch(&numbers_[index]);
+#else
+    (void)first;
+    (void)second;
+#endif
+  }
+
   // Takes the next tie of the input: the vertex numbers of its ends (from 1;
   // in a 2-mode network the second is numbered within its mode) and its
   // value cell, which is read only when the values come from a column and
