@@ -109,7 +109,11 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
       if (p.ValueIsNoNumber && merger_ != nullptr) {
         // Merging needs every value as a number, in a batch run too; a
         // count reads none.
-        if (settings_.DuplicateTies != DuplicateTies::Count) return NoNumberStop(cells.Value, account_.Rows);
+        if (settings_.DuplicateTies != DuplicateTies::Count) {
+          // A tie before it may stop the merge first.
+          if (std::optional<std::string> stop = MergePending()) return stop;
+          return NoNumberStop(cells.Value, account_.Rows);
+        }
       } else if (p.ValueIsNoNumber) {
         // Readers of the network refuse a tie line whose value is no number.
         if (interactive) return NoNumberStop(cells.Value, account_.Rows);

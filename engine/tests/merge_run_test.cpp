@@ -142,6 +142,8 @@ TEST_F(MergeRunTest, AValueThatIsNoNumberStopsTheMerge) {
        "Error: Duplicate ties cannot be merged: a value is no number! (row number 2: 2,5)"},
       {"a;b;\n", InputReading::SpreadsheetCsv, false,
        "Error: Duplicate ties cannot be merged: a value is no number! (row number 1: )"},
+      {"a;b;1e200\nc;d;x\n", InputReading::SpreadsheetCsv, false,
+       "Error: Duplicate ties cannot be merged: a value is no number! (row number 1: 1e200)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
