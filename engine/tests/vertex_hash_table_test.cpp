@@ -111,6 +111,14 @@ TEST(VertexHashTableTest, FoldsOnlyTheLettersAToZ) {
       {"", "", true},
       {std::string("a\0b", 3), std::string("A\0B", 3), true},
       {std::string("a\0b", 3), "a", false},
+      // Names of 9 to 15 bytes end in a second word, loaded where they end.
+      {"abcdefghi", "ABCDEFGHI", true},
+      {"abcdefghijklmno", "ABCDEFGHIJKLMNO", true},
+      {"abcdefghijklmno", "ABCDEFGHIJKLMNP", false},
+      {"abcdefghi", "abcdefghj", false},
+      {std::string("abcdefgh\0", 9), "abcdefgh", false},
+      {std::string("abcdefghi\0", 10), "abcdefghi", false},
+      {"abcdefghijklmn", "bcdefghijklmn", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("[" + c.first + "] and [" + c.second + "]");
