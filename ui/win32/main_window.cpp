@@ -242,9 +242,19 @@ void MainWindow::Layout(int dpi) {
     SetWindowPos(control, nullptr, scaled(design.Place.Left), scaled(design.Place.Top), width,
                  height, SWP_NOZORDER | SWP_NOACTIVATE);
     if (IsList(design.Kind)) {
-      // The text field as high as the edit boxes beside it.
-      const int field = scaled(design.Place.Height) - Scaled(6, 96, dpi);
-      SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max(field, 8));
+      // The closed list as high as the edit boxes beside it: its text field
+      // is that height less the list's frame, whose thickness the system
+      // decides (at some densities it is not scaled), so it is measured.
+      const int wanted = scaled(design.Place.Height);
+      int field = std::max(wanted - Scaled(6, 96, dpi), 8);
+      SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+      RECT closed{};
+      GetWindowRect(control, &closed);
+      const int frame = static_cast<int>(closed.bottom - closed.top) - field;
+      if (frame >= 0 && std::max(wanted - frame, 8) != field) {
+        field = std::max(wanted - frame, 8);
+        SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+      }
     }
   }
   // The arrows go inside the box's right edge.
