@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -115,10 +116,20 @@ int main() {
   program.form1.Handle(&TForm1::Button5Click);
   // Wait until everything has been painted.
   // The Info window would hide the others: the windows are laid side by side.
+  // The Info window goes below the Report window, and on the screen whole:
+  // a window partly off the screen saves as an empty picture.
   RECT main_frame{};
   GetWindowRect(main, &main_frame);
-  SetWindowPos(program.form2_view.Handle(), HWND_TOP, main_frame.left, main_frame.bottom + 260, 0,
-               0, SWP_NOSIZE);
+  RECT report_frame{};
+  GetWindowRect(program.form3_view.Handle(), &report_frame);
+  RECT info_frame{};
+  GetWindowRect(program.form2_view.Handle(), &info_frame);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const LONG info_top = std::min(std::max(main_frame.bottom, report_frame.bottom) + 20,
+                                 work.bottom - (info_frame.bottom - info_frame.top));
+  SetWindowPos(program.form2_view.Handle(), HWND_TOP, main_frame.left, info_top, 0, 0,
+               SWP_NOSIZE);
   for (int round = 0; round < 150; ++round) {
     Pump();
     Sleep(10);
