@@ -206,8 +206,9 @@ inline constexpr auto kMainControls = [] {
        .Place = {857, 212, 99, 30}, .TabPosition = 6},
       // The row below the designed controls: how the input is read, then
       // what becomes of duplicate ties and whether the partition file is
-      // written beside the network. The list lines up with the frame and
-      // the check boxes above it, the partition check box with "Info".
+      // written beside the network. "Duplicate ties:" lines up with the
+      // preview box above it, its list with the frame and the check boxes,
+      // "partition file" with the Info button.
       {.Control = Control::ReadAsLabel, .Kind = Label, .Name = "ReadAsLabel", .Caption = "Read as:",
        .Place = {21, 268, 120, 16}},
       {.Control = Control::ReadAs, .Kind = ChoiceList, .Name = "ReadAs",
