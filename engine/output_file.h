@@ -101,7 +101,7 @@ class OutputFile {
   //
   // An old file that the move replaces stays open until the folder is
   // flushed: the system frees its blocks when its last descriptor closes,
-  // which for a large file takes a while (70 ms for 117 MB on ext4). On
+  // which for a large file takes a while (60 to 80 ms for 117 MB on ext4). On
   // POSIX systems Commit then leaves that closing to a thread of its own, so
   // that the run ends without waiting for it (a batch run's closing pause
   // covers it; a process that ends meanwhile still frees the blocks as it

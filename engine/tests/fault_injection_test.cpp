@@ -117,8 +117,13 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     EXPECT_EQ(counts[static_cast<int>(FileOperation::Keep)], moves);
     EXPECT_EQ(counts[static_cast<int>(FileOperation::Rename)], moves);
     EXPECT_EQ(counts[static_cast<int>(FileOperation::SyncFolder)], moves);
-    // A batch run copies tie lines in the kernel, writing them out behind.
-    if (!shape.interactive) EXPECT_GE(counts[static_cast<int>(FileOperation::WriteOut)], 1);
+#ifndef _WIN32
+    // A batch run copies tie lines in the kernel, writing them out behind
+    // (Windows has no write-out to start).
+    if (!shape.interactive) {
+      EXPECT_GE(counts[static_cast<int>(FileOperation::WriteOut)], 1);
+    }
+#endif
 
     for (int op = 0; op < kFileOperationKinds; ++op) {
       const auto operation = static_cast<FileOperation>(op);
@@ -136,7 +141,9 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
             EXPECT_NO_THROW(EXPECT_EQ(RunConversion(settings, observer), RunOutcome::Written));
             EXPECT_EQ(FileNames(dir.Path()), files);
             EXPECT_EQ(ReadBytes(dir.File("out.net")), network);
-            if (shape.in_place) EXPECT_EQ(ReadBytes(dir.File("other.net")), network);
+            if (shape.in_place) {
+              EXPECT_EQ(ReadBytes(dir.File("other.net")), network);
+            }
             continue;
           }
           std::string reported = "no error";

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -75,6 +77,38 @@ TEST(OutputFileTest, ThePendingNetworkHasNoNameUntilItIsComplete) {
   EXPECT_EQ(ReadBytes(dir.File("out.net")), "new");
 }
 
+// Whether what `read` gives until it gives nothing is `size` bytes 'w',
+// then `size` bytes 'c'. Checked a block at a time: a test that kept tens
+// of megabytes would leave this process large for the tests after it.
+bool IsWrittenThenCopied(const std::function<ssize_t(char*, size_t)>& read, size_t size) {
+  std::vector<char> block(1 << 16);
+  size_t at = 0;
+  for (ssize_t got; (got = read(block.data(), block.size())) > 0; at += static_cast<size_t>(got)) {
+    for (size_t i = 0; i < static_cast<size_t>(got); ++i) {
+      if (block[i] != (at + i < size ? 'w' : 'c')) return false;
+    }
+  }
+  return at == 2 * size;
+}
+
+bool FileIsWrittenThenCopied(const std::string& path, size_t size) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool found =
+      IsWrittenThenCopied([fd](char* to, size_t room) { return ::read(fd, to, room); }, size);
+  ::close(fd);
+  return found;
+}
+
+// Appends `size` bytes `byte`, in short pieces, as a network's lines come.
+void AppendPieces(BufferedWriter& writer, char byte, size_t size) {
+  const std::string piece(1000, byte);
+  for (size_t at = 0; at < size; at += piece.size()) {
+    writer.Append(std::string_view(piece).substr(0, std::min(piece.size(), size - at)));
+  }
+  writer.Flush();
+}
+
 // The network is handed to the system to write out behind the writer and
 // behind every step of a copy, whatever way it takes to its target; the
 // write-out is no promise, so one that fails leaves the run to the flush in
@@ -82,8 +116,7 @@ TEST(OutputFileTest, ThePendingNetworkHasNoNameUntilItIsComplete) {
 TEST(OutputFileTest, IsWrittenOutAsItIsWrittenAndAFailingWriteOutIsNoError) {
   // More than two steps written by the writer, and as much again copied.
   const size_t step = OutputFile::kWriteOutStep;
-  const std::string written = std::string(2 * step + step / 2, 'w');
-  const std::string copied = std::string(2 * step + step / 2, 'c');
+  const size_t size = 2 * step + step / 2;
   enum class Kind { NewFile, OldFile, InPlace, Descriptor, Pipe };
   struct Case {
     const char* name;
@@ -105,7 +138,7 @@ TEST(OutputFileTest, IsWrittenOutAsItIsWrittenAndAFailingWriteOutIsNoError) {
       std::string output = file;
       int descriptor = -1;
       int ends[2] = {-1, -1};
-      std::future<std::string> reader;
+      std::future<bool> reader;
       switch (c.kind) {
         case Kind::NewFile:
           break;
@@ -124,11 +157,9 @@ TEST(OutputFileTest, IsWrittenOutAsItIsWrittenAndAFailingWriteOutIsNoError) {
         case Kind::Pipe:
           ASSERT_EQ(::pipe(ends), 0);
           output = "/dev/fd/" + std::to_string(ends[1]);
-          reader = std::async(std::launch::async, [&ends] {
-            std::string got;
-            char block[1 << 16];
-            for (ssize_t n; (n = ::read(ends[0], block, sizeof block)) > 0;) got.append(block, n);
-            return got;
+          reader = std::async(std::launch::async, [&ends, size] {
+            return IsWrittenThenCopied(
+                [&ends](char* to, size_t room) { return ::read(ends[0], to, room); }, size);
           });
           break;
       }
@@ -136,8 +167,7 @@ TEST(OutputFileTest, IsWrittenOutAsItIsWrittenAndAFailingWriteOutIsNoError) {
         WorkFile work = WorkFile::Create(dir.Path().string());
         {
           BufferedWriter to_work(work);
-          to_work.Append(copied);
-          to_work.Flush();
+          AppendPieces(to_work, 'c', size);
         }
         work.Rewind();
         if (failing != 0) {
@@ -147,12 +177,8 @@ TEST(OutputFileTest, IsWrittenOutAsItIsWrittenAndAFailingWriteOutIsNoError) {
         }
         OutputFile out(OutputTarget::Open(output));
         {
-          // In short pieces, as a network's lines come.
           BufferedWriter writer(out);
-          for (size_t at = 0; at < written.size(); at += 1000) {
-            writer.Append(std::string_view(written).substr(at, 1000));
-          }
-          writer.Flush();
+          AppendPieces(writer, 'w', size);
         }
         out.CopyIn(work.Handle(), work.Path());
         EXPECT_NO_THROW(out.Commit());
@@ -160,16 +186,16 @@ TEST(OutputFileTest, IsWrittenOutAsItIsWrittenAndAFailingWriteOutIsNoError) {
         ClearFileFaults();
       }
       if (descriptor >= 0) ::close(descriptor);
-      std::string found;
       if (c.kind == Kind::Pipe) {
         ::close(ends[1]);
-        found = reader.get();
+        EXPECT_TRUE(reader.get());
         ::close(ends[0]);
       } else {
-        found = ReadBytes(file);
+        EXPECT_TRUE(FileIsWrittenThenCopied(file, size));
       }
-      EXPECT_TRUE(found == written + copied) << found.size() << " bytes";
-      if (c.kind == Kind::InPlace) EXPECT_TRUE(ReadBytes(dir.File("other.net")) == found);
+      if (c.kind == Kind::InPlace) {
+        EXPECT_TRUE(FileIsWrittenThenCopied(dir.File("other.net"), size));
+      }
     }
   }
 }
