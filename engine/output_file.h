@@ -116,7 +116,8 @@ class OutputFile {
 };
 
 // Waits until the old files that Commit left to be closed are closed, their
-// blocks freed: for tests.
+// blocks freed. RunConversion waits for them before it returns, after a
+// batch run's pause, which the closing overlaps.
 void WaitForReplacedFilesClosed();
 
 }  // namespace rowlink
