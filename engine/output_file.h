@@ -103,9 +103,9 @@ class OutputFile {
   // flushed: the system frees its blocks when its last descriptor closes,
   // which for a large file takes a while (60 to 80 ms for 117 MB on ext4). On
   // POSIX systems Commit then leaves that closing to a thread of its own, so
-  // that the run ends without waiting for it (a batch run's closing pause
-  // covers it; a process that ends meanwhile still frees the blocks as it
-  // goes). On Windows the system replaces the file itself.
+  // that the rest of the run and a batch run's closing pause overlap it
+  // (WaitForReplacedFilesClosed; a process that ends meanwhile still frees
+  // the blocks as it goes). On Windows the system replaces the file itself.
   void Commit();
 
   // True once Commit has put the whole new network in the target's place.

@@ -8,6 +8,7 @@
 #include "engine/output_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -494,6 +495,12 @@ std::atomic<int> g_replaced_closing{0};
 // the system frees its blocks when it closes, which takes a while for a
 // large file. Where no thread can be started, it is closed here.
 void CloseLater(FileHandle file) {
+  // A process forked meanwhile has none of the threads that close them, and
+  // must not wait for them.
+  static const bool reset_in_child = ::pthread_atfork(nullptr, nullptr, [] {
+    g_replaced_closing.store(0);
+  }) == 0;
+  (void)reset_in_child;
   g_replaced_closing.fetch_add(1);
   try {
     std::thread([file = std::move(file)]() mutable {
