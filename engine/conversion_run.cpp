@@ -406,13 +406,16 @@ void Conversion::RenderTies(WorkFile& edges, BufferedWriter& to) {
 }  // namespace
 
 RunOutcome RunConversion(const ConversionSettings& settings, ConversionObserver& observer) {
+  // The old files a run replaced, which a thread closes meanwhile (in a
+  // batch run during the pause), are closed when the run returns, an error
+  // too: on some file systems (FUSE, NFS) a replaced file that is still
+  // open shows under a name of its own.
+  struct WaitForClosing {
+    ~WaitForClosing() { WaitForReplacedFilesClosed(); }
+  } wait_for_closing;
   const RunOutcome outcome = Conversion(settings, observer).Execute();
   // An error thrown out of the run skips the pause, as the caller is told at once.
   if (!settings.Interactive) observer.Pause(kBatchPause);
-  // The old network, which a thread closes meanwhile (in a batch run during
-  // the pause), is closed when the run returns: on some file systems (FUSE,
-  // NFS) a replaced file that is still open shows under a name of its own.
-  WaitForReplacedFilesClosed();
   return outcome;
 }
 
