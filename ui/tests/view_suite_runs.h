@@ -232,7 +232,17 @@ TYPED_TEST_P(ViewTest, TheInfoWindowShowsItsTextsAndItsLinkOpensTheUserGuide) {
   // than the window.
   const std::string shown = w.Caption(InfoControl::Label3);
   EXPECT_TRUE(shown.starts_with("file:///") && shown.ends_with("user-guide.html")) << shown;
-  EXPECT_LE(shown.size(), address.size());
+  if (shown != address) {
+    // What is left out gives way to an ellipsis: three points (Win32) or
+    // the one character (Qt), which may take fewer pixels, not fewer bytes,
+    // than what it stands for.
+    const std::string_view mark = shown.find("...") != std::string::npos ? "..." : "\xE2\x80\xA6";
+    const size_t at = shown.find(mark);
+    ASSERT_NE(at, std::string::npos) << shown;
+    EXPECT_TRUE(address.starts_with(shown.substr(0, at))) << shown;
+    EXPECT_TRUE(address.ends_with(shown.substr(at + mark.size()))) << shown;
+    EXPECT_LT(at + shown.size() - at - mark.size(), address.size()) << shown;
+  }
   EXPECT_LE(w.Place(InfoControl::Label3).Right(), w.ClientArea(Window::Info).Width);
   EXPECT_EQ(w.LinkColour(), kLinkColour);
   EXPECT_TRUE(w.LinkIsUnderlined());
