@@ -570,6 +570,7 @@ int main(int argc, char** argv) {
     }
   }
   std::filesystem::create_directories(folder);
+  bool failed = false;  // a row missed its limit
   const std::string input = folder + "/input.csv";
   const std::string output = folder + "/output.net";
   const std::string copy = folder + "/copy.csv";
@@ -653,18 +654,20 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     std::fflush(stdout);
-    if (w.name == kCsvWorkload && !MeasureCsvReading(w, input, folder, smoke, runs)) return 1;
-    if (w.name == kMergeWorkload && !MeasureMerging(w, input, folder, smoke, runs)) return 1;
+    // A row that misses its limit fails the benchmark at its end, so that
+    // the other rows are measured all the same.
+    if (w.name == kCsvWorkload && !MeasureCsvReading(w, input, folder, smoke, runs)) failed = true;
+    if (w.name == kMergeWorkload && !MeasureMerging(w, input, folder, smoke, runs)) failed = true;
   }
   if (kFlood.starts_with(only)) {
-    if (!MeasureFlood(folder, smoke, runs)) return 1;
+    if (!MeasureFlood(folder, smoke, runs)) failed = true;
   }
   if (kDistinct.starts_with(only)) {
-    if (!MeasureDistinctMerging(folder, smoke, runs)) return 1;
+    if (!MeasureDistinctMerging(folder, smoke, runs)) failed = true;
   }
   if (only.empty() || only == "users") {
-    if (!CompareWithScripts(folder, smoke, runs)) return 1;
+    if (!CompareWithScripts(folder, smoke, runs)) failed = true;
   }
   std::filesystem::remove_all(folder);
-  return 0;
+  return failed ? 1 : 0;
 }
