@@ -41,17 +41,21 @@ constexpr size_t kTwoThreadMinimumInput = 4 * kTwoThreadBlockSize;
 // end of the input, and at a record that breaks the CSV quoting rule; the
 // pass then asks Stop for the message. Reader gives the reader, for its
 // buffer trades.
+// Reads past up to `count` lines (records) of `reader`; returns how many.
+template <class Reader>
+int64_t SkipLines(Reader& reader, int32_t count) {
+  std::span<char> line;
+  int32_t skipped = 0;
+  while (skipped < count && reader.ReadLine(line)) ++skipped;
+  return skipped;
+}
+
 class TextLines {
  public:
   TextLines(ByteSource& input, const ConversionSettings& settings, size_t block_size)
       : reader_(input, LineRules{}, block_size), parser_(settings) {}
 
-  int64_t Skip(int32_t count) {
-    std::span<char> line;
-    int32_t skipped = 0;
-    while (skipped < count && reader_.ReadLine(line)) ++skipped;
-    return skipped;
-  }
+  int64_t Skip(int32_t count) { return SkipLines(reader_, count); }
   size_t Read(std::span<std::span<char>> lines) { return reader_.ReadLines(lines); }
   void Parse(std::span<const std::span<char>> lines, ParsedBatch& batch) {
     const bool may_hold_quotes = reader_.MayHoldQuotes();
@@ -72,12 +76,7 @@ class CsvRecords {
         reader_(text_, CsvRulesOf(settings), LineRules{}, block_size),
         parser_(settings, reader_.Rules()) {}
 
-  int64_t Skip(int32_t count) {
-    std::span<char> record;
-    int32_t skipped = 0;
-    while (skipped < count && reader_.ReadLine(record)) ++skipped;
-    return skipped;
-  }
+  int64_t Skip(int32_t count) { return SkipLines(reader_, count); }
   size_t Read(std::span<std::span<char>> records) {
     // Each record's first line, for the message of a faulty cell.
     if (lines_.size() < records.size()) lines_.resize(records.size());

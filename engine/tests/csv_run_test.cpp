@@ -21,6 +21,13 @@ using Events = std::vector<std::string>;
 using Cells = std::vector<std::string>;
 using namespace std::string_literals;
 
+struct OutputCase {
+  std::string name;
+  std::string input;
+  std::function<void(ConversionSettings&)> adjust;
+  std::string network;
+};
+
 // Batch settings read the CSV way, separator ",", columns 1 and 2, no
 // value, 1-mode, undirected.
 class CsvRunTest : public testing::RunFolderTest {
@@ -30,6 +37,13 @@ class CsvRunTest : public testing::RunFolderTest {
     s.Separator = ",";
     s.InputReading = InputReading::SpreadsheetCsv;
     return s;
+  }
+  // Runs `c` and expects its network.
+  void ExpectWritten(const OutputCase& c) {
+    ConversionSettings settings = Settings(c.input);
+    c.adjust(settings);
+    EXPECT_EQ(Run(settings), RunOutcome::Written);
+    EXPECT_EQ(Output(), c.network);
   }
 };
 
@@ -64,12 +78,7 @@ std::string Utf16(std::string_view text, bool low_first) {
   return bytes;
 }
 
-struct OutputCase {
-  std::string name;
-  std::string input;
-  std::function<void(ConversionSettings&)> adjust;
-  std::string network;
-};
+
 
 TEST_F(CsvRunTest, WritesTheCellsAsSpreadsheetsMeanThem) {
   auto none = [](ConversionSettings&) {};
@@ -111,10 +120,7 @@ TEST_F(CsvRunTest, WritesTheCellsAsSpreadsheetsMeanThem) {
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ConversionSettings settings = Settings(c.input);
-    c.adjust(settings);
-    EXPECT_EQ(Run(settings), RunOutcome::Written);
-    EXPECT_EQ(Output(), c.network);
+    ExpectWritten(c);
     EXPECT_EQ(observer_.EventsOf("message: "), Events{});
   }
 }
@@ -150,10 +156,7 @@ TEST_F(CsvRunTest, OneColumnInTwoRoles) {
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ConversionSettings settings = Settings(c.input);
-    c.adjust(settings);
-    EXPECT_EQ(Run(settings), RunOutcome::Written);
-    EXPECT_EQ(Output(), c.network);
+    ExpectWritten(c);
   }
 }
 
