@@ -63,6 +63,11 @@ class Conversion {
   // bar is full, and the status is "Ready".
   void CloseFailed();
   std::optional<Stop> WriteNetwork();
+  // What the opened targets refuse before any work: a partition file
+  // beside a device or a pipe, one that is no ordinary file, one that is
+  // the network itself.
+  std::optional<std::string> CheckTargets(const OutputTarget& network,
+                                          const OutputTarget* partition) const;
   void SecondPass(const WorkFiles& files, const OutputFile& out);
   // Copies the network text of a work file into the network as it is.
   void CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile& out);
@@ -193,12 +198,12 @@ std::optional<std::string> Conversion::Check() const {
   // Writing the network over its own input would destroy the input. The
   // window derives "ties.net" from an input named "ties.net", for one.
   if (SameFile(input_path_, output_path_)) return std::string(messages::kOutputIsInput);
-  if (s_.WritePartition && !s_.CheckOnly) {
+  if (s_.WritePartition) {
     if (FileExists(output_path_) && !IsRegularFile(output_path_)) {
       return std::string(messages::kPartitionNeedsFile);
     }
     if (SameFile(input_path_, PartitionPath(output_path_))) {
-      return std::string(messages::kOutputIsInput);
+      return std::string(messages::kPartitionIsInput);
     }
   }
   // An interactive run reads the input twice, and a pipe gives its lines once.
@@ -240,23 +245,36 @@ void Conversion::CountInput() {
   }
 }
 
+std::optional<std::string> Conversion::CheckTargets(const OutputTarget& network,
+                                                    const OutputTarget* partition) const {
+  if (partition == nullptr) return std::nullopt;
+  if (network.WritesInto()) return std::string(messages::kPartitionNeedsFile);
+  // A pipe would hold the run until someone reads it; a device would take
+  // what the user may have meant for a file.
+  if (partition->WritesInto()) return std::string(messages::kPartitionNotOrdinary);
+  if (partition->SameDestination(network)) return std::string(messages::kPartitionIsNetwork);
+  return std::nullopt;
+}
+
 std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   // What the output paths hold is settled first, so that an output the
-  // user may not write fails before the input is read. A check writes
-  // nothing, and keeps its work files in the temporary folder.
-  std::optional<OutputTarget> target, partition;
-  if (!s_.CheckOnly) {
-    target.emplace(OutputTarget::Open(output_path_));
-    if (s_.WritePartition) partition.emplace(OutputTarget::Open(PartitionPath(output_path_)));
+  // user may not write fails before the input is read. A check settles
+  // them as the run does, and only writes nothing.
+  OutputTarget target = OutputTarget::Open(output_path_);
+  std::optional<OutputTarget> partition;
+  if (s_.WritePartition) partition.emplace(OutputTarget::Open(PartitionPath(output_path_)));
+  if (std::optional<std::string> refusal = CheckTargets(target, partition ? &*partition : nullptr)) {
+    Report(*refusal);
+    return Stop{std::move(*refusal)};
   }
   // The work files take space where the network will be written first.
-  const std::string work_folder = target ? target->WorkFolder() : TemporaryFolder();
+  const std::string work_folder = target.WorkFolder();
 
   std::optional<WorkFile> nodes2;
   if (s_.TwoMode) nodes2 = WorkFile::Create(work_folder);
-  WorkFile nodes1 = WorkFile::Create(work_folder);
-  WorkFile edges = WorkFile::Create(work_folder);
-  const WorkFiles files{nodes2 ? &*nodes2 : nullptr, nodes1, edges};
+  std::optional<WorkFile> nodes1 = WorkFile::Create(work_folder);
+  std::optional<WorkFile> edges = WorkFile::Create(work_folder);
+  const WorkFiles files{nodes2 ? &*nodes2 : nullptr, *nodes1, *edges};
 
   if (s_.DuplicateTies != DuplicateTies::KeepAll) {
     merger_.emplace(NetworkKindOf(s_), MergeWayOf(s_.DuplicateTies), s_.ValueKind);
@@ -291,13 +309,18 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
     partition_out.emplace(std::move(*partition));
     WritePartition(*partition_out);
   }
-  OutputFile out(std::move(*target));
+  OutputFile out(std::move(target));
   SecondPass(files, out);
-  // The partition goes into place just before the network: a run that
-  // fails before that leaves both as they were.
-  if (partition_out) partition_out->Commit();
+  // The work files' room is the network's now: an old network written over
+  // in place may need all of it.
+  nodes1.reset();
+  nodes2.reset();
+  edges.reset();
+  merger_.reset();
+  // Both files are flushed and ready before either moves, so that between
+  // the partition's move and the network's there are only the moves.
   try {
-    out.Commit();
+    CommitTogether(partition_out ? &*partition_out : nullptr, &out);
   } catch (...) {
     network_in_place_ = out.HasReplacedTarget();
     throw;

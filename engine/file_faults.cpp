@@ -31,7 +31,7 @@ void Reset(FileOperation operation, int nth, int error) {
 const char* FileOperationName(FileOperation operation) {
   static constexpr const char* kNames[kFileOperationKinds] = {
       "open",   "read",        "write",  "sync",     "keep",
-      "rename", "sync folder", "remove", "write out"};
+      "rename", "sync folder", "remove", "write out", "reserve"};
   return kNames[static_cast<int>(operation)];
 }
 

@@ -24,10 +24,23 @@ namespace rowlink {
 //   Remove      removing a file's name while a run goes on
 //   WriteOut    starting to write the network to storage ahead of its flush
 //               (OutputFile::WriteOut); its failure is no error of the run
+//   Reserve     reserving the room for the new network in an old file that
+//               is written over in place, before anything of it is touched
 // Removing files on the way out of a run is not a fault point: a file that
 // cannot be removed then cannot be removed at all.
-enum class FileOperation { Open, Read, Write, Sync, Keep, Rename, SyncFolder, Remove, WriteOut };
-inline constexpr int kFileOperationKinds = 9;
+enum class FileOperation {
+  Open,
+  Read,
+  Write,
+  Sync,
+  Keep,
+  Rename,
+  SyncFolder,
+  Remove,
+  WriteOut,
+  Reserve
+};
+inline constexpr int kFileOperationKinds = 10;
 
 // The operation's name, for test messages: "open", "read", ...
 const char* FileOperationName(FileOperation operation);

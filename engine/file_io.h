@@ -87,6 +87,9 @@ void CopyBlocks(const FileHandle& from, const std::string& from_path, const File
                 const std::string& to_path,
                 const std::function<void(std::string_view)>& each_block = {});
 
+// The size in bytes of the open file.
+uint64_t FileSize(const FileHandle& file, const std::string& path);
+
 // Moves the file's position back to its start.
 void Rewind(const FileHandle& file, const std::string& path);
 

@@ -59,6 +59,13 @@ inline constexpr std::string_view kMergeValueNoNumber =
 // pipe has not.
 inline constexpr std::string_view kPartitionNeedsFile =
     "Error: A partition file needs an output file, not a device or a pipe!";
+// The partition file must be a file of its own: not the input, not the
+// network under another name, and not something that is no file at all.
+inline constexpr std::string_view kPartitionIsInput = "Error: The partition file is the input file!";
+inline constexpr std::string_view kPartitionIsNetwork =
+    "Error: The partition file is the network file!";
+inline constexpr std::string_view kPartitionNotOrdinary =
+    "Error: The partition file is not an ordinary file!";
 
 // The account of a run, after "Finished." in the Report window, and on
 // standard error from a batch run that is asked for it.
@@ -131,6 +138,7 @@ inline constexpr std::string_view kRunMessages[] = {
     kMergeValueNoNumber, kPartitionNeedsFile, kAccountLines,
     kAccountTies,     kAccountCells,    kAccountVerticesTwoMode,
     kAccountVerticesOneMode, kAccountNamesChanged, kCheckedOnly,
+    kPartitionIsInput, kPartitionIsNetwork, kPartitionNotOrdinary,
 };
 
 // `text` with its variable parts replaced by `values`, in their order: the

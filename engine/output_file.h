@@ -59,6 +59,16 @@ class OutputTarget {
   // replaced by a move (for tests and messages).
   bool WritesInPlace() const;
 
+  // True when the output is a device, a pipe or one of the process's
+  // descriptors, which the network is written into directly.
+  bool WritesInto() const;
+
+  // True when this and `other` would write one and the same file: the same
+  // file under two names (a link, a second hard link, another spelling), or
+  // the same name in the same folder where there is no file yet (a link to
+  // nothing included).
+  bool SameDestination(const OutputTarget& other) const;
+
   struct State;  // each system's own
 
  private:
@@ -95,6 +105,13 @@ class OutputFile {
   // behind the copy as WriteOut does.
   void CopyIn(const FileHandle& from, const std::string& from_path) const;
 
+  // Readies the written network to take the target's place, short of the
+  // move itself: gives it what the old file has, flushes it, names it where
+  // it is to be moved; for a network written over the old file in place,
+  // reserves the room for it there (a full disk fails here, with the old
+  // file as it was). Commit calls it when it has not been called.
+  void Prepare();
+
   // Makes the written content the target's, as the header says, and flushes
   // it to storage with the folder entry that names it. When only that last
   // flush fails, the error is thrown with the new network in place.
@@ -112,8 +129,23 @@ class OutputFile {
   bool HasReplacedTarget() const;
 
  private:
+  // Commit's two halves: the move (or the copy over the old file), and the
+  // flush of the folder entry it changed.
+  void Move();
+  void FlushMove();
+  friend void CommitTogether(OutputFile* first, OutputFile* second);
+
   std::unique_ptr<OutputTarget::State> state_;
 };
+
+// Commits two files of one run (either may be null), so that they change
+// as nearly together as the system allows: both are prepared (flushed, and
+// named beside their targets) before the first is moved, and the folders
+// are flushed after the second move. Between the two moves there is then
+// nothing but the moves themselves; a failure or a kill there leaves the
+// first new and the second old. A failure before the first move leaves
+// both as they were.
+void CommitTogether(OutputFile* first, OutputFile* second);
 
 // Waits until the old files that Commit left to be closed are closed, their
 // blocks freed. RunConversion waits for them before it returns, after a

@@ -18,8 +18,10 @@ inline int Fd(const FileHandle& file) { return static_cast<int>(file.Native()); 
 // Creates a new file `prefix` + a unique suffix in the folder `folder_fd`
 // (AT_FDCWD: `prefix` is a path of its own), with the permission bits
 // `mode` less the umask. `name` gets the name as it was made (relative to
-// the folder), `shown` + that name is the path in messages.
-FileHandle CreateNamedFile(int folder_fd, const std::string& shown, std::string_view prefix,
+// the folder). An error names `reported`: the file the user knows of (the
+// network, or the folder of the work files), never the made name, which
+// the user did not give and cannot act on.
+FileHandle CreateNamedFile(int folder_fd, const std::string& reported, std::string_view prefix,
                            mode_t mode, std::string& name);
 
 // An unnamed file in the folder `folder_fd` (AT_FDCWD: the folder `where`,

@@ -28,12 +28,11 @@ std::string InFolder(const std::string& folder, std::string_view name) {
   return path;
 }
 
-FileHandle CreateNamedFile(int folder_fd, const std::string& shown, std::string_view prefix,
+FileHandle CreateNamedFile(int folder_fd, const std::string& reported, std::string_view prefix,
                            mode_t mode, std::string& name) {
   for (int attempt = 0;; ++attempt) {
     std::string made = std::string(prefix) + UniqueSuffix();
-    const std::string path = folder_fd == AT_FDCWD ? made : InFolder(shown, made);
-    CheckFault(FileOperation::Open, path);
+    CheckFault(FileOperation::Open, reported);
     int fd;
     do {
       fd = ::openat(folder_fd, made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -42,7 +41,7 @@ FileHandle CreateNamedFile(int folder_fd, const std::string& shown, std::string_
       name = std::move(made);
       return FileHandle(fd);
     }
-    if (errno != EEXIST || attempt >= 100) throw FileError(path, errno);
+    if (errno != EEXIST || attempt >= 100) throw FileError(reported, errno);
   }
 }
 
@@ -120,7 +119,7 @@ FileHandle CreateUnnamedFile(const std::string& folder) {
   if (error != 0 || ::unlink(path.c_str()) != 0) {
     const int reported = error != 0 ? error : errno;
     RemoveFileQuietly(path);  // once more, on the way out
-    throw FileError(path, reported);
+    throw FileError(folder, reported);
   }
   return handle;
 }
@@ -172,6 +171,12 @@ void CopyFileContent(const FileHandle& from, const std::string& from_path, const
     throw FileError(to_path, errno);
   }
   CopyBlocks(from, from_path, to, to_path);
+}
+
+uint64_t FileSize(const FileHandle& file, const std::string& path) {
+  struct stat info;
+  if (::fstat(Fd(file), &info) != 0) throw FileError(path, errno);
+  return static_cast<uint64_t>(info.st_size);
 }
 
 void Rewind(const FileHandle& file, const std::string& path) {

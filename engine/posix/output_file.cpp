@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -43,8 +44,6 @@ enum class Way {
   Replace,      // written beside the target and moved over it (or to where nothing is yet)
   InPlace,      // written and flushed elsewhere, then copied over the old file
   Into,         // a device, a pipe or a descriptor: written into directly
-  ThroughLink,  // a link to nothing yet: written and flushed elsewhere,
-                // then copied into the file that opening the link creates
 };
 
 std::string BaseName(std::string_view path) {
@@ -236,12 +235,16 @@ struct OutputTarget::State {
   bool appends = false;
 
   // The new network while it is written: Replace writes it into the folder,
-  // InPlace and ThroughLink into the work folder.
+  // InPlace into the work folder.
   FileHandle pending;
-  std::string pending_path;  // for messages
+  // For messages: the output's own path. The names the program makes are
+  // never shown, as the user did not give them and cannot act on them.
+  std::string pending_path;
   std::string pending_name;  // Replace: once named, its name in the folder
+  std::string pending_file;  // and its path, for removing it on a signal
   bool pending_named = false;
   bool pending_active = false;  // made and not yet in the target's place
+  bool prepared = false;        // flushed and ready to take the target's place
   std::optional<RemovedOnInterrupt> interrupt_guard;
   bool replaced = false;
   // How far the pending network (or a descriptor's file) has been handed to
@@ -332,25 +335,49 @@ void ChooseWay(State& s) {
   s.way = Way::Replace;
 }
 
-// Where nothing is at the path yet: the new network is moved there, or,
-// behind a link to nothing, created through the link.
+// The path at which opening `path`, a link that leads to nothing, would
+// create the file: the last link's target, read relative to that link's
+// folder. The kernel has followed the links already (opening found nothing
+// behind them), so its checks on links were applied.
+std::string WhereLinkLeads(const std::string& path) {
+  std::string at = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    std::string target(PATH_MAX + 1, '\0');
+    const ssize_t length = ::readlink(at.c_str(), target.data(), target.size());
+    if (length < 0) throw FileError(path, errno);
+    if (length == 0 || static_cast<size_t>(length) >= target.size()) {
+      throw FileError(path, ENAMETOOLONG);
+    }
+    target.resize(static_cast<size_t>(length));
+    at = target.front() == '/' ? target : posix::InFolder(FolderOf(at), target);
+    struct stat entry;
+    if (::lstat(at.c_str(), &entry) != 0) {
+      if (errno == ENOENT) return at;
+      throw FileError(path, errno);
+    }
+    // Something has been made there meanwhile, which this run did not open.
+    if (!S_ISLNK(entry.st_mode)) throw FileError(path, EEXIST);
+  }
+  throw FileError(path, ELOOP);
+}
+
+// Where nothing is at the path yet: the new network is moved there. Behind
+// a link to nothing, "there" is where the link leads, so that the file the
+// link names appears whole, as any other new network does.
 void ChooseWayForNewFile(State& s) {
   struct stat entry;
-  if (::lstat(s.path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
-    s.way = Way::ThroughLink;
-    s.work_folder = FolderOf(s.path);
-    if (::access(s.work_folder.c_str(), W_OK | X_OK) != 0) s.work_folder = TemporaryFolder();
-    return;
-  }
+  const bool link = ::lstat(s.path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+  const std::string located = link ? WhereLinkLeads(s.path) : s.path;
   s.way = Way::Replace;
-  s.folder_path = FolderOf(s.path);
-  s.name = BaseName(s.path);
+  s.folder_path = FolderOf(located);
+  s.name = BaseName(located);
   CheckFault(FileOperation::Open, s.folder_path);
   const int folder =
       OpenRetrying(AT_FDCWD, s.folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) throw FileError(s.path, errno);
   s.folder = FileHandle(folder);
-  if (s.name.empty()) throw FileError(s.path, ENOENT);
+  // A link to "folder/" would make a folder, not a file.
+  if (s.name.empty() || s.name == "." || s.name == "..") throw FileError(s.path, link ? EISDIR : ENOENT);
   // A new file needs a folder that the user may write.
   if (::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0) throw FileError(s.path, errno);
   s.work_folder = s.folder_path;
@@ -360,8 +387,8 @@ void ChooseWayForNewFile(State& s) {
 // the target's place.
 void CreatePending(State& s) {
   if (s.way != Way::Replace) {
-    // Written over the target or through the link at the end: until then a
-    // work file, which has no name.
+    // Written over the target at the end: until then a work file, which has
+    // no name.
     s.pending = CreateUnnamedFile(s.work_folder);
     // An error in writing it is an error in writing the network.
     s.pending_path = s.path;
@@ -379,12 +406,12 @@ void CreatePending(State& s) {
   } else {
     // A file system without unnamed files: a name from the start, readable
     // by the user alone until it is complete.
-    s.pending =
-        posix::CreateNamedFile(folder, s.folder_path, kPendingFilePrefix, 0600, s.pending_name);
-    s.pending_path = posix::InFolder(s.folder_path, s.pending_name);
+    s.pending = posix::CreateNamedFile(folder, s.path, kPendingFilePrefix, 0600, s.pending_name);
+    s.pending_path = s.path;
+    s.pending_file = posix::InFolder(s.folder_path, s.pending_name);
     s.pending_named = true;
     // A signal must remove it too.
-    s.interrupt_guard.emplace(s.pending_path);
+    s.interrupt_guard.emplace(s.pending_file);
   }
   s.pending_active = true;
 }
@@ -419,8 +446,7 @@ void NamePending(State& s) {
   const std::string descriptor = "/proc/self/fd/" + std::to_string(Fd(s.pending));
   for (int attempt = 0;; ++attempt) {
     std::string name = std::string(kPendingFilePrefix) + UniqueSuffix();
-    const std::string path = posix::InFolder(s.folder_path, name);
-    CheckFault(FileOperation::Keep, path);
+    CheckFault(FileOperation::Keep, s.path);
     // Naming a file through its descriptor alone takes a privilege that
     // most users lack; its entry in /proc takes none.
     int result = ::linkat(Fd(s.pending), "", folder, name.c_str(), AT_EMPTY_PATH);
@@ -428,12 +454,12 @@ void NamePending(State& s) {
       result = ::linkat(AT_FDCWD, descriptor.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
     }
     if (result == 0) {
+      s.pending_file = posix::InFolder(s.folder_path, name);
       s.pending_name = std::move(name);
-      s.pending_path = path;
       s.pending_named = true;
       return;
     }
-    if (errno != EEXIST || attempt >= 100) throw FileError(path, errno);
+    if (errno != EEXIST || attempt >= 100) throw FileError(s.path, errno);
   }
 }
 
@@ -513,6 +539,34 @@ void CloseLater(FileHandle file) {
   }
 }
 
+// Makes the file system hold the room for `size` bytes of the old file
+// `s.old_file` before anything of it is written over, so that a full disk
+// refuses the run while the old network is still whole ("Disk full"),
+// rather than in the middle of the copy. The room beyond the file's end
+// stays invisible (its size and content are as they were) until the copy
+// fills it.
+void ReserveRoom(const State& s, uint64_t size) {
+  CheckFault(FileOperation::Reserve, s.path);
+  if (size == 0) return;
+  const int fd = Fd(s.old_file);
+  int result;
+  do {
+    result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return;
+  if (errno != EOPNOTSUPP && errno != ENOSYS && errno != ENOTSUP) throw FileError(s.path, errno);
+  // A file system that reserves nothing (some FUSE and network ones): what
+  // it has free must at least cover what the file needs beyond the blocks
+  // it has. Another program may take that room meanwhile; nothing better
+  // can be known here.
+  struct stat info;
+  struct statvfs space;
+  if (::fstat(fd, &info) != 0 || ::fstatvfs(fd, &space) != 0) return;
+  const uint64_t held = static_cast<uint64_t>(info.st_blocks) * 512;
+  const uint64_t free = static_cast<uint64_t>(space.f_bavail) * space.f_frsize;
+  if (size > held && size - held > free) throw FileError(s.path, ENOSPC);
+}
+
 // Copies the finished, flushed network over `file` from its start, cuts
 // what is left behind it, and flushes it.
 void CopyOver(State& s, const FileHandle& file) {
@@ -578,6 +632,23 @@ const std::string& OutputTarget::WorkFolder() const { return state_->work_folder
 
 bool OutputTarget::WritesInPlace() const { return state_->way == Way::InPlace; }
 
+bool OutputTarget::WritesInto() const { return state_->way == Way::Into; }
+
+bool OutputTarget::SameDestination(const OutputTarget& other) const {
+  const State& a = *state_;
+  const State& b = *other.state_;
+  struct stat first, second;
+  if (a.old_file.IsOpen() || b.old_file.IsOpen()) {
+    return a.old_file.IsOpen() && b.old_file.IsOpen() && ::fstat(Fd(a.old_file), &first) == 0 &&
+           ::fstat(Fd(b.old_file), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+  }
+  // Nothing at either yet: one name in one folder.
+  return a.folder.IsOpen() && b.folder.IsOpen() && a.name == b.name &&
+         ::fstat(Fd(a.folder), &first) == 0 && ::fstat(Fd(b.folder), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 OutputFile::OutputFile(OutputTarget target) : state_(std::move(target.state_)) {
   State& s = *state_;
   if (s.way == Way::Into) {
@@ -629,28 +700,24 @@ void WaitForReplacedFilesClosed() {
   }
 }
 
-void OutputFile::Commit() {
+void OutputFile::Prepare() {
   State& s = *state_;
+  if (s.prepared) return;
   switch (s.way) {
     case Way::Into:
-      if (s.descriptor_file) {
-        // The file behind the descriptor holds the network from where it
-        // was handed over, and nothing of what it held before behind it.
-        if (!s.appends) {
-          CheckFault(FileOperation::Write, s.path);
-          const off_t end = ::lseek(Fd(s.old_file), 0, SEEK_CUR);
-          if (end < 0 || ::ftruncate(Fd(s.old_file), end) != 0) throw FileError(s.path, errno);
-        }
-        SyncFile(s.old_file, s.path);
-      }
-      return;
+      break;
     case Way::Replace:
       if (s.old_file.IsOpen()) {
         if (!CarryOver(s)) {
           // The system refuses to give the new file what the old one has:
           // the old file takes the new content in place.
           s.way = Way::InPlace;
-          break;
+          s.prepared = true;
+          // The network stays where it is, beside the old file, which
+          // holds the room it needs.
+          SyncFile(s.pending, s.pending_path);
+          ReserveRoom(s, FileSize(s.pending, s.pending_path));
+          return;
         }
       } else if (s.pending_named) {
         // What the system would have made of 0666 for a new file.
@@ -665,8 +732,36 @@ void OutputFile::Commit() {
         // From here to the move, the one stretch in which a killed run
         // leaves a file behind; a signal still removes it.
         NamePending(s);
-        s.interrupt_guard.emplace(s.pending_path);
+        s.interrupt_guard.emplace(s.pending_file);
       }
+      break;
+    case Way::InPlace:
+      // The whole network is on the disk, and room for it in the old file,
+      // before the old file is touched.
+      SyncFile(s.pending, s.pending_path);
+      ReserveRoom(s, FileSize(s.pending, s.pending_path));
+      break;
+  }
+  s.prepared = true;
+}
+
+void OutputFile::Move() {
+  State& s = *state_;
+  Prepare();
+  switch (s.way) {
+    case Way::Into:
+      if (s.descriptor_file) {
+        // The file behind the descriptor holds the network from where it
+        // was handed over, and nothing of what it held before behind it.
+        if (!s.appends) {
+          CheckFault(FileOperation::Write, s.path);
+          const off_t end = ::lseek(Fd(s.old_file), 0, SEEK_CUR);
+          if (end < 0 || ::ftruncate(Fd(s.old_file), end) != 0) throw FileError(s.path, errno);
+        }
+        SyncFile(s.old_file, s.path);
+      }
+      return;
+    case Way::Replace:
       CheckFault(FileOperation::Rename, s.path);
       if (::renameat(Fd(s.folder), s.pending_name.c_str(), Fd(s.folder), s.name.c_str()) != 0) {
         throw FileError(s.path, errno);
@@ -674,36 +769,44 @@ void OutputFile::Commit() {
       s.pending_active = false;
       s.replaced = true;
       s.interrupt_guard.reset();
-      SyncFolder(s);
-      s.pending = FileHandle();
-      // The old file's blocks are freed once it closes, now that nothing
-      // can need it any more.
-      if (s.old_file.IsOpen()) CloseLater(std::move(s.old_file));
       return;
     case Way::InPlace:
-    case Way::ThroughLink:
-      break;
+      CopyOver(s, s.old_file);
+      s.replaced = true;
+      s.pending_active = false;
+      s.pending = FileHandle();
+      // A network first written beside the old file under a name of its
+      // own (a file system without unnamed files) has served its turn.
+      if (s.pending_named) {
+        ::unlinkat(Fd(s.folder), s.pending_name.c_str(), 0);
+        s.interrupt_guard.reset();
+      }
+      return;
   }
-  // The whole network is on the disk before the old file is touched.
-  SyncFile(s.pending, s.pending_path);
-  if (s.way == Way::InPlace) {
-    CopyOver(s, s.old_file);
-  } else {
-    // Opening the link creates the file it leads to, with the checks of
-    // the system.
-    CheckFault(FileOperation::Open, s.path);
-    const int fd = OpenRetrying(AT_FDCWD, s.path.c_str(),
-                                O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) throw FileError(s.path, errno);
-    const FileHandle created(fd);
-    CopyOver(s, created);
-    // The new folder entry, wherever the link led.
-    CheckFault(FileOperation::SyncFolder, s.path);
-    if (::syncfs(fd) != 0) throw FileError(s.path, errno);
-  }
-  s.replaced = true;
-  s.pending_active = false;
+}
+
+void OutputFile::FlushMove() {
+  State& s = *state_;
+  if (s.way != Way::Replace || !s.replaced || !s.pending.IsOpen()) return;
+  SyncFolder(s);
   s.pending = FileHandle();
+  // The old file's blocks are freed once it closes, now that nothing can
+  // need it any more.
+  if (s.old_file.IsOpen()) CloseLater(std::move(s.old_file));
+}
+
+void OutputFile::Commit() {
+  Move();
+  FlushMove();
+}
+
+void CommitTogether(OutputFile* first, OutputFile* second) {
+  if (first) first->Prepare();
+  if (second) second->Prepare();
+  if (first) first->Move();
+  if (second) second->Move();
+  if (first) first->FlushMove();
+  if (second) second->FlushMove();
 }
 
 }  // namespace rowlink

@@ -11,6 +11,7 @@
 #else
 #include <cerrno>
 #endif
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ struct Shape {
   // The run writes the partition file too, which goes into place just
   // before the network.
   bool partition = false;
+  // The output is a link to nothing yet: the new network appears where it
+  // leads, whole, or not at all.
+  bool link_to_nothing = false;
 };
 
 // More than one read block and more than one write buffer, so that the
@@ -74,7 +78,17 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
                           {"batch 2-mode with a partition", false, true, Threading::OneThread,
                            false, true},
                           {"interactive 2-mode with a partition, two threads", true, true,
-                           Threading::TwoThreads, false, true}};
+                           Threading::TwoThreads, false, true},
+                          {"batch 2-mode in place with a partition", false, true,
+                           Threading::OneThread, true, true},
+#ifndef _WIN32
+                          // (Wine resolves no links.)
+                          {"batch 1-mode through a link to nothing", false, false,
+                           Threading::OneThread, false, false, true},
+                          {"interactive 2-mode through a link to nothing with a partition", true,
+                           true, Threading::TwoThreads, false, true, true},
+#endif
+  };
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);
     TempDir dir;
@@ -90,21 +104,34 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     settings.WritePartition = shape.partition;
 
     // A clean run tells how many calls of each kind there are, with an old
-    // network in place, as in every run below.
-    WriteBytes(dir.File("out.net"), "the old network");
+    // network in place, as in every run below (but behind a link to nothing).
+    const auto set_old_files = [&] {
+      if (shape.link_to_nothing) {
+        std::filesystem::remove(dir.Path() / "linked.net");
+      } else {
+        WriteBytes(dir.File("out.net"), "the old network");
+      }
+      if (shape.partition) WriteBytes(dir.File("out.clu"), "the old partition");
+    };
     std::vector<std::string> files = {"in.csv", "out.net"};
-    if (shape.partition) {
-      WriteBytes(dir.File("out.clu"), "the old partition");
-      files = {"in.csv", "out.clu", "out.net"};
+    if (shape.link_to_nothing) {
+      std::filesystem::create_symlink("linked.net", dir.Path() / "out.net");
     }
+    set_old_files();
+    if (shape.partition) files.push_back("out.clu");
     if (shape.in_place) {
       std::filesystem::create_hard_link(dir.Path() / "out.net", dir.Path() / "other.net");
-      files = {"in.csv", "other.net", "out.net"};
+      files.push_back("other.net");
     }
     ClearFileFaults();
     RecordingObserver clean_observer;
     ASSERT_EQ(RunConversion(settings, clean_observer), RunOutcome::Written);
     const std::string network = ReadBytes(dir.File("out.net"));
+    if (shape.link_to_nothing) {
+      EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "out.net"));
+      files.push_back("linked.net");
+    }
+    std::sort(files.begin(), files.end());
     const std::string partition = shape.partition ? ReadBytes(dir.File("out.clu")) : "";
     int counts[kFileOperationKinds];
     for (int op = 0; op < kFileOperationKinds; ++op) {
@@ -113,7 +140,7 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     EXPECT_GE(counts[static_cast<int>(FileOperation::Open)], 5);
     EXPECT_GE(counts[static_cast<int>(FileOperation::Read)], 3);
     EXPECT_GE(counts[static_cast<int>(FileOperation::Write)], 4);
-    const int moves = shape.in_place ? 0 : shape.partition ? 2 : 1;
+    const int moves = (shape.in_place ? 0 : 1) + (shape.partition ? 1 : 0);
     EXPECT_EQ(counts[static_cast<int>(FileOperation::Keep)], moves);
     EXPECT_EQ(counts[static_cast<int>(FileOperation::Rename)], moves);
     EXPECT_EQ(counts[static_cast<int>(FileOperation::SyncFolder)], moves);
@@ -131,8 +158,7 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
         for (int error : kFaults) {
           SCOPED_TRACE(std::string(FileOperationName(operation)) + " #" + std::to_string(nth) +
                        " fails with system error " + std::to_string(error));
-          WriteBytes(dir.File("out.net"), "the old network");
-          if (shape.partition) WriteBytes(dir.File("out.clu"), "the old partition");
+          set_old_files();
           InjectFileFault(operation, nth, error);
           RecordingObserver observer;
           if (operation == FileOperation::WriteOut) {
@@ -153,6 +179,26 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
             reported = e.what();
           }
           EXPECT_EQ(reported, FileError("", error).what());
+          // The moves that took place before the failure: the partition's
+          // comes first, and a failure after both leaves both new.
+          const int moves_done = FileOperationCount(FileOperation::Rename) -
+                                 (operation == FileOperation::Rename ? 1 : 0);
+          const bool partition_moved = shape.partition && moves_done >= 1;
+          const bool network_moved = !shape.in_place && moves_done == moves;
+          if (shape.partition) {
+            EXPECT_EQ(ReadBytes(dir.File("out.clu")),
+                      partition_moved ? partition : "the old partition");
+          }
+          if (shape.link_to_nothing) {
+            // Nothing appears where the link leads, unless the whole network.
+            std::vector<std::string> left = files;
+            if (!network_moved) std::erase(left, "linked.net");
+            EXPECT_EQ(FileNames(dir.Path()), left);
+            if (network_moved) {
+              EXPECT_EQ(ReadBytes(dir.File("out.net")), network);
+            }
+            continue;
+          }
           EXPECT_EQ(FileNames(dir.Path()), files);
           const std::string found = ReadBytes(dir.File("out.net"));
           if (shape.in_place) {
@@ -160,24 +206,16 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
             // what it had copied over the old content: the whole network
             // after a failure of its end or its flush, its first blocks
             // where the copy goes through the program block by block.
+            // A full disk is found when the room is reserved, before the
+            // old file is touched.
+            if (operation == FileOperation::Reserve) {
+              EXPECT_EQ(found, "the old network");
+            }
             EXPECT_TRUE(found == "the old network" || network.starts_with(found))
                 << found.size() << " bytes";
             EXPECT_EQ(ReadBytes(dir.File("other.net")), found);
-          } else if (!shape.partition) {
-            EXPECT_EQ(found, operation == FileOperation::SyncFolder ? network : "the old network");
           } else {
-            // The partition goes into place first: a failure from then on,
-            // in the network's own replace, finds the new partition beside
-            // the old network. Each file is whole, the old one or the new.
-            const std::string found_partition = ReadBytes(dir.File("out.clu"));
-            EXPECT_TRUE(found_partition == "the old partition" || found_partition == partition)
-                << found_partition.size() << " bytes";
-            const bool network_moved = operation == FileOperation::SyncFolder && nth == 2;
-            EXPECT_TRUE(found == (network_moved ? network : "the old network"))
-                << found.size() << " bytes";
-            if (network_moved) {
-              EXPECT_TRUE(found_partition == partition);
-            }
+            EXPECT_EQ(found, network_moved ? network : "the old network");
           }
         }
       }

@@ -270,6 +270,12 @@ void CopyFileContent(const FileHandle& from, const std::string& from_path, const
   CopyBlocks(from, from_path, to, to_path);
 }
 
+uint64_t FileSize(const FileHandle& file, const std::string& path) {
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(Win(file), &size)) ThrowLastError(path);
+  return static_cast<uint64_t>(size.QuadPart);
+}
+
 void Rewind(const FileHandle& file, const std::string& path) {
   CheckFault(FileOperation::Read, path);
   LARGE_INTEGER start{};
@@ -525,6 +531,27 @@ std::wstring WholePath(const std::string& path) {
   return FullPath(path, wide, L"\\\\?\\");
 }
 
+}  // namespace
+
+bool windows::SameDestination(const ResolvedTarget& a, const ResolvedTarget& b) {
+  if (a.Kind != b.Kind) return false;
+  switch (a.Kind) {
+    case TargetKind::Regular:
+      return a.Identity.Index != 0 && a.Identity == b.Identity;
+    case TargetKind::Missing: {
+      const std::wstring first = WholePath(a.Path);
+      const std::wstring second = WholePath(b.Path);
+      return ::CompareStringOrdinal(first.data(), static_cast<int>(first.size()), second.data(),
+                                    static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
+    }
+    case TargetKind::Special:
+      return false;
+  }
+  return false;
+}
+
+namespace {
+
 // The system's replace of `replaced` by the closed file `replacement`: 0, or
 // the system's error. Another program (a virus scanner, say) that opened
 // the new file since its close is given a moment to let it go, as the
@@ -678,6 +705,34 @@ void windows::ReopenPendingFile(PendingFile& file) {
   file.Handle = Own(handle);
   if (!SetDeletion(file.Handle, true)) ThrowLastError(file.Path);
   file.Named = false;
+}
+
+void windows::ReserveRoom(const FileHandle& old, const std::string& target, uint64_t size) {
+  CheckFault(FileOperation::Reserve, target);
+  LARGE_INTEGER current{};
+  if (!::GetFileSizeEx(Win(old), &current)) ThrowLastError(target);
+  // An allocation below the file's size would cut the file.
+  const uint64_t wanted = std::max(size, static_cast<uint64_t>(current.QuadPart));
+  FILE_ALLOCATION_INFO allocation{};
+  allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(wanted);
+  if (::SetFileInformationByHandle(Win(old), FileAllocationInfo, &allocation,
+                                   sizeof allocation)) {
+    return;
+  }
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED &&
+      error != ERROR_INVALID_FUNCTION && error != ERROR_CALL_NOT_IMPLEMENTED) {
+    throw FileError(target, static_cast<int>(error));
+  }
+  // A file system that reserves nothing: what it has free must at least
+  // cover what the file grows by.
+  ULARGE_INTEGER free_to_user{};
+  if (!::GetDiskFreeSpaceExW(UserPath(FolderOf(target)).c_str(), &free_to_user, nullptr,
+                             nullptr)) {
+    return;
+  }
+  const uint64_t growth = wanted - static_cast<uint64_t>(current.QuadPart);
+  if (growth > free_to_user.QuadPart) throw FileError(target, ERROR_DISK_FULL);
 }
 
 void windows::CopyOver(PendingFile& file, const FileHandle& old, const std::string& target) {

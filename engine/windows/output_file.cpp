@@ -39,8 +39,10 @@ struct OutputTarget::State {
   // For a device or a pipe, the target itself, opened when the writing begins.
   windows::PendingFile file;
   std::optional<RemovedOnInterrupt> interrupt_guard;
-  bool pending = false;  // a new file that has not replaced the target
+  bool pending = false;   // a new file that has not replaced the target
+  bool prepared = false;  // flushed and kept (or room reserved), ready to move
   bool replaced = false;
+  bool move_flushed = false;
 };
 
 namespace {
@@ -116,6 +118,12 @@ const std::string& OutputTarget::WorkFolder() const { return state_->work_folder
 
 bool OutputTarget::WritesInPlace() const { return state_->way == Way::InPlace; }
 
+bool OutputTarget::WritesInto() const { return state_->way == Way::Into; }
+
+bool OutputTarget::SameDestination(const OutputTarget& other) const {
+  return windows::SameDestination(state_->target, other.state_->target);
+}
+
 OutputFile::OutputFile(OutputTarget target) : state_(std::move(target.state_)) {
   State& s = *state_;
   if (s.way == Way::Into) {
@@ -147,30 +155,39 @@ void OutputFile::CopyIn(const FileHandle& from, const std::string& from_path) co
 // Commit closes nothing later here.
 void WaitForReplacedFilesClosed() {}
 
-void OutputFile::Commit() {
+void OutputFile::Prepare() {
+  State& s = *state_;
+  if (!s.pending || s.prepared) return;
+  // Flushed before it is kept and moved: otherwise a crash right after the
+  // move could leave an empty file where the user's old network file was.
+  SyncFile(s.file.Handle, s.file.Path);
+  if (s.way == Way::InPlace) {
+    // The whole network is on the disk, and room for it in the old file,
+    // before the old file is touched.
+    windows::ReserveRoom(s.old_file, s.target.Path, FileSize(s.file.Handle, s.file.Path));
+  } else {
+    // From here to the move, the one stretch in which a killed run leaves a
+    // file behind; Ctrl+C still removes it.
+    windows::KeepPendingFile(s.file);
+    s.interrupt_guard.emplace(s.file.Path);
+  }
+  s.prepared = true;
+}
+
+void OutputFile::Move() {
   State& s = *state_;
   if (!s.pending) return;
+  Prepare();
   if (s.way == Way::InPlace) {
-    // The whole network is on the disk before the old file is touched.
-    SyncFile(s.file.Handle, s.file.Path);
     WriteOver(s, s.old_file);
     s.old_file = FileHandle();
     return;
   }
-  // Flushed before it is kept and moved: otherwise a crash right after the
-  // move could leave an empty file where the user's old network file was.
-  SyncFile(s.file.Handle, s.file.Path);
-  // From here to the move, the one stretch in which a killed run leaves a
-  // file behind; Ctrl+C still removes it.
-  windows::KeepPendingFile(s.file);
-  s.interrupt_guard.emplace(s.file.Path);
   if (s.way == Way::Create) {
     windows::ReplaceWithPendingFile(s.file, s.target.Path);
     s.pending = false;
     s.replaced = true;
     s.interrupt_guard.reset();
-    windows::SyncReplacement(s.file, s.target.Path);
-    s.file.Handle = FileHandle();
     return;
   }
   windows::ReplaceOutcome outcome;
@@ -189,8 +206,6 @@ void OutputFile::Commit() {
     s.pending = false;
     s.replaced = true;
     s.interrupt_guard.reset();
-    windows::SyncReplacedTarget(s.file, s.target.Path);
-    s.file.Handle = FileHandle();
     return;
   }
   // The old file is as it was: it takes the new content in place. Until
@@ -200,7 +215,35 @@ void OutputFile::Commit() {
   windows::ReopenPendingFile(s.file);
   s.interrupt_guard.reset();
   const FileHandle old = windows::OpenForWritingInPlace(s.target.Path);
+  windows::ReserveRoom(old, s.target.Path, FileSize(s.file.Handle, s.file.Path));
+  s.way = Way::InPlace;
   WriteOver(s, old);
+}
+
+void OutputFile::FlushMove() {
+  State& s = *state_;
+  if (!s.replaced || s.move_flushed || s.way == Way::InPlace) return;
+  s.move_flushed = true;
+  if (s.way == Way::Create) {
+    windows::SyncReplacement(s.file, s.target.Path);
+  } else if (s.way == Way::Replace) {
+    windows::SyncReplacedTarget(s.file, s.target.Path);
+  }
+  s.file.Handle = FileHandle();
+}
+
+void OutputFile::Commit() {
+  Move();
+  FlushMove();
+}
+
+void CommitTogether(OutputFile* first, OutputFile* second) {
+  if (first) first->Prepare();
+  if (second) second->Prepare();
+  if (first) first->Move();
+  if (second) second->Move();
+  if (first) first->FlushMove();
+  if (second) second->FlushMove();
 }
 
 }  // namespace rowlink

@@ -94,6 +94,10 @@ struct ResolvedTarget {
 // for writing throw EInOutError, as writing would.
 ResolvedTarget ResolveOutputTarget(const std::string& path);
 
+// True when `a` and `b` lead to one file: the same file (by identity), or,
+// where neither is there yet, the same whole path in any case of letters.
+bool SameDestination(const ResolvedTarget& a, const ResolvedTarget& b);
+
 // Opens the existing file `target` for writing its new content over the
 // old, changing nothing yet.
 FileHandle OpenForWritingInPlace(const std::string& target);
@@ -143,6 +147,12 @@ void ReopenPendingFile(PendingFile& file);
 
 // Copies the finished pending content over the old file, open as `old`,
 // from its start, cuts what is left behind it and flushes it.
+// Makes the file system hold the room for `size` bytes of the old file
+// `old` (open for writing) before anything of it is written over, so that a
+// full disk fails here, with the old file as it was, rather than in the
+// middle of CopyOver. Its size and content stay as they were.
+void ReserveRoom(const FileHandle& old, const std::string& target, uint64_t size);
+
 void CopyOver(PendingFile& file, const FileHandle& old, const std::string& target);
 
 // Makes a finished ReplaceKeepingWhatTheTargetHas last through a power cut:
