@@ -198,6 +198,9 @@ std::optional<std::string> Conversion::Check() const {
   // Writing the network over its own input would destroy the input. The
   // window derives "ties.net" from an input named "ties.net", for one.
   if (SameFile(input_path_, output_path_)) return std::string(messages::kOutputIsInput);
+  if (NamesClosedDescriptor(output_path_)) {
+    return messages::Fill(messages::kOutputDescriptorClosed, {output_path_});
+  }
   if (s_.WritePartition) {
     if (FileExists(output_path_) && !IsRegularFile(output_path_)) {
       return std::string(messages::kPartitionNeedsFile);

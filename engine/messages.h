@@ -19,6 +19,9 @@ inline constexpr std::string_view kInputMissing = "Error: Input file does not ex
 inline constexpr std::string_view kNoOutput = "Error: No output file selected!";
 inline constexpr std::string_view kNoSeparator = "Error: No seperator selected!";
 inline constexpr std::string_view kOutputIsInput = "Error: The output file is the input file!";
+// /dev/stdout, say, when the program was started with its output closed.
+inline constexpr std::string_view kOutputDescriptorClosed =
+    "Error: The output file {path} is a descriptor that is not open!";
 inline constexpr std::string_view kNotOrdinaryFile =
     "Error: The input file is not an ordinary file!";
 inline constexpr std::string_view kLineTooLong =
@@ -139,6 +142,7 @@ inline constexpr std::string_view kRunMessages[] = {
     kAccountTies,     kAccountCells,    kAccountVerticesTwoMode,
     kAccountVerticesOneMode, kAccountNamesChanged, kCheckedOnly,
     kPartitionIsInput, kPartitionIsNetwork, kPartitionNotOrdinary,
+    kOutputDescriptorClosed,
 };
 
 // `text` with its variable parts replaced by `values`, in their order: the

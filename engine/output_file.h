@@ -147,6 +147,10 @@ class OutputFile {
 // both as they were.
 void CommitTogether(OutputFile* first, OutputFile* second);
 
+// True when `path` names one of the process's descriptors (/dev/stdout,
+// /dev/fd/N) that is not open: the program was started with it closed.
+bool NamesClosedDescriptor(const std::string& path);
+
 // Waits until the old files that Commit left to be closed are closed, their
 // blocks freed. RunConversion waits for them before it returns, after a
 // batch run's pause, which the closing overlaps.

@@ -628,6 +628,11 @@ OutputTarget OutputTarget::Open(const std::string& path) {
   return OutputTarget(std::move(state));
 }
 
+bool NamesClosedDescriptor(const std::string& path) {
+  const std::optional<int> descriptor = DescriptorOfPath(path);
+  return descriptor && ::fcntl(*descriptor, F_GETFL) < 0 && errno == EBADF;
+}
+
 const std::string& OutputTarget::WorkFolder() const { return state_->work_folder; }
 
 bool OutputTarget::WritesInPlace() const { return state_->way == Way::InPlace; }

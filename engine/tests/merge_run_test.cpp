@@ -2,11 +2,19 @@
 // header, give their account, or only check.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#include <filesystem>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/conversion_run.h"
+#include "engine/errors.h"
 #include "engine/tests/run_fixture.h"
 
 namespace rowlink {
@@ -195,16 +203,117 @@ TEST_F(MergeRunTest, ThePartitionFileHoldsTheModeOfEachVertex) {
   }
 }
 
-TEST_F(MergeRunTest, APartitionNeedsAFileToBeNamedAfter) {
+// The partition file must be a file of its own, beside a network file: a
+// run that would write it over the input, the network, a device or a pipe
+// is refused before anything is read, and so is a check of it; everything
+// stays as it was.
+TEST_F(MergeRunTest, APartitionFileOfItsOwnBesideANetworkFile) {
+  struct Case {
+    std::string name;
+    std::string input, output;                 // in the folder
+    std::function<void(const TempDir&)> make;  // what else is there
+    std::string message;
+  };
+  const std::string device = "Error: A partition file needs an output file, not a device or a pipe!";
+  const std::string is_input = "Error: The partition file is the input file!";
+  const std::string is_network = "Error: The partition file is the network file!";
+  const auto nothing = [](const TempDir&) {};
+  std::vector<Case> cases = {
+      {"an input a.clu beside the output a.net", "a.clu", "a.net", nothing, is_input},
+      {"a second name of the network", "input.csv", "out.net",
+       [](const TempDir& dir) {
+         WriteBytes(dir.File("out.net"), "old");
+         std::filesystem::create_hard_link(dir.Path() / "out.net", dir.Path() / "out.clu");
+       },
+       is_network},
+  };
 #ifndef _WIN32
-  ConversionSettings settings = Settings("a;b\n");
-  settings.OutputPath = "/dev/null";
-  settings.WritePartition = true;
-  EXPECT_EQ(Run(settings), RunOutcome::Refused);
-  EXPECT_EQ(observer_.EventsOf("message: "),
-            Events{"message: Error: A partition file needs an output file, not a device or a "
-                   "pipe!"});
+  // (Wine resolves no links, and has no pipes or descriptors by name.)
+  const std::vector<Case> posix_cases = {
+      {"a device", "input.csv", "/dev/null", nothing, device},
+      {"a descriptor that leads to a file", "input.csv", "/dev/fd/{fd}", nothing, device},
+      {"a link to the network", "input.csv", "out.net",
+       [](const TempDir& dir) {
+         WriteBytes(dir.File("out.net"), "old");
+         std::filesystem::create_symlink("out.net", dir.Path() / "out.clu");
+       },
+       is_network},
+      {"a link to where the network will be", "input.csv", "out.net",
+       [](const TempDir& dir) { std::filesystem::create_symlink("out.net", dir.Path() / "out.clu"); },
+       is_network},
+      {"a link to the input", "input.csv", "out.net",
+       [](const TempDir& dir) {
+         std::filesystem::create_symlink("input.csv", dir.Path() / "out.clu");
+       },
+       is_input},
+      {"a pipe", "input.csv", "out.net",
+       [](const TempDir& dir) { ASSERT_EQ(::mkfifo(dir.File("out.clu").c_str(), 0600), 0); },
+       "Error: The partition file is not an ordinary file!"},
+  };
+  cases.insert(cases.end(), posix_cases.begin(), posix_cases.end());
 #endif
+  for (const Case& c : cases) {
+    for (const bool check : {false, true}) {
+      SCOPED_TRACE(c.name + (check ? ", checked" : ""));
+      TempDir dir;
+      WriteBytes(dir.File(c.input), "a;b\n");
+      c.make(dir);
+      const Names names = FileNames(dir.Path());
+      std::string output = c.output.starts_with("/") ? c.output : dir.File(c.output);
+#ifndef _WIN32
+      // A descriptor of this process, open on a file of the folder's.
+      const int fd = ::open(dir.File("held").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+      if (const size_t at = output.find("{fd}"); at != std::string::npos) {
+        output.replace(at, 4, std::to_string(fd));
+      }
+#endif
+      ConversionSettings settings = testing::SemicolonSettings(dir.File(c.input), output);
+      settings.WritePartition = true;
+      settings.CheckOnly = check;
+      EXPECT_NE(Run(settings), RunOutcome::Written);
+      EXPECT_EQ(observer_.EventsOf("message: "), Events{"message: " + c.message});
+#ifndef _WIN32
+      ::close(fd);
+      std::filesystem::remove(dir.Path() / "held");
+      EXPECT_EQ(ReadBytes(dir.File(c.input)), "a;b\n");
+#endif
+      EXPECT_EQ(FileNames(dir.Path()), names);
+    }
+  }
+}
+
+// A check settles the outputs as the run does, short of writing them, and
+// keeps its work where the run would: both end alike.
+TEST_F(MergeRunTest, ACheckEndsAsTheRunWould) {
+  struct Case {
+    std::string name, output;
+    std::string temporary_folder;  // TMPDIR, when set
+  };
+  const Case cases[] = {
+      {"a missing folder", "none/out.net", ""},
+      {"a folder", "folder", ""},
+      {"a temporary folder that is not there", "out.net", "/nonexistent-rowlink-folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteBytes(dir.File("input.csv"), "a;b\n");
+    std::filesystem::create_directory(dir.Path() / "folder");
+    testing::ScopedEnvironment temporary("TMPDIR", c.temporary_folder);
+    std::string outcomes[2];
+    for (const bool check : {false, true}) {
+      ConversionSettings settings =
+          testing::SemicolonSettings(dir.File("input.csv"), dir.File(c.output));
+      settings.CheckOnly = check;
+      try {
+        outcomes[check] = Run(settings) == RunOutcome::Written ? "written" : "not written";
+      } catch (const EInOutError& error) {
+        outcomes[check] = error.what();
+      }
+      std::filesystem::remove(dir.Path() / "out.net");
+    }
+    EXPECT_EQ(outcomes[1], outcomes[0]);
+  }
 }
 
 // The account's figures on a file where each is known: two lines skipped,

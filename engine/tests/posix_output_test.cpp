@@ -103,8 +103,8 @@ TEST(DescriptorOutputTest, IsWrittenIntoWhateverItLeadsTo) {
        "written", kNetwork},
       {"a file opened for reading only", [&] { return ::open(out.c_str(), O_RDONLY); }, "old",
        "File access denied", "old"},
-      {"a descriptor that is not open", [] { return 900; }, "old",
-       "The specified file was not found", "old"},
+      // (refused with a message of its own: AClosedDescriptorIsSaidToBeClosed)
+      {"a descriptor that is not open", [] { return 900; }, "old", "not written", "old"},
   };
   for (const Case& c : cases) {
     for (const char* form : {"/dev/fd/", "/proc/self/fd/"}) {
@@ -142,6 +142,24 @@ TEST(DescriptorOutputTest, APipeAndADeletedFileAreWrittenInto) {
   kept.resize(static_cast<size_t>(std::max<ssize_t>(0, ::pread(gone, kept.data(), 1000, 0))));
   ::close(gone);
   EXPECT_EQ(kept, kNetwork);
+  EXPECT_EQ(FileNames(dir.Path()), Names{"in.txt"});
+}
+
+// A descriptor that is not open (the program was started with its output
+// closed) is said to be so, before anything is read.
+TEST(DescriptorOutputTest, AClosedDescriptorIsSaidToBeClosed) {
+  TempDir dir;
+  WriteBytes(dir.File("in.txt"), kInput);
+  for (const std::string output : {"/dev/fd/987", "/proc/self/fd/987"}) {
+    SCOPED_TRACE(output);
+    ASSERT_EQ(::fcntl(987, F_GETFD), -1);
+    RecordingObserver observer;
+    EXPECT_EQ(RunConversion(testing::SemicolonSettings(dir.File("in.txt"), output), observer),
+              RunOutcome::Refused);
+    EXPECT_EQ(observer.EventsOf("message: "),
+              Names{"message: Error: The output file " + output +
+                    " is a descriptor that is not open!"});
+  }
   EXPECT_EQ(FileNames(dir.Path()), Names{"in.txt"});
 }
 

@@ -1,5 +1,7 @@
 #include "engine/tests/run_fixture.h"
 
+#include <cstdlib>
+
 #ifndef _WIN32
 #include <stdlib.h>
 #include <grp.h>
@@ -90,6 +92,35 @@ int RunUnprivileged(const std::filesystem::path& folder, const std::function<int
   return RunAsNobody(body);
 }
 #endif
+
+namespace {
+void SetVariable(const std::string& name, const std::string* value) {
+#ifdef _WIN32
+  ::_putenv_s(name.c_str(), value ? value->c_str() : "");
+#else
+  if (value) {
+    ::setenv(name.c_str(), value->c_str(), 1);
+  } else {
+    ::unsetenv(name.c_str());
+  }
+#endif
+}
+}  // namespace
+
+ScopedEnvironment::ScopedEnvironment(std::string name, const std::string& value)
+    : name_(std::move(name)) {
+  if (value.empty()) return;
+  if (const char* previous = std::getenv(name_.c_str())) {
+    had_ = true;
+    previous_ = previous;
+  }
+  SetVariable(name_, &value);
+  set_ = true;
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+  if (set_) SetVariable(name_, had_ ? &previous_ : nullptr);
+}
 
 ConversionSettings SemicolonSettings(const std::string& input, const std::string& output) {
   ConversionSettings settings;

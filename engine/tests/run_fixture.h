@@ -53,6 +53,22 @@ class ScopedCurrentDirectory {
   std::filesystem::path previous_;
 };
 
+// Sets the environment variable `name` to `value` until the object goes,
+// when `value` is not empty; an empty one changes nothing.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(std::string name, const std::string& value);
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  std::string name_;
+  bool set_ = false;
+  bool had_ = false;
+  std::string previous_;
+};
+
 // Runs `body` without root's privileges, as the user "nobody" in a child
 // process that gets `folder` as its own, when the tests run as root; else
 // in this process. Returns what `body` returned, or -1 when the child could

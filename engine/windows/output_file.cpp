@@ -114,6 +114,9 @@ OutputTarget OutputTarget::Open(const std::string& path) {
   return OutputTarget(std::move(state));
 }
 
+// Windows programs name no descriptors by path.
+bool NamesClosedDescriptor(const std::string&) { return false; }
+
 const std::string& OutputTarget::WorkFolder() const { return state_->work_folder; }
 
 bool OutputTarget::WritesInPlace() const { return state_->way == Way::InPlace; }
