@@ -102,12 +102,19 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
     ASSERT_GT(network.size(), 1000u);
     const std::string partition = way.partition ? ReadBytes(dir.File("out.clu")) : "";
 
+    // Spread over the whole run, from its start to the moment the network
+    // is moved into place, and a little beyond; with a partition also close
+    // around the two moves, where the partition goes first.
+    std::vector<double> moments;
+    for (int kill = 0; kill < kKills; ++kill) moments.push_back(1.1 * kill / (kKills - 1));
+    if (way.partition) {
+      for (int kill = 0; kill < kKills / 2; ++kill) moments.push_back(0.9 + 0.24 * kill / kKills);
+    }
     int old_kept = 0;
     int left_behind = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
-      // Spread over the whole run, from its start to the moment the network
-      // is moved into place, and a little beyond.
-      const auto moment = std::chrono::duration<double>(run_seconds * 1.1 * kill / (kKills - 1));
+    int new_partition_old_network = 0;
+    for (const double share : moments) {
+      const auto moment = std::chrono::duration<double>(run_seconds * share);
       SCOPED_TRACE("killed after " + std::to_string(moment.count()) + " s of " +
                    std::to_string(run_seconds) + " s");
       WriteBytes(dir.File("out.net"), kOldNetwork);
@@ -150,6 +157,7 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
         if (found != kOldNetwork) {
           EXPECT_TRUE(found_partition == partition);
         }
+        if (found == kOldNetwork && found_partition == partition) ++new_partition_old_network;
       }
       if (found == kOldNetwork) {
         ++old_kept;
@@ -170,6 +178,10 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
     // that moment is short.
     EXPECT_GE(old_kept, kKills / 3);
     EXPECT_LE(left_behind, 2);
+    // Both files are flushed before either moves, so that only the two
+    // moves lie between the partition's and the network's change: a kill
+    // finds the new partition beside the old network all but never.
+    EXPECT_LE(new_partition_old_network, 1);
   }
 }
 
