@@ -13,15 +13,17 @@
 //   included), flushed, and moved over the old file, which keeps its owner,
 //   group, permissions (without setuid, setgid and sticky bits) and
 //   extended attributes. The old file is either its old self or all of the
-//   new network.
+//   new network. Behind a link to nothing, the name is where the link
+//   leads.
 // - Where such a move cannot keep what the old file has (other hard links,
 //   an owner or group this user cannot give, a folder this user may not
 //   write or may not rename in, a file mounted over, attributes that cannot
 //   be copied), the whole network is written and flushed first, in a file
 //   beside the old one or in the temporary folder, and then written over
-//   the old file in place, which keeps everything the file has. A failure
-//   before that last copy leaves the old file as it was; a failure during
-//   it is reported and leaves the file damaged.
+//   the old file in place, which keeps everything the file has. The room
+//   for it is reserved in the old file first, so a full disk fails before
+//   the copy. A failure before that last copy leaves the old file as it
+//   was; a failure during it is reported and leaves the file damaged.
 // - A device, a pipe, and an output that names a descriptor of the process
 //   (/dev/stdout, /dev/fd/N) are written into directly.
 #pragma once

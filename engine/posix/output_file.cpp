@@ -7,8 +7,10 @@
 // the folder's path is.
 #include "engine/output_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
@@ -18,6 +20,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -383,6 +386,53 @@ void ChooseWayForNewFile(State& s) {
   s.work_folder = s.folder_path;
 }
 
+// How old an unlocked pending file must be before a run takes it for one
+// that a killed run left: far longer than the instant between a file's
+// creation and its lock.
+constexpr time_t kLeftPendingAge = 60;
+
+// Removes the named pending files in `folder` that killed runs of this
+// user left behind, on file systems without unnamed files. A live run holds
+// a lock on its pending file from its creation (TakePendingLock); a file
+// whose lock this run gets, that is of this user, has no other name and has
+// not changed for a minute, is no live run's.
+void RemoveLeftPendingFiles(int folder) {
+  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* const entries = ::fdopendir(listing);
+  if (entries == nullptr) {
+    ::close(listing);
+    return;
+  }
+  const time_t now = ::time(nullptr);
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(kPendingFilePrefix)) continue;
+    const int fd = ::openat(folder, entry->d_name,
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    const FileHandle file(fd);
+    struct stat info, named;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        info.st_nlink != 1 || now - info.st_mtime < kLeftPendingAge ||
+        ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      continue;
+    }
+    // Still the file that was looked at, under that name.
+    if (::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == info.st_dev && named.st_ino == info.st_ino) {
+      ::unlinkat(folder, entry->d_name, 0);
+    }
+  }
+  ::closedir(entries);
+}
+
+// Marks the pending file as a live run's until its handle closes.
+void TakePendingLock(const FileHandle& pending) {
+  // Where the file system takes no locks, a left file stays for the user.
+  (void)::flock(Fd(pending), LOCK_EX | LOCK_NB);
+}
+
 // Creates the file that the new network is written into before it takes
 // the target's place.
 void CreatePending(State& s) {
@@ -405,8 +455,11 @@ void CreatePending(State& s) {
     s.pending_path = s.path;
   } else {
     // A file system without unnamed files: a name from the start, readable
-    // by the user alone until it is complete.
+    // by the user alone until it is complete. What killed runs left here
+    // before goes first.
+    RemoveLeftPendingFiles(folder);
     s.pending = posix::CreateNamedFile(folder, s.path, kPendingFilePrefix, 0600, s.pending_name);
+    TakePendingLock(s.pending);
     s.pending_path = s.path;
     s.pending_file = posix::InFolder(s.folder_path, s.pending_name);
     s.pending_named = true;

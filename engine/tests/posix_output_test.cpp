@@ -5,16 +5,19 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -550,6 +553,52 @@ TEST(NamedPendingFileTest, ASignalRemovesIt) {
       EXPECT_EQ(FileNames(folder.Path()), (Names{"in.txt", "out.net"}));
       EXPECT_EQ(ReadBytes(folder.File("out.net")), "old");
     }
+  }
+}
+
+// What a killed run left on such a file system, the next run removes:
+// the user's own pending file that no live run holds (a run locks its
+// own), has no other name and has not changed for a minute. Nothing else.
+TEST(NamedPendingFileTest, TheNextRunRemovesWhatAKilledRunLeft) {
+  for (const bool fuse : {false, true}) {
+    SCOPED_TRACE(fuse ? "on FUSE" : "simulated");
+    const FolderWithoutUnnamedFiles folder(fuse);
+    if (folder.Path().empty()) continue;
+    WriteBytes(folder.File("in.txt"), kInput);
+    const std::string prefix = folder.File(".rowlink-network-");
+    const auto left = [&](const std::string& name, bool old) {
+      WriteBytes(prefix + name, "a half-written network");
+      if (old) {
+        const timespec an_hour_ago[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, (prefix + name).c_str(), an_hour_ago, 0), 0);
+      }
+    };
+    left("killed", true);
+    left("live", true);
+    left("new", false);
+    left("linked", true);
+    std::filesystem::create_hard_link(prefix + "linked", folder.File("the user's own"));
+    Names kept = {".rowlink-network-linked", ".rowlink-network-live", ".rowlink-network-new",
+                  "in.txt", "out.net", "the user's own"};
+    if (::geteuid() == 0) {
+      left("nobody's", true);
+      EXPECT_EQ(::chown((prefix + "nobody's").c_str(), kNobody, kNobody), 0);
+      kept.insert(kept.begin(), ".rowlink-network-nobody's");
+    }
+    // A live run's lock, held by another open file of this process.
+    const int live = ::open((prefix + "live").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX | LOCK_NB), 0);
+    RecordingObserver observer;
+    EXPECT_EQ(RunConversion(InteractiveSettings(folder), observer), RunOutcome::Written);
+    ::close(live);
+    // (bindfs counts one name for every file, so the second name is all
+    // that keeps the user's file there.)
+    if (fuse) std::erase(kept, ".rowlink-network-linked");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(FileNames(folder.Path()), kept);
+    EXPECT_EQ(ReadBytes(folder.File("out.net")), kNetwork);
+    EXPECT_EQ(ReadBytes(folder.File("the user's own")), "a half-written network");
   }
 }
 
