@@ -52,6 +52,9 @@ struct Shape {
   // The output is a link to nothing yet: the new network appears where it
   // leads, whole, or not at all.
   bool link_to_nothing = false;
+  // The file system has no unnamed files: the new network has a name of
+  // its own from the start.
+  bool named_from_the_start = false;
 };
 
 // More than one read block and more than one write buffer, so that the
@@ -87,10 +90,13 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
                            Threading::OneThread, false, false, true},
                           {"interactive 2-mode through a link to nothing with a partition", true,
                            true, Threading::TwoThreads, false, true, true},
+                          {"batch 2-mode with a partition, named from the start", false, true,
+                           Threading::OneThread, false, true, false, true},
 #endif
   };
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);
+    SimulateNoUnnamedFiles(shape.named_from_the_start);
     TempDir dir;
     ScopedCurrentDirectory current(dir.Path());
     WriteBytes(dir.File("in.csv"), input);
@@ -141,7 +147,9 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     EXPECT_GE(counts[static_cast<int>(FileOperation::Read)], 3);
     EXPECT_GE(counts[static_cast<int>(FileOperation::Write)], 4);
     const int moves = (shape.in_place ? 0 : 1) + (shape.partition ? 1 : 0);
-    EXPECT_EQ(counts[static_cast<int>(FileOperation::Keep)], moves);
+    // (A network named from the start needs no naming to be kept.)
+    EXPECT_EQ(counts[static_cast<int>(FileOperation::Keep)],
+              shape.named_from_the_start ? 0 : moves);
     EXPECT_EQ(counts[static_cast<int>(FileOperation::Rename)], moves);
     EXPECT_EQ(counts[static_cast<int>(FileOperation::SyncFolder)], moves);
 #ifndef _WIN32
@@ -177,6 +185,8 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
             RunConversion(settings, observer);
           } catch (const EInOutError& e) {
             reported = e.what();
+            // The error names a file the user knows, never one the program made.
+            EXPECT_EQ(e.Path().find(".rowlink-"), std::string::npos) << e.Path();
           }
           EXPECT_EQ(reported, FileError("", error).what());
           // The moves that took place before the failure: the partition's
@@ -227,6 +237,7 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     EXPECT_EQ(ReadBytes(dir.File("out.net")), network);
   }
   ClearFileFaults();
+  SimulateNoUnnamedFiles(false);
 }
 
 }  // namespace

@@ -61,6 +61,24 @@ void CreateCopiedFile(State& s, const std::string& folder) {
   s.work_folder = s.file.Folder;
 }
 
+// Runs one step of writing the network; an error about a file the program
+// made beside the target (the pending file, a second name of the old one)
+// names the target instead: the user gave no other name, and can act on
+// none other.
+template <class Step>
+void NamingTheTarget(const std::string& target, Step step) {
+  try {
+    step();
+  } catch (const EInOutError& error) {
+    const std::string& path = error.Path();
+    const size_t slash = path.find_last_of("/\\");
+    const std::string_view name =
+        std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    if (path == target || !name.starts_with(".rowlink-")) throw;
+    throw EInOutError(error.Code(), error.what(), target, error.SystemError());
+  }
+}
+
 // Copies the finished network, which is on the disk, over the old file,
 // open as `old`.
 void WriteOver(State& s, const FileHandle& old) {
@@ -70,16 +88,9 @@ void WriteOver(State& s, const FileHandle& old) {
   s.file.Handle = FileHandle();
 }
 
-}  // namespace
-
-OutputTarget::OutputTarget(std::unique_ptr<State> state) : state_(std::move(state)) {}
-OutputTarget::OutputTarget(OutputTarget&&) noexcept = default;
-OutputTarget& OutputTarget::operator=(OutputTarget&&) noexcept = default;
-OutputTarget::~OutputTarget() = default;
-
-OutputTarget OutputTarget::Open(const std::string& path) {
-  auto state = std::make_unique<State>();
-  State& s = *state;
+// Settles how the network reaches what `path` names, and makes the file it
+// is written into first.
+void OpenState(State& s, const std::string& path) {
   s.target = windows::ResolveOutputTarget(path);
   const std::string folder = FolderOf(s.target.Path);
   switch (s.target.Kind) {
@@ -111,55 +122,9 @@ OutputTarget OutputTarget::Open(const std::string& path) {
       s.pending = true;
       break;
   }
-  return OutputTarget(std::move(state));
 }
 
-// Windows programs name no descriptors by path.
-bool NamesClosedDescriptor(const std::string&) { return false; }
-
-const std::string& OutputTarget::WorkFolder() const { return state_->work_folder; }
-
-bool OutputTarget::WritesInPlace() const { return state_->way == Way::InPlace; }
-
-bool OutputTarget::WritesInto() const { return state_->way == Way::Into; }
-
-bool OutputTarget::SameDestination(const OutputTarget& other) const {
-  return windows::SameDestination(state_->target, other.state_->target);
-}
-
-OutputFile::OutputFile(OutputTarget target) : state_(std::move(target.state_)) {
-  State& s = *state_;
-  if (s.way == Way::Into) {
-    s.file.Path = s.target.Path;
-    s.file.Handle = windows::OpenForWriting(s.file.Path);
-  }
-}
-
-OutputFile::~OutputFile() {
-  if (!state_->pending) return;
-  const bool named = state_->file.Named;
-  state_->file.Handle = FileHandle();
-  // A file still marked for deletion went with its handle.
-  if (named) RemoveFileQuietly(state_->file.Path);
-}
-
-const FileHandle& OutputFile::Handle() const { return state_->file.Handle; }
-const std::string& OutputFile::Path() const { return state_->file.Path; }
-bool OutputFile::HasReplacedTarget() const { return state_->replaced; }
-
-// Windows has no call that starts a file's write-out without waiting for it:
-// the flush in Commit writes it all.
-void OutputFile::WriteOut() const {}
-
-void OutputFile::CopyIn(const FileHandle& from, const std::string& from_path) const {
-  CopyFileContent(from, from_path, Handle(), Path());
-}
-
-// Commit closes nothing later here.
-void WaitForReplacedFilesClosed() {}
-
-void OutputFile::Prepare() {
-  State& s = *state_;
+void PrepareNetwork(State& s) {
   if (!s.pending || s.prepared) return;
   // Flushed before it is kept and moved: otherwise a crash right after the
   // move could leave an empty file where the user's old network file was.
@@ -177,10 +142,9 @@ void OutputFile::Prepare() {
   s.prepared = true;
 }
 
-void OutputFile::Move() {
-  State& s = *state_;
+void MoveNetwork(State& s) {
   if (!s.pending) return;
-  Prepare();
+  PrepareNetwork(s);
   if (s.way == Way::InPlace) {
     WriteOver(s, s.old_file);
     s.old_file = FileHandle();
@@ -223,8 +187,7 @@ void OutputFile::Move() {
   WriteOver(s, old);
 }
 
-void OutputFile::FlushMove() {
-  State& s = *state_;
+void FlushNetworkMove(State& s) {
   if (!s.replaced || s.move_flushed || s.way == Way::InPlace) return;
   s.move_flushed = true;
   if (s.way == Way::Create) {
@@ -233,6 +196,76 @@ void OutputFile::FlushMove() {
     windows::SyncReplacedTarget(s.file, s.target.Path);
   }
   s.file.Handle = FileHandle();
+}
+
+}  // namespace
+
+OutputTarget::OutputTarget(std::unique_ptr<State> state) : state_(std::move(state)) {}
+OutputTarget::OutputTarget(OutputTarget&&) noexcept = default;
+OutputTarget& OutputTarget::operator=(OutputTarget&&) noexcept = default;
+OutputTarget::~OutputTarget() = default;
+
+OutputTarget OutputTarget::Open(const std::string& path) {
+  auto state = std::make_unique<State>();
+  NamingTheTarget(path, [&] { OpenState(*state, path); });
+  return OutputTarget(std::move(state));
+}
+
+// Windows programs name no descriptors by path.
+bool NamesClosedDescriptor(const std::string&) { return false; }
+
+const std::string& OutputTarget::WorkFolder() const { return state_->work_folder; }
+
+bool OutputTarget::WritesInPlace() const { return state_->way == Way::InPlace; }
+
+bool OutputTarget::WritesInto() const { return state_->way == Way::Into; }
+
+bool OutputTarget::SameDestination(const OutputTarget& other) const {
+  return windows::SameDestination(state_->target, other.state_->target);
+}
+
+OutputFile::OutputFile(OutputTarget target) : state_(std::move(target.state_)) {
+  State& s = *state_;
+  if (s.way == Way::Into) {
+    s.file.Path = s.target.Path;
+    s.file.Handle = windows::OpenForWriting(s.file.Path);
+  }
+}
+
+OutputFile::~OutputFile() {
+  if (!state_->pending) return;
+  const bool named = state_->file.Named;
+  state_->file.Handle = FileHandle();
+  // A file still marked for deletion went with its handle.
+  if (named) RemoveFileQuietly(state_->file.Path);
+}
+
+const FileHandle& OutputFile::Handle() const { return state_->file.Handle; }
+// Messages name the output as the user knows it.
+const std::string& OutputFile::Path() const { return state_->target.Path; }
+bool OutputFile::HasReplacedTarget() const { return state_->replaced; }
+
+// Windows has no call that starts a file's write-out without waiting for it:
+// the flush in Commit writes it all.
+void OutputFile::WriteOut() const {}
+
+void OutputFile::CopyIn(const FileHandle& from, const std::string& from_path) const {
+  CopyFileContent(from, from_path, Handle(), Path());
+}
+
+// Commit closes nothing later here.
+void WaitForReplacedFilesClosed() {}
+
+void OutputFile::Prepare() {
+  NamingTheTarget(state_->target.Path, [this] { PrepareNetwork(*state_); });
+}
+
+void OutputFile::Move() {
+  NamingTheTarget(state_->target.Path, [this] { MoveNetwork(*state_); });
+}
+
+void OutputFile::FlushMove() {
+  NamingTheTarget(state_->target.Path, [this] { FlushNetworkMove(*state_); });
 }
 
 void OutputFile::Commit() {
