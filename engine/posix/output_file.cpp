@@ -853,18 +853,4 @@ void OutputFile::FlushMove() {
   if (s.old_file.IsOpen()) CloseLater(std::move(s.old_file));
 }
 
-void OutputFile::Commit() {
-  Move();
-  FlushMove();
-}
-
-void CommitTogether(OutputFile* first, OutputFile* second) {
-  if (first) first->Prepare();
-  if (second) second->Prepare();
-  if (first) first->Move();
-  if (second) second->Move();
-  if (first) first->FlushMove();
-  if (second) second->FlushMove();
-}
-
 }  // namespace rowlink

@@ -268,18 +268,4 @@ void OutputFile::FlushMove() {
   NamingTheTarget(state_->target.Path, [this] { FlushNetworkMove(*state_); });
 }
 
-void OutputFile::Commit() {
-  Move();
-  FlushMove();
-}
-
-void CommitTogether(OutputFile* first, OutputFile* second) {
-  if (first) first->Prepare();
-  if (second) second->Prepare();
-  if (first) first->Move();
-  if (second) second->Move();
-  if (first) first->FlushMove();
-  if (second) second->FlushMove();
-}
-
 }  // namespace rowlink
