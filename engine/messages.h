@@ -49,6 +49,9 @@ inline constexpr std::string_view kUnclosedQuote =
     "Error: A quoted cell is not closed! (it begins on line {line})";
 inline constexpr std::string_view kTextAfterClosingQuote =
     "Error: A quoted cell is followed by other text! (it begins on line {line})";
+// A quoted cell still open where its record passes 64 MB (kMaxLineBytes).
+inline constexpr std::string_view kQuotedCellTooLong =
+    "Error: A quoted cell is not closed within 64 MB! (it begins on line {line})";
 inline constexpr std::string_view kCsvSeparatorUnusable =
     "Error: The spreadsheet CSV reading cannot use a separator that holds a double quote or a "
     "line break!";
@@ -131,6 +134,7 @@ inline constexpr std::string_view kRunMessages[] = {
     kMergeValueNoNumber, kPartitionNeedsFile, kAccountLines,
     kAccountTies,     kAccountCells,    kAccountVerticesTwoMode,
     kAccountVerticesOneMode, kAccountNamesChanged, kCheckedOnly,
+    kQuotedCellTooLong,
 };
 
 // `text` with its variable parts replaced by `values`, in their order: the
