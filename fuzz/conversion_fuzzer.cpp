@@ -418,7 +418,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // A record of blanks, or of empty cells only, is blank.
     for (const CsvRecord& record : text.Records) {
-      if (IsBlank(record.Raw) || std::ranges::all_of(record.Cells, &std::string::empty)) continue;
+      const bool empty_cells = std::ranges::all_of(
+          record.Cells, [](const std::string& cell) { return cell.empty(); });
+      if (IsBlank(record.Raw) || empty_cells) continue;
       expected.push_back(tie_of(record.Cells));
     }
   } else {
