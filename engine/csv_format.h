@@ -33,10 +33,14 @@ struct CsvRules {
 // no use, and the caller should refuse it.
 bool UsableCsvSeparator(std::string_view separator);
 
-// The two ways a record can break the quoting rule.
+// The ways a record can break the quoting rule.
 enum class CsvQuoteProblem {
   TextAfterClosingQuote,  // `"a"b,c`: neither the separator nor the record's end
   UnclosedQuote,          // the text ends inside a quoted cell
+  // The record grows past the longest one a reader takes (kMaxLineBytes)
+  // inside a quoted cell: mostly a stray quote, which would make the rest
+  // of the file one cell.
+  QuotedCellTooLong,
 };
 
 // A record that breaks the quoting rule, as the record reader reports it.

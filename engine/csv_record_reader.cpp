@@ -114,7 +114,6 @@ bool CsvRecordReader::TakeBufferedRecord(std::span<char>& record) {
   size_t record_end = 0, line_end = 0;
   if (ScanRecord(record_end, line_end) != ScanEnd::Record) return false;
   char* const first = buffer_.get() + begin_;
-  if (record_end > limits_.MaxLineBytes) throw ELineTooLong(source_.Path(), line_breaks_ + 1);
   record_line_ = line_breaks_ + 1;
   // Outside quotes a line break ends the record, so every one inside it
   // stands in a quoted cell.
@@ -144,6 +143,11 @@ int CsvRecordReader::SeparatorAt(const char* at, const char* last) const {
 CsvRecordReader::ScanEnd CsvRecordReader::ScanRecord(size_t& record_end, size_t& line_end) {
   char* const first = buffer_.get() + begin_;
   const char* const last = buffer_.get() + end_;
+  // The scan stops at the record's byte past the limit, where one is
+  // buffered: whether the record is too long, and why, is decided there
+  // and nowhere else, so the answer never depends on the blocks.
+  const size_t most = limits_.MaxLineBytes;
+  const char* const wall = static_cast<size_t>(last - first) > most ? first + most : last;
   const char* p = first + scanned_;
   const std::string& separator = rules_.Separator;
   const bool has_separator = !separator.empty();
@@ -158,25 +162,33 @@ CsvRecordReader::ScanEnd CsvRecordReader::ScanRecord(size_t& record_end, size_t&
     return ScanEnd::Record;
   };
   const auto fail = [&](CsvQuoteProblem problem) {
-    // A record whose bytes seen so far are too many is too long, however
-    // its quoting ends, as it is when its faulty byte comes in a later block.
-    const size_t seen =
-        static_cast<size_t>(p - first) + (problem == CsvQuoteProblem::UnclosedQuote ? 0 : 1);
-    if (seen > limits_.MaxLineBytes) throw ELineTooLong(source_.Path(), line_breaks_ + 1);
     fault_ = CsvQuoteFault{problem, line_breaks_ + 1 + CountLineBreaks({first, cell_})};
     return ScanEnd::Fault;
+  };
+  // The record has `most` bytes before `p` (or, behind a separator that
+  // crossed the limit, more): a line end here ends it, or it is too long.
+  // A quoted cell still open here is the likelier mistake, and the one the
+  // user can find: its opening quote's line.
+  const auto at_wall = [&] {
+    const bool ends = p == wall && IsLineEndByte(*p);
+    if (state_ == Scan::Quoted || (state_ == Scan::QuoteInQuoted && p == wall && *p == '"')) {
+      return fail(CsvQuoteProblem::QuotedCellTooLong);
+    }
+    if (!ends) throw ELineTooLong(source_.Path(), line_breaks_ + 1);
+    return end_record(1);
   };
   if (scanned_ == 0 && state_ == Scan::CellStart) {
     // Most records hold no quote: such a record ends at the first LF or CR.
     // A record with a quote, or one whose end is not in the buffer yet, is
     // scanned cell by cell.
-    const char* const stop = FindLineEndOrQuote(p, last);
-    if (stop != last && *stop != '"') {
+    const char* const stop = FindLineEndOrQuote(p, wall);
+    if (stop != wall && *stop != '"') {
       p = stop;
       return end_record(1);
     }
   }
   for (;;) {
+    if (p >= wall && wall != last) return at_wall();
     if (p == last) {
       if (!at_end_) return need_more();
       // The text ends, and the record with it, unless a quote is left open.
@@ -196,6 +208,8 @@ CsvRecordReader::ScanEnd CsvRecordReader::ScanRecord(size_t& record_end, size_t&
         } else if (rules_.Trim && IsBlankOrTab(c)) {
           ++p;
         } else if (state_ == Scan::AfterQuote) {
+          // A Ctrl-Z that ends the text is no text behind the quote.
+          if (c == 26 && limits_.CtrlZEndsText && p + 1 == last && !at_end_) return need_more();
           return fail(CsvQuoteProblem::TextAfterClosingQuote);
         } else if (c == '"') {
           cell_ = static_cast<size_t>(p - first);
@@ -209,8 +223,8 @@ CsvRecordReader::ScanEnd CsvRecordReader::ScanRecord(size_t& record_end, size_t&
         break;
       }
       case Scan::Unquoted: {
-        while (p != last && *p != separator_start && !IsLineEndByte(*p)) ++p;
-        if (p == last) break;
+        while (p != wall && *p != separator_start && !IsLineEndByte(*p)) ++p;
+        if (p == wall) break;
         if (IsLineEndByte(*p)) return end_record(1);
         const int separator_match = SeparatorAt(p, last);
         if (separator_match < 0) return need_more();
@@ -223,9 +237,9 @@ CsvRecordReader::ScanEnd CsvRecordReader::ScanRecord(size_t& record_end, size_t&
         break;
       }
       case Scan::Quoted: {
-        const void* quote = std::memchr(p, '"', static_cast<size_t>(last - p));
+        const void* quote = std::memchr(p, '"', static_cast<size_t>(wall - p));
         if (quote == nullptr) {
-          p = last;
+          p = wall;
         } else {
           p = static_cast<const char*>(quote) + 1;
           state_ = Scan::QuoteInQuoted;
@@ -298,16 +312,26 @@ bool CsvRecordReader::Refill() {
   const size_t got = source_.Read(buffer_.get() + end_, capacity_ - end_);
   if (got == 0) {
     at_end_ = true;
+    DropLastCtrlZ();
     return false;
   }
   end_ += got;
-  if (limits_.CtrlZEndsText) {
-    if (auto* eof = static_cast<char*>(std::memchr(buffer_.get() + end_ - got, 26, got))) {
-      end_ = static_cast<size_t>(eof - buffer_.get());
-      at_end_ = true;
-    }
-  }
   return true;
+}
+
+void CsvRecordReader::DropLastCtrlZ() {
+  // Only the end of the text tells that a Ctrl-Z was its last byte. Every
+  // record before it has been handed out at its line end, so the byte lies
+  // in the record being read, or is one of its own.
+  if (!limits_.CtrlZEndsText || end_ == begin_ || buffer_.get()[end_ - 1] != 26) return;
+  --end_;
+  if (scanned_ > end_ - begin_) {
+    // The scan had taken the byte in; the record is scanned once more,
+    // without it.
+    scanned_ = 0;
+    state_ = Scan::CellStart;
+    quoted_ = false;
+  }
 }
 
 }  // namespace rowlink

@@ -36,12 +36,16 @@ class CsvRecordReader {
  public:
   using Buffer = LineReader::Buffer;
 
-  // `limits` as for a LineReader: Ctrl-Z ends the text (inside quotes too,
-  // which then are left open), and a record longer than MaxLineBytes,
-  // without its line end, throws ELineTooLong with the source's path and
-  // the line on which the record began. A record too long for its quotes'
-  // sake (a quote left open early in a large file) is such a record.
-  // DropsByteOrderMark has no say here: a TextSource drops the mark.
+  // `limits` as for a LineReader, but for these differences. A Ctrl-Z is a
+  // byte of its cell like any other, in quotes or not: spreadsheets write
+  // it as one. CtrlZEndsText drops only a Ctrl-Z that is the text's last
+  // byte, as old editors wrote one behind a file's end. A record longer
+  // than MaxLineBytes, without its line end, throws ELineTooLong with the
+  // source's path and the line on which the record began, unless its first
+  // byte past the limit stands inside a quoted cell (a quote left open
+  // early in a large file, mostly): that is the fault QuotedCellTooLong,
+  // on the line of the cell's opening quote. DropsByteOrderMark has no say
+  // here: a TextSource drops the mark.
   CsvRecordReader(ByteSource& source, CsvRules rules, LineRules limits = {},
                   size_t block_size = LineReader::kDefaultBlockSize);
 
@@ -102,11 +106,16 @@ class CsvRecordReader {
   // Reads the sep= line if the text has not been started yet.
   void Start();
   bool Refill();
+  // At the end of the text: drops a last Ctrl-Z (CtrlZEndsText), and
+  // begins the scan of the record again if it had passed it.
+  void DropLastCtrlZ();
   // Takes the next record if it is in the buffer already.
   bool TakeBufferedRecord(std::span<char>& record);
   // Scans from where the scan stood; on Record, `record_end` is the
   // record's last byte's successor and `line_end` the size of its line end
   // (0 at the end of the text, 1 for LF or CR; a CR's LF is skipped later).
+  // Never scans a record's bytes past MaxLineBytes: at that byte the record
+  // ends, or it is too long.
   ScanEnd ScanRecord(size_t& record_end, size_t& line_end);
   // The separator's match at `at`, of the bytes up to `last`: 1 for a
   // match, 0 for none, -1 when the bytes there are a start of it that more

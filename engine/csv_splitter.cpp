@@ -107,4 +107,26 @@ CsvSplit SplitCsvRecord(std::span<char> record, const CsvRules& rules, FieldTabl
   return split;
 }
 
+bool HoldsOnlyEmptyCells(std::string_view record, const CsvRules& rules) {
+  const std::string_view separator = rules.Separator;
+  const auto separator_at = [&](size_t at) {
+    return !separator.empty() && record.substr(at, separator.size()) == separator;
+  };
+  size_t at = 0;
+  const auto skip_blanks = [&] {
+    while (rules.Trim && at < record.size() && IsBlankOrTab(record[at]) && !separator_at(at)) ++at;
+  };
+  for (;;) {
+    // A cell: nothing, or "" and not the start of a doubled quote.
+    skip_blanks();
+    if (record.substr(at, 2) == "\"\"" && record.substr(at + 2, 1) != "\"") {
+      at += 2;
+      skip_blanks();
+    }
+    if (at == record.size()) return true;
+    if (!separator_at(at)) return false;
+    at += separator.size();
+  }
+}
+
 }  // namespace rowlink

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "engine/csv_format.h"
 #include "engine/line_splitter.h"
@@ -54,5 +55,13 @@ struct CsvSplit {
 // and where, and the table holds the cells before it.
 CsvSplit SplitCsvRecord(std::span<char> record, const CsvRules& rules, FieldTable& table,
                         int32_t limit = MaxFields);
+
+// True when every cell that SplitCsvRecord would find in `record` is empty:
+// the record holds nothing but separators, quoted empty cells ("") and,
+// under the rules' Trim, blanks and tabs around them, as the blank rows of
+// a spreadsheet are written (",,"). An empty record is such a record. The
+// record is only looked at; it should be one that a CsvRecordReader hands
+// out.
+bool HoldsOnlyEmptyCells(std::string_view record, const CsvRules& rules);
 
 }  // namespace rowlink

@@ -117,9 +117,18 @@ CsvRules CsvRulesOf(const ConversionSettings& settings) {
 }
 
 std::string QuoteFaultMessage(const CsvQuoteFault& fault) {
-  const std::string_view text = fault.Problem == CsvQuoteProblem::UnclosedQuote
-                                    ? messages::kUnclosedQuote
-                                    : messages::kTextAfterClosingQuote;
+  std::string_view text;
+  switch (fault.Problem) {
+    case CsvQuoteProblem::UnclosedQuote:
+      text = messages::kUnclosedQuote;
+      break;
+    case CsvQuoteProblem::TextAfterClosingQuote:
+      text = messages::kTextAfterClosingQuote;
+      break;
+    case CsvQuoteProblem::QuotedCellTooLong:
+      text = messages::kQuotedCellTooLong;
+      break;
+  }
   return messages::Fill(text, {DecimalText(fault.LineNumber)});
 }
 

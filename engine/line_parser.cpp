@@ -88,8 +88,9 @@ CsvLineParser::CsvLineParser(const ConversionSettings& settings, CsvRules rules)
     : s_(settings), rules_(std::move(rules)), highest_column_(HighestColumn(settings)) {}
 
 std::optional<CsvCellFault> CsvLineParser::Parse(std::span<char> record, ParsedBatch& batch) {
-  // As in the text reading, a record of blanks is blank and one of quotes is not.
-  if (IsBlank(View(record))) {
+  // As in the text reading, a record of blanks is blank; so is a row of
+  // empty cells, which spreadsheets write for an empty row.
+  if (IsBlank(View(record)) || HoldsOnlyEmptyCells(View(record), rules_)) {
     batch.Lines.emplace_back().Blank = true;
     return std::nullopt;
   }
@@ -121,6 +122,20 @@ std::optional<CsvCellFault> CsvLineParser::Parse(std::span<char> record, ParsedB
     }
     return -1;
   };
+  // A value cell that another role changes is kept as it stands, so that a
+  // message about the value shows what the file holds.
+  const bool value_shared =
+      s_.ValueKind == ValueKind::FromColumn && earlier_role(s_.ValueColumn, 4) >= 0;
+  std::optional<Piece> value_copy;
+  if (value_shared && !split.NamesWritable && !cells.Value.empty()) {
+    char* const begin = bytes_of(cells.Value).data();
+    char* const end = begin + cells.Value.size();
+    if (FindNameChange(begin, end) != end) {
+      value_copy = Piece{static_cast<uint32_t>(batch.ValueCopies.size()),
+                         static_cast<uint32_t>(cells.Value.size())};
+      batch.ValueCopies.append(cells.Value);
+    }
+  }
   for (int i = 0; i < 4; ++i) {
     if (const int j = earlier_role(columns[i], i); j >= 0) {
       *views[i] = *views[j];
@@ -131,7 +146,10 @@ std::optional<CsvCellFault> CsvLineParser::Parse(std::span<char> record, ParsedB
   }
   out.FirstChanged = changed[0];
   out.SecondChanged = changed[1];
-  if (s_.ValueKind == ValueKind::FromColumn) {
+  if (value_copy) {
+    std::span<char> copy(batch.ValueCopies.data() + value_copy->Offset, value_copy->Length);
+    out.ValueIsNoNumber = !MakeNumberWithPoint(copy);
+  } else if (s_.ValueKind == ValueKind::FromColumn) {
     const int shared = earlier_role(s_.ValueColumn, 4);
     if (shared >= 0) cells.Value = *views[shared];
     const size_t comma = cells.Value.find(',');
@@ -144,6 +162,10 @@ std::optional<CsvCellFault> CsvLineParser::Parse(std::span<char> record, ParsedB
     }
   }
   AddCells(s_, cells, out, batch);
+  if (value_copy) {
+    out.Value = *value_copy;
+    out.ValueCopied = true;
+  }
   return std::nullopt;
 }
 

@@ -43,6 +43,10 @@ struct ParsedLine {
   // The value's cell is a number with a decimal comma that another role
   // reads too, and so shows as it stands: the value is written with a point.
   bool ValueDecimalComma = false;
+  // The value's cell, which a name or info role reads too and changes, is
+  // kept as it stands in the file in the batch's ValueCopies, where Value
+  // lies.
+  bool ValueCopied = false;
 };
 
 // Lines of the input taken apart, in input order. The lines view the
@@ -52,14 +56,22 @@ struct ParsedBatch {
   std::vector<ParsedLine> Lines;
   VertexHashTable::NameBatch Names;
   LineReader::Buffer Bytes;
+  // Value cells of the lines that have ValueCopied, one behind the other.
+  std::string ValueCopies;
 
   // Empties the batch for lines that start at `first_line`.
   void Clear(const char* first_line) {
     Base = first_line;
     Lines.clear();
     Names.Clear();
+    ValueCopies.clear();
   }
   std::string_view Text(Piece piece) const { return {Base + piece.Offset, piece.Length}; }
+  // The value cell of `line`, one of the batch's.
+  std::string_view ValueText(const ParsedLine& line) const {
+    if (!line.ValueCopied) return Text(line.Value);
+    return std::string_view(ValueCopies).substr(line.Value.Offset, line.Value.Length);
+  }
 };
 
 // The names that stand for an empty cell of the first and the second column.
@@ -87,6 +99,8 @@ class LineParser {
 // ones the network file can hold, in place: a value cell with a decimal
 // comma gets a point (one that is no number is marked so), and a name or
 // info cell loses its double quotes, tabs and line breaks (MakeNameWritable).
+// A record whose cells are all empty (HoldsOnlyEmptyCells), the blank row
+// of a spreadsheet, is blank.
 class CsvLineParser {
  public:
   CsvLineParser(const ConversionSettings& settings, CsvRules rules);

@@ -55,7 +55,8 @@ class InputFileSource : public ByteSource {
 struct LineRules {
   // A byte of value 26 (Ctrl-Z) marks the end of the text: it and everything
   // behind it are not read. True for input files; the work files are the
-  // program's own and are read to their real end.
+  // program's own and are read to their real end. (The spreadsheet CSV
+  // reading drops only a last Ctrl-Z: see CsvRecordReader.)
   bool CtrlZEndsText = true;
   // The longest line, without its line end, that the reader takes; a longer
   // one throws ELineTooLong. Input files have kMaxLineBytes; the work files

@@ -52,6 +52,9 @@ inline constexpr std::string_view kUnclosedQuote =
     "Error: A quoted cell is not closed! (it begins on line {line})";
 inline constexpr std::string_view kTextAfterClosingQuote =
     "Error: A quoted cell is followed by other text! (it begins on line {line})";
+// A quoted cell still open where its record passes 64 MB (kMaxLineBytes).
+inline constexpr std::string_view kQuotedCellTooLong =
+    "Error: A quoted cell is not closed within 64 MB! (it begins on line {line})";
 inline constexpr std::string_view kCsvSeparatorUnusable =
     "Error: The spreadsheet CSV reading cannot use a separator that holds a double quote or a "
     "line break!";
@@ -142,7 +145,7 @@ inline constexpr std::string_view kRunMessages[] = {
     kAccountTies,     kAccountCells,    kAccountVerticesTwoMode,
     kAccountVerticesOneMode, kAccountNamesChanged, kCheckedOnly,
     kPartitionIsInput, kPartitionIsNetwork, kPartitionNotOrdinary,
-    kOutputDescriptorClosed,
+    kOutputDescriptorClosed, kQuotedCellTooLong,
 };
 
 // `text` with its variable parts replaced by `values`, in their order: the

@@ -98,7 +98,7 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         }
         ++account_.Loops;
       }
-      network_format::TieCells cells{batch.Text(p.Value), batch.Text(p.Info1),
+      network_format::TieCells cells{batch.ValueText(p), batch.Text(p.Info1),
                                      batch.Text(p.Info2)};
       std::string value_with_point;  // a value whose cell another role shows with its comma
       if (p.ValueDecimalComma) {

@@ -1,5 +1,6 @@
 #include "engine/whole_number.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/errors.h"
@@ -55,6 +56,23 @@ std::optional<int32_t> ParseWholeNumber(std::string_view text) {
   auto value = Magnitude(text, 10, negative ? kMax + 1 : kMax);
   if (!value) return std::nullopt;
   return static_cast<int32_t>(negative ? -*value : *value);
+}
+
+bool HasWholeNumberForm(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  // The digits behind a prefix of `size` bytes, in `base`.
+  const auto digits_behind = [&text](size_t size, int base) {
+    const std::string_view digits = text.substr(size);
+    return !digits.empty() && std::ranges::all_of(digits, [base](char c) {
+      const int digit = HexDigitValue(c);
+      return digit >= 0 && digit < base;
+    });
+  };
+  if (text.starts_with('$') || text.starts_with('x') || text.starts_with('X')) {
+    return digits_behind(1, 16);
+  }
+  if (text.starts_with("0x") || text.starts_with("0X")) return digits_behind(2, 16);
+  return digits_behind(text.starts_with('+') || text.starts_with('-') ? 1 : 0, 10);
 }
 
 int32_t StrToInt(std::string_view text) {

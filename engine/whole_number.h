@@ -15,6 +15,11 @@ namespace rowlink {
 // must lie within the signed 32-bit range.
 std::optional<int32_t> ParseWholeNumber(std::string_view text);
 
+// True when `text` is written as ParseWholeNumber takes a number, whatever
+// its value: for a text of that form that ParseWholeNumber refuses, the
+// number lies outside the signed 32-bit range.
+bool HasWholeNumberForm(std::string_view text);
+
 // As ParseWholeNumber, but a text that is no whole number throws
 // EConvertError with the message "''<text>'' is not a valid integer value".
 int32_t StrToInt(std::string_view text);

@@ -181,7 +181,7 @@ void AppendUtf8(std::string& out, uint32_t code) {
 
 // The text that the bytes hold: a UTF-8 mark dropped, UTF-16 behind its
 // mark as UTF-8 (a lone surrogate, and an odd last byte, as U+FFFD); then
-// cut at Ctrl-Z.
+// a last Ctrl-Z dropped, every other one kept as a byte of its cell.
 std::string DecodedText(const std::string& bytes) {
   std::string text;
   if (bytes.starts_with("\xef\xbb\xbf")) {
@@ -208,7 +208,8 @@ std::string DecodedText(const std::string& bytes) {
   } else {
     text = bytes;
   }
-  return text.substr(0, text.find('\x1a'));
+  if (text.ends_with('\x1a')) text.pop_back();
+  return text;
 }
 
 // True for one well-formed UTF-8 sequence of two to four bytes.
@@ -415,8 +416,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       text.Records.erase(text.Records.begin(),
                          text.Records.begin() + std::min<size_t>(s.SkipLines, text.Records.size()));
     }
+    // A record of blanks, or of empty cells only, is blank.
     for (const CsvRecord& record : text.Records) {
-      if (!IsBlank(record.Raw)) expected.push_back(tie_of(record.Cells));
+      const bool empty_cells = std::ranges::all_of(
+          record.Cells, [](const std::string& cell) { return cell.empty(); });
+      if (IsBlank(record.Raw) || empty_cells) continue;
+      expected.push_back(tie_of(record.Cells));
     }
   } else {
     for (const std::string& line : DataLines(input, s.SkipLines)) {

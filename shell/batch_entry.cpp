@@ -26,7 +26,9 @@ int RunBatch(std::span<const std::string> parameters, std::string_view program_n
              std::ostream& errors, bool pause) {
   // The one place where a failure becomes a message and an exit code.
   try {
-    const ConversionSettings settings = SettingsFromCommandLine(parameters);
+    std::vector<std::string> warnings;
+    const ConversionSettings settings = SettingsFromCommandLine(parameters, &warnings);
+    for (const std::string& warning : warnings) errors << warning << '\n';
     BatchObserver observer(errors, pause);
     const RunOutcome outcome = RunConversion(settings, observer);
     return outcome == RunOutcome::Written ? kExitSuccess : kExitFailure;

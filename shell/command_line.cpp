@@ -96,8 +96,24 @@ std::vector<std::string> SplitCommandLine(std::string_view command_line) {
   }
 }
 
-ConversionSettings SettingsFromCommandLine(std::span<const std::string> parameters) {
-  if (std::ranges::none_of(parameters, IsOption)) return SettingsFromPositions(parameters);
+ConversionSettings SettingsFromCommandLine(std::span<const std::string> parameters,
+                                           std::vector<std::string>* warnings) {
+  if (std::ranges::none_of(parameters, IsOption)) {
+    ConversionSettings settings = SettingsFromPositions(parameters);
+    // Scripts have passed more than nine and relied on the rest being
+    // ignored; a word like an option there is a mistake to stop at.
+    constexpr size_t kPositions = 9;
+    for (size_t at = kPositions; at < parameters.size(); ++at) {
+      if (parameters[at].starts_with('-')) {
+        throw ParameterRefusal(messages::Fill(messages::kUnknownParameter, {parameters[at]}));
+      }
+    }
+    for (size_t at = kPositions; warnings && at < parameters.size(); ++at) {
+      warnings->push_back(
+          messages::Fill(messages::kParameterIgnored, {std::to_string(at + 1), parameters[at]}));
+    }
+    return settings;
+  }
   const OptionsRead read = ReadOptions(parameters);
   ConversionSettings settings =
       read.Positional.empty() ? NamedRunDefaults() : SettingsFromPositions(read.Positional);

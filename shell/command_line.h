@@ -36,18 +36,25 @@ std::vector<std::string> SplitCommandLine(std::string_view command_line);
 //   4, 5 the columns of the two ends of each tie,
 //   6 value: 0 the constant 1, n > 0 column n, n < 0 no value,
 //   7 lines to skip, 8 network kind (2: 2-mode), 9 tie kind (1: "*Edges").
-// A missing parameter reads as the empty text; parameters behind the ninth
-// are ignored. All number parameters are converted, in the order 4, 5, 8, 7,
-// 6, 9, before anything else happens: the first one that is no whole number
-// throws EConvertError. Then a column number outside 0 to 10000 (parameters
-// 4, 5, and 6 when positive) throws ParameterRefusal. Such a run allows
-// empty cells and loops and writes no further line information.
+// A missing parameter reads as the empty text. All number parameters are
+// converted, in the order 4, 5, 8, 7, 6, 9, before anything else happens:
+// the first one that is no whole number throws EConvertError. Then a
+// column number outside 0 to 10000 (parameters 4, 5, and 6 when positive)
+// throws ParameterRefusal. Then a parameter behind the ninth that begins
+// with "-" throws ParameterRefusal (messages::kUnknownParameter); any other
+// is ignored, with the warning messages::kParameterIgnored. Such a run
+// allows empty cells and loops and writes no further line information.
 //
 // With options (see ReadOptions in shell/named_options.h, which throws their
-// refusals first): without positional parameters, a run by name, of
-// NamedRunDefaults() and the options; with them, the positional parameters'
-// run as above, which the options complete. Either way the run stops at
-// empty cells and loops as the options say.
-ConversionSettings SettingsFromCommandLine(std::span<const std::string> parameters);
+// refusals first, a tenth positional parameter's among them): without
+// positional parameters, a run by name, of NamedRunDefaults() and the
+// options; with them, the positional parameters' run as above, which the
+// options complete. Either way the run stops at empty cells and loops as
+// the options say.
+//
+// The warnings, each a line for the user, are added to `warnings` when it
+// is given.
+ConversionSettings SettingsFromCommandLine(std::span<const std::string> parameters,
+                                           std::vector<std::string>* warnings = nullptr);
 
 }  // namespace rowlink

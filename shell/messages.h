@@ -23,7 +23,7 @@ inline constexpr std::string_view kOptionTakesNoValue = "Error: Option {option} 
 inline constexpr std::string_view kOptionNotANumber =
     "Error: Option {option} ({value}) is not a whole number!";
 inline constexpr std::string_view kOptionOutOfRange =
-    "Error: Option {option} ({number}) is not a number from {lowest} to {highest}!";
+    "Error: Option {option} ({number}) is out of range, not a number from {lowest} to {highest}!";
 inline constexpr std::string_view kOptionNotAChoice =
     "Error: Option {option} ({value}) is not one of {choices}!";
 inline constexpr std::string_view kOptionGivenTwice = "Error: Option {option} is given twice!";
@@ -32,6 +32,13 @@ inline constexpr std::string_view kOptionsGiveOneSetting =
 inline constexpr std::string_view kOptionAndParameter =
     "Error: Option {option} and parameter {position} give the same setting!";
 inline constexpr std::string_view kOptionMissing = "Error: Option {option} is missing!";
+// A parameter that is no option and none of the nine: beside options that
+// give the nine's settings, behind the ninth, or there beginning with "-".
+inline constexpr std::string_view kUnknownParameter = "Error: Unknown parameter {parameter}!";
+// A parameter behind the ninth of a run without options, which reads the
+// nine as it always has.
+inline constexpr std::string_view kParameterIgnored =
+    "Warning: Parameter {position} ({parameter}) was ignored!";
 // An error that ends a batch run: its class (for instance "EInOutError"),
 // the program's name and the error's text.
 inline constexpr std::string_view kException =
@@ -46,7 +53,8 @@ inline constexpr std::string_view kShellMessages[] = {
     kNotAColumn,         kUnknownOption,    kOptionNotAlone,        kOptionNeedsValue,
     kOptionTakesNoValue, kOptionNotANumber, kOptionOutOfRange,      kOptionNotAChoice,
     kOptionGivenTwice,   kOptionMissing,    kOptionsGiveOneSetting, kOptionAndParameter,
-    kException,          kUsage,            kVersion,
+    kException,          kUsage,            kVersion,               kUnknownParameter,
+    kParameterIgnored,
 };
 
 }  // namespace rowlink::messages

@@ -93,65 +93,80 @@ constexpr NamedOption kOptions[] = {
     {.Name = "info1", .Kind = OptionKind::Number, .Gives = Setting::Info1Column,
      .Lowest = 0, .Highest = MaxFields, .Default = "0",
      .Apply = [](ConversionSettings& s, Value v) { s.Info1Column = v.Number; },
-     .Help = "a column copied onto each tie line, behind the value; 0 none"},
+     .Help = "a column copied onto each tie line, behind the value; 0 none",
+     .Topic = "the info columns"},
     {.Name = "prefix1", .Kind = OptionKind::Text, .Gives = Setting::Info1Prefix,
      .MayBeEmpty = true, .Default = "",
      .Apply = [](ConversionSettings& s, Value v) { s.Info1Prefix = v.Text; },
-     .Help = "written before the cell of --info1"},
+     .Help = "written before the cell of --info1, as it is; --prefix1= writes nothing",
+     .Topic = "the info columns"},
     {.Name = "suffix1", .Kind = OptionKind::Text, .Gives = Setting::Info1Suffix,
      .MayBeEmpty = true, .Default = "",
      .Apply = [](ConversionSettings& s, Value v) { s.Info1Suffix = v.Text; },
-     .Help = "written behind the cell of --info1"},
+     .Help = "written behind the cell of --info1, as it is; --suffix1= writes nothing",
+     .Topic = "the info columns"},
     {.Name = "info2", .Kind = OptionKind::Number, .Gives = Setting::Info2Column,
      .Lowest = 0, .Highest = MaxFields, .Default = "0",
      .Apply = [](ConversionSettings& s, Value v) { s.Info2Column = v.Number; },
-     .Help = "a second such column, behind the first; 0 none"},
+     .Help = "a second such column, behind the first; 0 none",
+     .Topic = "the info columns"},
     {.Name = "prefix2", .Kind = OptionKind::Text, .Gives = Setting::Info2Prefix,
      .MayBeEmpty = true, .Default = "",
      .Apply = [](ConversionSettings& s, Value v) { s.Info2Prefix = v.Text; },
-     .Help = "written before the cell of --info2"},
+     .Help = "written before the cell of --info2",
+     .Topic = "the info columns"},
     {.Name = "suffix2", .Kind = OptionKind::Text, .Gives = Setting::Info2Suffix,
      .MayBeEmpty = true, .Default = "",
      .Apply = [](ConversionSettings& s, Value v) { s.Info2Suffix = v.Text; },
-     .Help = "written behind the cell of --info2"},
+     .Help = "written behind the cell of --info2",
+     .Topic = "the info columns"},
     {.Name = "stop-on-empty-cells", .Kind = OptionKind::Flag, .Gives = Setting::EmptyCells,
      .Apply = [](ConversionSettings& s, Value) { s.AllowEmptyCells = false; },
      .Help = "stop at the first line with an empty name cell, writing no network; "
-             "else the cell is the name ***UNKNOWN***"},
+             "else the cell is the name ***UNKNOWN***",
+     .Topic = "the stops"},
     {.Name = "stop-on-loops", .Kind = OptionKind::Flag, .Gives = Setting::Loops,
      .Apply = [](ConversionSettings& s, Value) { s.AllowLoops = false; },
-     .Help = "stop at the first line whose two name cells are the same, writing no network"},
+     .Help = "stop at the first line whose two name cells are the same, writing no network",
+     .Topic = "the stops"},
     {.Name = "csv", .Kind = OptionKind::Flag, .Gives = Setting::Reading,
      .Apply = [](ConversionSettings& s, Value) { s.InputReading = InputReading::SpreadsheetCsv; },
      .Help = "read the input as spreadsheets write CSV: quoted cells keep separators, line "
              "breaks and doubled quotes; CR, LF and CR LF end a line; UTF-8 and UTF-16 byte-order "
              "marks and a sep= first line are heeded; a value with a decimal comma is written "
-             "with a point, and one that is no number as 1, with a warning"},
+             "with a point, and one that is no number as 1, with a warning",
+     .Topic = "the spreadsheet CSV reading"},
     {.Name = "trim", .Kind = OptionKind::Flag, .Gives = Setting::Trim,
      .Apply = [](ConversionSettings& s, Value) { s.TrimCells = true; },
-     .Help = "cut blanks and tabs around every cell before it is used"},
+     .Help = "cut blanks and tabs around every cell before it is used",
+     .Topic = "trimming blanks"},
     {.Name = "merge", .Kind = OptionKind::Choice, .Gives = Setting::Merge,
      .Choices = kMergeWays,
      .Apply = [](ConversionSettings& s, Value v) { s.DuplicateTies = DuplicateTiesNamed(v.Text); },
      .Help = "merge ties that join the same vertices (in an undirected network in either "
              "order) into the first one, whose value becomes the sum, the count of lines, the "
-             "largest, the smallest or the first value; without it every line is a tie"},
+             "largest, the smallest or the first value; without it every line is a tie",
+     .Topic = "merging ties"},
     {.Name = "partition", .Kind = OptionKind::Flag, .Gives = Setting::Partition,
      .Apply = [](ConversionSettings& s, Value) { s.WritePartition = true; },
      .Help = "also write the partition file beside the network, its name ending in .clu "
-             "instead of .net: 1 for each vertex of the first mode, 2 for each of the second"},
+             "instead of .net: 1 for each vertex of the first mode, 2 for each of the second",
+     .Topic = "the partition file"},
     {.Name = "plain-header", .Kind = OptionKind::Flag, .Gives = Setting::PlainHeader,
      .Apply = [](ConversionSettings& s, Value) { s.PlainHeader = true; },
      .Help = "write a 2-mode network's header as *Vertices n, without the first mode's count, "
-             "for readers that refuse it"},
+             "for readers that refuse it",
+     .Topic = "the 2-mode header"},
     {.Name = "summary", .Kind = OptionKind::Flag, .Gives = Setting::Summary,
      .Apply = [](ConversionSettings& s, Value) { s.ReportAccount = true; },
      .Help = "write the run's account to standard error: lines read, skipped and blank, ties "
-             "written and merged, unknown names, loops, vertices"},
+             "written and merged, unknown names, loops, vertices",
+     .Topic = "the account"},
     {.Name = "check", .Kind = OptionKind::Flag, .Gives = Setting::Check,
      .Apply = [](ConversionSettings& s, Value) { s.CheckOnly = true; },
      .Help = "read the whole input with every setting and write the account to standard "
-             "error, but no network; the exit status is the run's"},
+             "error, but no network; the exit status is the run's",
+     .Topic = "the check"},
 };
 // clang-format on
 
@@ -190,6 +205,11 @@ OptionValue ValueOf(const NamedOption& option, std::string_view written,
   switch (option.Kind) {
     case OptionKind::Number: {
       const std::optional<int32_t> number = ParseWholeNumber(*text);
+      if (!number && HasWholeNumberForm(*text)) {
+        // A number of more than 32 bits is out of every option's range.
+        Refuse(messages::kOptionOutOfRange,
+               {written, *text, DecimalText(option.Lowest), DecimalText(option.Highest)});
+      }
       if (!number) Refuse(messages::kOptionNotANumber, {written, *text});
       if (*number < option.Lowest || *number > option.Highest) {
         Refuse(messages::kOptionOutOfRange,
@@ -266,6 +286,27 @@ std::string DefaultText(const NamedOption& option) {
   return std::string(*option.Default);
 }
 
+std::string TopicsBesideTheNine() {
+  std::vector<std::string_view> topics;
+  for (const NamedOption& option : kOptions) {
+    if (!option.Topic.empty() && std::ranges::find(topics, option.Topic) == topics.end()) {
+      topics.push_back(option.Topic);
+    }
+  }
+  std::string text;
+  for (size_t i = 0; i < topics.size(); ++i) {
+    if (i > 0) text += i + 1 == topics.size() ? " and " : ", ";
+    text += topics[i];
+  }
+  return text;
+}
+
+std::string WrappedText(std::string_view text, size_t width) {
+  std::string wrapped;
+  for (const std::string& line : Wrapped(text, width)) wrapped += line + '\n';
+  return wrapped;
+}
+
 std::string NamedOptionsHelp() {
   // The descriptions begin in this column; a longer option stands on a line
   // of its own above its description.
@@ -327,6 +368,17 @@ OptionsRead ReadOptions(std::span<const std::string> parameters) {
       }
     }
     read.Options.push_back({option, value});
+  }
+  // The words that are no options are the nine: a tenth is none of them,
+  // and beside an option of the nine's settings, so is each of fewer.
+  constexpr size_t kPositions = static_cast<size_t>(Setting::Direction);
+  if (read.Positional.size() > kPositions) {
+    Refuse(messages::kUnknownParameter, {read.Positional[kPositions]});
+  }
+  const bool by_name = std::ranges::any_of(
+      read.Options, [](const OptionsRead::Given& g) { return PositionOf(g.Option->Gives) != 0; });
+  if (by_name && !read.Positional.empty() && read.Positional.size() < kPositions) {
+    Refuse(messages::kUnknownParameter, {read.Positional[0]});
   }
   if (!read.Positional.empty()) {
     for (const OptionsRead::Given& given : read.Options) {

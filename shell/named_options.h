@@ -69,6 +69,10 @@ struct NamedOption {
   void (*Apply)(ConversionSettings& settings, const OptionValue& value) = nullptr;
   // --help's description, without the default, which --help adds.
   std::string_view Help = {};
+  // What the option gives beside the nine positional parameters, as --help
+  // names it ("the info columns"); rows of one topic stand together. Empty
+  // for an option that gives one of the nine's settings.
+  std::string_view Topic = {};
 };
 
 // Every named option, in the order that --help lists them.
@@ -96,6 +100,14 @@ std::string DefaultText(const NamedOption& option);
 // name, then its description and its default, wrapped within 79 columns.
 std::string NamedOptionsHelp();
 
+// The topics of the options beside the nine, in the table's order, each
+// once: "the info columns, the stops, ... and the check".
+std::string TopicsBesideTheNine();
+
+// `text` broken at its blanks into lines of at most `width` bytes, each
+// ended by a line break; a longer word stands alone on its line.
+std::string WrappedText(std::string_view text, size_t width);
+
 // The options of a command line, in their order, and the parameters that
 // are no options nor their values, the positional ones.
 struct OptionsRead {
@@ -111,11 +123,15 @@ struct OptionsRead {
 // "--name=VALUE" or "--name VALUE" (the value the next parameter, unless it
 // is an option), or "--name" for a flag. Throws ParameterRefusal, naming the
 // option, for an unknown option, --help or --version among other
-// parameters, a missing or malformed value, a value out of range, two
-// options that give one setting, an option that gives the setting of a
-// positional parameter when there are any, and, when there are none, a
-// missing needed option. The first refusal counts, in the order of the
-// parameters; those of positions and needed options come last.
+// parameters, a missing or malformed value, a value out of range (a number
+// beyond 32 bits included), two options that give one setting, an option
+// that gives the setting of a positional parameter when there are any, and,
+// when there are none, a missing needed option. The parameters that are no
+// options are the nine positional ones: a tenth is refused as an unknown
+// parameter, and so is the first of fewer than nine when an option gives
+// one of the nine's settings (a run by name with a stray word). The first
+// refusal counts, in the order of the parameters; those of positions and
+// needed options come last.
 OptionsRead ReadOptions(std::span<const std::string> parameters);
 
 // The settings of a run by name before its options are applied: each

@@ -13,7 +13,9 @@ std::string UsageText() {
    or: rowlink --input=PATH --output=PATH [OPTION]...
 
 Converts the delimited text file INPUT, one tie per line, into the network
-file OUTPUT. All nine parameters are needed, in this order:
+file OUTPUT. All nine parameters are needed, in this order (one behind them
+is ignored with a warning, and refused when it begins with "-" or stands
+beside options):
 
   INPUT      the text file to read
   OUTPUT     the network file to write; an existing file is replaced
@@ -28,14 +30,16 @@ file OUTPUT. All nine parameters are needed, in this order:
   DIRECTION  1 for undirected ties (*Edges), any other number for directed
              ties (*Arcs)
 
-Or every setting by name, in any order: a run by name needs --input and
---output, and takes the defaults below for the rest. "--name VALUE" is the
-same as "--name=VALUE". Options may also stand beside the nine parameters,
-for the settings that the nine do not give (the info columns, the stops);
-giving one setting both ways is refused. A parameter that begins with "--"
-is an option: write an input named --x as ./--x.
-
-)" + NamedOptionsHelp() + R"(
+)" + WrappedText("Or every setting by name, in any order: a run by name needs --input and "
+                    "--output, and takes the defaults below for the rest. \"--name VALUE\" is "
+                    "the same as \"--name=VALUE\". Options may also stand beside the nine "
+                    "parameters, for the settings that the nine do not give (" +
+                        TopicsBesideTheNine() +
+                        "); giving one setting both ways is refused, and so is a word beside "
+                        "options that is none of the nine. A parameter that begins with \"--\" "
+                        "is an option: write an input named --x as ./--x.",
+                    76) +
+         "\n" + NamedOptionsHelp() + R"(
 Columns are numbers from 0 to 10000; column 0 is always an empty cell. Names
 that differ only in the case of the letters a to z are one vertex. Quote
 characters are removed from every line before it is split.

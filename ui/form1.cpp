@@ -185,7 +185,9 @@ std::optional<std::string_view> TForm1::ChooseTheFilesSeparator() {
   // The separator of a sep= line is the one the run takes.
   if (first.SepLineSeparator) return std::nullopt;
   // A quote left open stays open whatever the separator; the lists say so.
-  if (first.Fault && first.Fault->Problem == CsvQuoteProblem::UnclosedQuote) return std::nullopt;
+  if (first.Fault && first.Fault->Problem != CsvQuoteProblem::TextAfterClosingQuote) {
+    return std::nullopt;
+  }
   // The record as the column lists split it: a quoted CSV cell that holds
   // a separator does not count.
   if (!first.Fault && first.Cells.size() > 1) return std::nullopt;

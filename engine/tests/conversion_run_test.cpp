@@ -397,6 +397,23 @@ TEST_F(ConversionRunTest, InteractiveRunStopsOnEmptyCellsAndLoops) {
        {"report: Info: Dataset contains an empty cell! (row number 1:  )",
         "report: Info: Dataset contains a loop! (row number 1: ***UNKNOWN*** ***UNKNOWN***)"},
        "Error: Dataset contains a loop! (row number 1: ***UNKNOWN*** ***UNKNOWN***)"},
+      {"two empty cells stop at the empty cell first",
+       ";\n",
+       [](ConversionSettings& s) {
+         s.AllowEmptyCells = false;
+         s.AllowLoops = false;
+       },
+       {"report: Info: Dataset contains an empty cell! (row number 1:  )"},
+       "Error: Dataset contains an empty cell! (row number 1:  )"},
+      {"two empty cells of a CSV record with another cell",
+       ";;x\n",
+       [](ConversionSettings& s) {
+         s.InputReading = InputReading::SpreadsheetCsv;
+         s.AllowLoops = false;
+       },
+       {"report: Info: Dataset contains an empty cell! (row number 1:  )",
+        "report: Info: Dataset contains a loop! (row number 1: ***UNKNOWN*** ***UNKNOWN***)"},
+       "Error: Dataset contains a loop! (row number 1: ***UNKNOWN*** ***UNKNOWN***)"},
       {"equal texts are a loop in a 2-mode network too",
        "a;a\n",
        [](ConversionSettings& s) {

@@ -119,9 +119,29 @@ const std::vector<ReaderCase>& Cases() {
       {"blanks before a quote, trimmed", " \"a\nb\" \n", comma_trimmed, {{" \"a\nb\" ", 1}}, 2},
       {"blanks before a quote, kept", " \"a\nb\" \n", comma, {{" \"a", 1}, {"b\" ", 2}}, 2},
       {"a blank separator, trimmed", "a \"b\nc\"\n", blank_trimmed, {{"a \"b\nc\"", 1}}, 2},
-      {"Ctrl-Z ends the text", "a\nb\x1a" "c\nd\n", comma, {{"a", 1}, {"b", 2}}, 2},
+      // Spreadsheets write a Ctrl-Z as a byte of its cell; old editors wrote
+      // one behind a file's end.
+      {"Ctrl-Z is a byte of its record", "a\nb\x1a" "c\nd\n", comma,
+       {{"a", 1}, {"b\x1a" "c", 2}, {"d", 3}}, 3},
+      {"Ctrl-Z first", "\x1a" "a\n", comma, {{"\x1a" "a", 1}}, 1},
+      {"Ctrl-Z in quotes", "a\n\"b\x1a\"\n", comma, {{"a", 1}, {"\"b\x1a\"", 2}}, 2},
+      {"Ctrl-Z at the text's end is dropped", "a\nb\x1a", comma, {{"a", 1}, {"b", 2}}, 2},
+      {"Ctrl-Z alone at the end is no record", "a\r\x1a", comma, {{"a", 1}}, 1},
+      {"Ctrl-Z alone", "\x1a", comma, {}, 0},
+      {"only the last of two Ctrl-Z is dropped", "a\x1a\x1a", comma, {{"a\x1a", 1}}, 1},
+      {"Ctrl-Z at the end, behind a closing quote", "\"a\"\x1a", comma, {{"\"a\"", 1}}, 1},
+      {"Ctrl-Z at the end, behind a separator", "a,\x1a", comma, {{"a,", 1}}, 1},
       {"a sep= line", "sep=;\na;\"b\nc\"\n", comma, {{"a;\"b\nc\"", 2}}, 3},
       {"a sep= line, CR LF", "SEP=;\r\nx\r\n", comma, {{"x", 2}}, 2},
+      {"a sep= line in mixed case", "sEp=|\nx\n", comma, {{"x", 2}}, 2},
+      {"a sep= line of a UTF-8 character", "sep=\xC2\xA7\nx\n", comma, {{"x", 2}}, 2},
+      {"a sep= line of a code page's byte", "sep=\xA7\nx\n", comma, {{"x", 2}}, 2},
+      {"a sep= line, Ctrl-Z dropped behind it", "sep=;\x1a", comma, {}, 1},
+      {"sep=\" sets nothing: the line is a record", "sep=\"\nx\n", comma,
+       {{"sep=\"", 1}, {"x", 2}}, 2},
+      {"sep= without a character is a record", "sep=\nx\n", comma, {{"sep=", 1}, {"x", 2}}, 2},
+      {"sep= and two bytes that are no UTF-8 character is a record", "sep=\xC2" "A\nx\n", comma,
+       {{"sep=\xC2" "A", 1}, {"x", 2}}, 2},
       {"a sep= line, lone CR", "sep=;\rx", comma, {{"x", 2}}, 2},
       {"a sep= line alone", "sep=;", comma, {}, 1},
       {"no sep= line", "sep=;;\nx", comma, {{"sep=;;", 1}, {"x", 2}}, 2},
@@ -136,8 +156,10 @@ const std::vector<ReaderCase>& Cases() {
        CsvQuoteProblem::UnclosedQuote, 2},
       {"a quote left open on a later line", "a\nx,\"y\nz\",\"b\n", comma, {{"a", 1}}, 1,
        CsvQuoteProblem::UnclosedQuote, 3},
-      {"a quote left open by Ctrl-Z", "a\n\"b\x1a\"\n", comma, {{"a", 1}}, 1,
+      {"a quote left open up to a last Ctrl-Z", "a\n\"b\x1a", comma, {{"a", 1}}, 1,
        CsvQuoteProblem::UnclosedQuote, 2},
+      {"a Ctrl-Z behind a closing quote, not last", "\"a\"\x1a" "b\n", comma, {}, 0,
+       CsvQuoteProblem::TextAfterClosingQuote, 1},
   };
   return cases;
 }
@@ -234,15 +256,19 @@ TEST(CsvRecordReaderTest, RecordsMayBeChangedInPlace) {
 }
 
 // The longest record is measured as read, without its line end, its
-// quoted line breaks counted; the error names the line it began on.
+// quoted line breaks counted; the error names the line it began on. A
+// record whose first byte past the limit is inside a quoted cell is a
+// fault of that cell, on its opening quote's line.
 TEST(CsvRecordReaderTest, TheLengthLimitCountsTheRecordWithoutItsEnd) {
   const LineRules limits{.MaxLineBytes = 20};
   const std::string longest(20, 'n');
   const std::string quoted_longest = "\"" + std::string(9, 'n') + "\n" + std::string(8, 'n') + "\"";
+  const std::string quoted_18 = "\"" + std::string(18, 'n') + "\"";  // 20 bytes
   struct Case {
     const char* name;
     std::string bytes;
-    int64_t refused_line;  // 0: none is refused
+    int64_t refused_line;     // 0: none is refused as too long
+    int64_t quote_line = 0;   // the line of a quoted cell too long, or 0
   };
   const Case cases[] = {
       {"the longest record, LF", longest + "\nb\n", 0},
@@ -253,23 +279,35 @@ TEST(CsvRecordReaderTest, TheLengthLimitCountsTheRecordWithoutItsEnd) {
       {"one byte more", longest + "n\n", 1},
       {"one byte more, CR LF", "a\r\nb\r\n" + longest + "n\r\n", 3},
       {"one byte more, last, without a line end", "a\n" + longest + "n", 2},
-      {"one byte more in quotes", "a\n\"" + longest + "\"\n", 2},
       {"behind a record of quoted line breaks", "\"a\nb\"\nc\n" + longest + "n\n", 4},
-      {"a quote left open early", "a\n\"b\nc\n" + longest + longest, 2},
       {"text behind a quote, within the limit", "\"" + std::string(17, 'n') + "\"x\n", 0},
-      {"text behind a quote, beyond the limit", "\"" + longest + "\"x\n", 1},
+      {"a quoted cell that closes at the limit, then the line end", quoted_18 + "\r\nb", 0},
+      {"a quoted cell that closes at the limit, the line goes on", quoted_18 + ",b\n", 1},
+      {"text behind a quote that closes at the limit", quoted_18 + "x\n", 1},
+      {"one byte more in quotes", "a\n\"" + longest + "\"\n", 0, 2},
+      {"a quote left open early", "a\n\"b\nc\n" + longest + longest, 0, 2},
+      {"a quote left open to the end, past the limit", "a\nb,\"c\n" + longest, 0, 2},
+      {"a quote closed past the limit, text behind it", "\"" + longest + "\"x\n", 0, 1},
+      {"a doubled quote at the limit", "\"" + std::string(18, 'n') + "\"\"\"\n", 0, 1},
+      {"a quoted line break at the limit", "x,\"" + std::string(17, 'n') + "\n\"\n", 0, 1},
+      {"behind a quoted line break, the quote's own line", "a\n\"b\n\",\"c" + longest, 0, 3},
   };
   for (const Case& c : cases) {
     for (size_t block : {size_t{4}, size_t{16}, size_t{64}}) {
       SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
       int64_t refused_line = 0;
+      int64_t quote_line = 0;
       try {
-        ReadAll(c.bytes, {","}, block, 5, limits);
+        const Reading reading = ReadAll(c.bytes, {","}, block, 5, limits);
+        if (reading.fault && reading.fault->Problem == CsvQuoteProblem::QuotedCellTooLong) {
+          quote_line = reading.fault->LineNumber;
+        }
       } catch (const ELineTooLong& error) {
         refused_line = error.LineNumber();
         EXPECT_EQ(error.Path(), "ties.csv");
       }
       EXPECT_EQ(refused_line, c.refused_line);
+      EXPECT_EQ(quote_line, c.quote_line);
     }
   }
 }
@@ -309,13 +347,11 @@ TEST(CsvRecordReaderTest, TheLongestRecordIsTheProgramsLimit) {
     CsvRecordReader reader(source, {","});
     std::span<char> record;
     if (length > kMaxLineBytes) {
-      try {
-        reader.ReadLine(record);
-        ADD_FAILURE() << "a record longer than the limit was read";
-      } catch (const ELineTooLong& error) {
-        EXPECT_EQ(error.LineNumber(), 1);
-        EXPECT_EQ(error.Path(), "long.csv");
-      }
+      // Its closing quote is its byte past the limit.
+      EXPECT_FALSE(reader.ReadLine(record));
+      ASSERT_TRUE(reader.Fault().has_value());
+      EXPECT_EQ(reader.Fault()->Problem, CsvQuoteProblem::QuotedCellTooLong);
+      EXPECT_EQ(reader.Fault()->LineNumber, 1);
       continue;
     }
     ASSERT_TRUE(reader.ReadLine(record));

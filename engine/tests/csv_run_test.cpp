@@ -111,9 +111,14 @@ TEST_F(CsvRunTest, WritesTheCellsAsSpreadsheetsMeanThem) {
       {"without trim, blanks stay", " a,b \n", none, Network({" a", "b "}, {""})},
       {"info cells lose their line breaks", "a,b,\"x\ny\"\n",
        [](ConversionSettings& s) { s.Info1Column = 3; }, Network({"a", "b"}, {"x y"})},
-      {"a record of blanks is blank, one of quotes is not", "a,b\n   \n\"\",c\n", none,
+      {"a record of blanks is blank, one with a cell is not", "a,b\n   \n\"\",c\n", none,
        "*Vertices 4\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"***UNKNOWN***\"\r\n4 \"c\"\r\n*Edges\r\n"
        "1 2\r\n3 4\r\n"},
+      {"a Ctrl-Z is a byte of its name, in quotes too; a last one is dropped",
+       "a\x1a" "b,c\n\"d\x1a\",e\x1a", none, Network({"a\x1a" "b", "c", "d\x1a", "e"}, {"", ""})},
+      {"broken UTF-16 is written as U+FFFD: a lone surrogate, an odd last byte",
+       Utf16("a,b", true).insert(4, "\x3D\xD8") + "c", none,
+       Network({"a\xEF\xBF\xBD", "b\xEF\xBF\xBD"}, {""})},
       {"2-mode", "p,\"club, chess\"\nq,\"club, chess\"\n",
        [](ConversionSettings& s) { s.TwoMode = true; },
        "*Vertices 3 2\r\n1 \"p\"\r\n2 \"q\"\r\n3 \"club, chess\"\r\n*Edges\r\n1 3\r\n2 3\r\n"},
@@ -172,6 +177,58 @@ TEST_F(CsvRunTest, TrimWorksInTheTextReadingToo) {
             "1 2 7\r\n3 4 0\r\n");
 }
 
+// A row of empty cells, as spreadsheets write an empty row, is a blank
+// line of the CSV reading: it writes nothing and counts as one, as a row
+// too. The text reading keeps its cells.
+TEST_F(CsvRunTest, ARowOfEmptyCellsIsABlankLine) {
+  struct Case {
+    std::string name, input;
+    bool trim;
+    std::string network;
+    std::string account_lines;  // the account's first line
+  };
+  const Case cases[] = {
+      {"separators and quoted empty cells", "a,b\n,,\n\"\",\"\"\n,\nc,d\n\"\"\n", false,
+       Network({"a", "b", "c", "d"}, {"", ""}), "Lines read: 6 (0 skipped at the top, 4 blank)"},
+      {"blanks in cells are cells, unless trimmed", "a,b\n , \n", false,
+       "*Vertices 3\r\n1 \"a\"\r\n2 \"b\"\r\n3 \" \"\r\n*Edges\r\n1 2\r\n3 3\r\n",
+       "Lines read: 2 (0 skipped at the top, 0 blank)"},
+      {"blanks and tabs around empty cells, trimmed", "a,b\n , \t\"\" ,\t\n", true,
+       Network({"a", "b"}, {""}), "Lines read: 2 (0 skipped at the top, 1 blank)"},
+      {"a cell beyond the columns is a cell", "a,b\n,,x\n", false,
+       "*Vertices 3\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"***UNKNOWN***\"\r\n*Edges\r\n1 2\r\n3 3\r\n",
+       "Lines read: 2 (0 skipped at the top, 0 blank)"},
+      {"a quoted quote is no empty cell", "a,b\n\"\"\"\"\n", false,
+       "*Vertices 4\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"'\"\r\n4 \"***UNKNOWN***\"\r\n*Edges\r\n"
+       "1 2\r\n3 4\r\n",
+       "Lines read: 2 (0 skipped at the top, 0 blank)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConversionSettings settings = Settings(c.input);
+    settings.TrimCells = c.trim;
+    settings.ReportAccount = true;
+    EXPECT_EQ(Run(settings), RunOutcome::Written);
+    EXPECT_EQ(Output(), c.network);
+    const Events messages = observer_.EventsOf("message: ");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with("message: " + c.account_lines + "\n")) << messages[0];
+  }
+  // The blank row counts as a row of the messages.
+  ConversionSettings interactive = Settings("a,b\n,,\n,c\n");
+  interactive.Interactive = true;
+  interactive.AllowEmptyCells = false;
+  EXPECT_EQ(Run(interactive), RunOutcome::Stopped);
+  EXPECT_EQ(observer_.EventsOf("message: "),
+            Events{"message: Error: Dataset contains an empty cell! (row number 3:  c)"});
+  // The text reading, with the same bytes, keeps the row's empty cells.
+  ConversionSettings text = Settings("a,b\n,,\n");
+  text.InputReading = InputReading::Text;
+  EXPECT_EQ(Run(text), RunOutcome::Written);
+  EXPECT_EQ(Output(),
+            "*Vertices 3\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"***UNKNOWN***\"\r\n*Edges\r\n1 2\r\n3 3\r\n");
+}
+
 // A value cell that is no number is written as 1 by a batch run, which warns
 // once, naming the first; an interactive run stops at it.
 TEST_F(CsvRunTest, ValuesThatAreNoNumbers) {
@@ -197,6 +254,61 @@ TEST_F(CsvRunTest, ValuesThatAreNoNumbers) {
             (Events{"report: " + error, "report: -> No .net file created!"}));
   EXPECT_EQ(Output(), "the old network");
   EXPECT_EQ(FileNames(dir_.Path()), (std::vector<std::string>{"input.csv", "out.net"}));
+}
+
+// A value column that is also a name or info column: the name rules change
+// the cell for that role, but a message about the value shows the cell as
+// it stands in the file, as for a value column of its own.
+TEST_F(CsvRunTest, AValueCellOfAnotherRoleIsShownAsItStands) {
+  struct Case {
+    std::string name, input;
+    std::function<void(ConversionSettings&)> adjust;
+    RunOutcome outcome;
+    std::string message;
+    std::string network = "";  // when written
+  };
+  const auto value_of = [](int32_t column) {
+    return [column](ConversionSettings& s) {
+      s.ValueKind = ValueKind::FromColumn;
+      s.ValueColumn = column;
+    };
+  };
+  const Case cases[] = {
+      {"a name's doubled quote, batch", "\"a\"\"b\",x\n", value_of(1), RunOutcome::Written,
+       "Warning: Values that are no numbers were written as 1! (1 of them, the first in row "
+       "number 1: a\"b)",
+       Network({"a'b", "x"}, {"1"})},
+      {"a name's tab, interactive", "x,\"a\tb\"\n",
+       [&](ConversionSettings& s) {
+         value_of(2)(s);
+         s.Interactive = true;
+       },
+       RunOutcome::Stopped, "Error: Dataset contains a value that is no number! (row number 1: a\tb)"},
+      {"an info cell's line break, merged", "x,y,\"1\r\n2\"\n",
+       [&](ConversionSettings& s) {
+         value_of(3)(s);
+         s.Info1Column = 3;
+         s.DuplicateTies = DuplicateTies::Sum;
+       },
+       RunOutcome::Stopped,
+       "Error: Duplicate ties cannot be merged: a value is no number! (row number 1: 1\r\n2)"},
+      {"a number in a changed name is still the number", "\"5\"\"\",\"3,5\"\n",
+       [&](ConversionSettings& s) {
+         value_of(2)(s);
+         s.Info1Column = 1;
+       },
+       RunOutcome::Written, "", Network({"5'", "3,5"}, {"3.5 5'"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir_.File("out.net"), "the old network");
+    ConversionSettings settings = Settings(c.input);
+    c.adjust(settings);
+    EXPECT_EQ(Run(settings), c.outcome);
+    EXPECT_EQ(observer_.EventsOf("message: "),
+              c.message.empty() ? Events{} : Events{"message: " + c.message});
+    EXPECT_EQ(Output(), c.outcome == RunOutcome::Written ? c.network : "the old network");
+  }
 }
 
 // A record that breaks the quoting rule stops every run, with the line on

@@ -106,6 +106,7 @@ struct HostileCase {
   std::vector<std::string> closing = {};  // the observer's last events, when given
   bool two_mode = false;
   int32_t second_column = MaxFields;  // so that a line is split as far as a run ever splits
+  bool csv = false;                   // read as spreadsheet CSV
 };
 
 // A text of runs, each a piece repeated so many times, that a case can
@@ -132,6 +133,28 @@ HostileCase Composed(std::string name, std::vector<Repeat> runs, bool two_mode, 
   HostileCase made{std::move(name), size, fill, false, outcome, "", std::move(network_start)};
   made.two_mode = two_mode;
   made.second_column = 2;
+  return made;
+}
+
+// A first line, then a quote that opens a cell of `length` bytes: left
+// open to the end, or closed and followed by a last cell.
+HostileCase QuoteOpenedEarly(std::string name, size_t length, bool closed, bool interactive) {
+  const std::string head = "a;b\n\"";
+  const std::string tail = closed ? "\";c\n" : "";
+  auto fill = [=](std::string& block, size_t offset) {
+    for (size_t i = 0; i < block.size(); ++i) {
+      const size_t at = offset + i;
+      block[i] = at < head.size()                   ? head[at]
+                 : at < head.size() + length        ? 'x'
+                                                    : tail[at - head.size() - length];
+    }
+  };
+  HostileCase made{std::move(name), head.size() + length + tail.size(), fill, interactive,
+                   RunOutcome::Stopped,
+                   "message: Error: A quoted cell is not closed within 64 MB! (it begins on line "
+                   "2)\n",
+                   ""};
+  made.csv = true;
   return made;
 }
 
@@ -177,6 +200,10 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
       Composed("a line of 64 MB ending in CR LF, 2-mode",
                {{"a;", 1}, {"n", kMaxLineBytes - 2}, {"\r\n", 1}}, true, RunOutcome::Written,
                "*Vertices 2 1\r\n1 \"a\"\r\n2 \"nnnn"),
+      // A stray quote near the top of a large file makes the rest one
+      // cell: the message names the quote's line, not a long line.
+      QuoteOpenedEarly("CSV: a quote left open on line 2 of 70 MB", 70u << 20, false, false),
+      QuoteOpenedEarly("CSV: a quote closed 65 MB later, interactive", 65u << 20, true, true),
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,6 +213,7 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
     settings.Interactive = c.interactive;
     settings.TwoMode = c.two_mode;
     settings.SecondColumn = c.second_column;
+    if (c.csv) settings.InputReading = InputReading::SpreadsheetCsv;
     for (Threading threading : {Threading::OneThread, Threading::TwoThreads}) {
       SCOPED_TRACE(threading == Threading::OneThread ? "one thread" : "two threads");
       settings.Threading = threading;

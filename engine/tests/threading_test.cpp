@@ -188,6 +188,8 @@ TEST(ThreadingTest, TwoThreadsDoWhatOneThreadDoes) {
        ReadCsv, "stopped"},
       {"CSV: records longer than a read block", long_lines, ReadCsv,
        "written"},
+      {"CSV: Ctrl-Z in cells, rows of empty cells, and a last Ctrl-Z",
+       "a;\"b\x1a\"\n;;\n\x1a;c\n" + many + "\"\";\"\"\nd;e\x1a", ReadCsv, "written"},
   };
   for (const ThreadingCase& c : cases) {
     SCOPED_TRACE(c.name);

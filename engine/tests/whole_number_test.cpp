@@ -13,6 +13,7 @@ namespace {
 struct NumberCase {
   std::string_view text;
   std::optional<int32_t> value;  // nothing: not a whole number
+  bool beyond_range = false;     // of a whole number's form, but outside 32 bits
 };
 
 TEST(WholeNumberTest, AcceptsTheClassicForms) {
@@ -45,16 +46,20 @@ TEST(WholeNumberTest, AcceptsTheClassicForms) {
       {"+", std::nullopt},
       {"-", std::nullopt},
       {"$4G", std::nullopt},
-      {"2147483648", std::nullopt},
-      {"-2147483649", std::nullopt},
-      {"$80000000", std::nullopt},
-      {"99999999999999999999", std::nullopt},
+      {"2147483648", std::nullopt, true},
+      {"-2147483649", std::nullopt, true},
+      {"$80000000", std::nullopt, true},
+      {"99999999999999999999", std::nullopt, true},
+      {" 0x1000000000000000000000000", std::nullopt, true},
+      {"+99999999999", std::nullopt, true},
+      {"99999999999 ", std::nullopt},
       {"1e3", std::nullopt},
       {"4\n", std::nullopt},
   };
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(std::string("text: [") + std::string(c.text) + "]");
     EXPECT_EQ(ParseWholeNumber(c.text), c.value);
+    EXPECT_EQ(HasWholeNumberForm(c.text), c.value.has_value() || c.beyond_range);
   }
 }
 

@@ -53,6 +53,11 @@ TEST(RunBatchTest, ExitCodeAndMessagesOfEveryWayOut) {
        0,
        "",
        "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Arcs\r\n1 2\r\n"},
+      {"parameters behind the ninth, ignored",
+       {"in.csv", "out.net", "semicolon", "1", "2", "-1", "0", "1", "0", "x", ""},
+       0,
+       "Warning: Parameter 10 (x) was ignored!\nWarning: Parameter 11 () was ignored!\n",
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Arcs\r\n1 2\r\n"},
       {"missing input",
        {"none.csv", "out.net", "semicolon", "1", "2", "-1", "0", "1", "0"},
        1,
@@ -186,13 +191,24 @@ TEST(RunBatchTest, RefusesABadOptionByNameAndTouchesNothing) {
       {{"--first", "4.0"}, "Error: Option --first (4.0) is not a whole number!"},
       {{"--info1=4 "}, "Error: Option --info1 (4 ) is not a whole number!"},
       {{"--value=-$1"}, "Error: Option --value (-$1) is not a whole number!"},
-      {{"--first=10001"}, "Error: Option --first (10001) is not a number from 0 to 10000!"},
-      {{"--second=-1"}, "Error: Option --second (-1) is not a number from 0 to 10000!"},
+      {{"--first=10001"},
+       "Error: Option --first (10001) is out of range, not a number from 0 to 10000!"},
+      {{"--second=-1"}, "Error: Option --second (-1) is out of range, not a number from 0 to 10000!"},
       {{"--value=$2711"},
-       "Error: Option --value (10001) is not a number from -2147483648 to 10000!"},
-      {{"--skip=-1"}, "Error: Option --skip (-1) is not a number from 0 to 2147483647!"},
+       "Error: Option --value (10001) is out of range, not a number from -2147483648 to 10000!"},
+      {{"--skip=-1"},
+       "Error: Option --skip (-1) is out of range, not a number from 0 to 2147483647!"},
       {{"--info2=$7FFFFFFF"},
-       "Error: Option --info2 (2147483647) is not a number from 0 to 10000!"},
+       "Error: Option --info2 (2147483647) is out of range, not a number from 0 to 10000!"},
+      // Beyond 32 bits a number is still a number, shown as it is written.
+      {{"--skip=99999999999"},
+       "Error: Option --skip (99999999999) is out of range, not a number from 0 to 2147483647!"},
+      {{"--value", "-99999999999"},
+       "Error: Option --value (-99999999999) is out of range, not a number from -2147483648 to "
+       "10000!"},
+      {{"--first=$100000000"},
+       "Error: Option --first ($100000000) is out of range, not a number from 0 to 10000!"},
+      {{"--skip=99999999999x"}, "Error: Option --skip (99999999999x) is not a whole number!"},
       {{"--separator=Comma"},
        "Error: Option --separator (Comma) is not one of tab, comma, semicolon, blank!"},
       {{"--separator=;"},
@@ -237,9 +253,28 @@ TEST(RunBatchTest, RefusesARunByNameWithoutItsFilesOrBesideTheNine) {
        "Error: Option --value and parameter 6 give the same setting!"},
       {beside_nine({"--undirected"}),
        "Error: Option --undirected and parameter 9 give the same setting!"},
-      // Even where the nine are not all there: a run of positions needs them.
-      {{"--two-mode", "in.csv", "out.net"},
-       "Error: Option --two-mode and parameter 8 give the same setting!"},
+      // Beside an option of the nine's settings, a word that is not one of
+      // all nine is no parameter at all.
+      {{"--two-mode", "in.csv", "out.net"}, "Error: Unknown parameter in.csv!"},
+      {{"--input=in.csv", "--output=out.net", "stray"}, "Error: Unknown parameter stray!"},
+      {{"--input=in.csv", "--output=out.net", "-merge=sum"},
+       "Error: Unknown parameter -merge=sum!"},
+      {{"--input", "in.csv", "-merge=sum", "--output", "out.net", "--merge=sum"},
+       "Error: Unknown parameter -merge=sum!"},
+      // A tenth beside options, whatever it is.
+      {[&] {
+         std::vector<std::string> parameters = beside_nine({"--csv"});
+         parameters.push_back("tenth");
+         return parameters;
+       }(),
+       "Error: Unknown parameter tenth!"},
+      // A tenth that looks like an option, without options.
+      {[&] {
+         std::vector<std::string> parameters = nine;
+         parameters.push_back("-merge=sum");
+         return parameters;
+       }(),
+       "Error: Unknown parameter -merge=sum!"},
   };
   for (const auto& [parameters, message] : cases) ExpectRefused(parameters, message);
 }

@@ -176,9 +176,13 @@ TEST(SettingsFromCommandLineTest, NamedOptionsGiveEverySetting) {
       // options stand; parameters behind the ninth are still ignored.
       {{"--stop-on-loops", "in.csv", "out.net", "Comma", "1", "2", "0", "-3", "3", "0"},
        paths + "sep=[\t] columns=1,2 value=one skip=-3 1-mode arcs checks stop-on-loops"},
-      {{"in.csv", "--info1", "3", "out.net", "comma", "1", "2", "0", "1", "2", "1", "tenth",
+      {{"in.csv", "--info1", "3", "out.net", "comma", "1", "2", "0", "1", "2", "1",
         "--prefix1=#"},
        paths + "sep=[,] columns=1,2 value=one skip=1 2-mode edges info1=[#]3[] checks"},
+      // An empty prefix and suffix are given, and are the defaults.
+      {with({"--info1=4", "--prefix1=", "--suffix1="}),
+       paths + "sep=[\t] columns=1,2 value=none skip=0 1-mode edges info1=[]4[] checks"},
+      {with({"--prefix1", "", "--suffix1", ""}), paths + "sep=[\t] columns=1,2 value=none" + rest},
   };
   for (const auto& [parameters, description] : cases) {
     SCOPED_TRACE(::testing::PrintToString(parameters));
@@ -193,6 +197,15 @@ TEST(SettingsFromCommandLineTest, OptionsBesideTheNineRefuseAsTheNineDo) {
       {{"--info1=3", "in.csv", "out.net", "comma", "10001", "2", "0", "1", "1", "1"},
        "refusal: Error: Parameter 4 (10001) is not a column number from 0 to 10000!"},
       {{"--info1=x", "in.csv", "out.net"}, "refusal: Error: Option --info1 (x) is not a whole number!"},
+      // Beside options, the nine are all there may be.
+      {{"in.csv", "--info1", "3", "out.net", "comma", "1", "2", "0", "1", "2", "1", "tenth",
+        "--prefix1=#"},
+       "refusal: Error: Unknown parameter tenth!"},
+      {{"--info1=3", "in.csv", "out.net", "comma", "1", "2", "0", "1", "1", "1", "-1", "x"},
+       "refusal: Error: Unknown parameter -1!"},
+      // Even before the nine's own refusals.
+      {{"--info1=3", "in.csv", "out.net", "comma", "b4", "2", "0", "1", "1", "1", "x"},
+       "refusal: Error: Unknown parameter x!"},
   };
   for (const auto& [parameters, error] : cases) {
     SCOPED_TRACE(::testing::PrintToString(parameters));
@@ -206,6 +219,47 @@ TEST(SettingsFromCommandLineTest, OptionsBesideTheNineRefuseAsTheNineDo) {
     }
     EXPECT_EQ(caught, error);
   }
+}
+
+// Without options the nine read as they always have, and scripts that pass
+// more keep working: each one more is ignored with a warning, unless it
+// looks like an option.
+TEST(SettingsFromCommandLineTest, ParametersBehindTheNinth) {
+  struct Case {
+    Parameters behind;  // behind the nine of With({})
+    std::vector<std::string> warnings;
+    std::string refusal = "";
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{"x"}, {"Warning: Parameter 10 (x) was ignored!"}},
+      {{"x", "", "0"},
+       {"Warning: Parameter 10 (x) was ignored!", "Warning: Parameter 11 () was ignored!",
+        "Warning: Parameter 12 (0) was ignored!"}},
+      {{"-x"}, {}, "Error: Unknown parameter -x!"},
+      {{"-1"}, {}, "Error: Unknown parameter -1!"},
+      {{"-"}, {}, "Error: Unknown parameter -!"},
+      {{"x", "-merge=sum"}, {}, "Error: Unknown parameter -merge=sum!"},
+  };
+  for (const Case& c : cases) {
+    Parameters parameters = With({});
+    parameters.insert(parameters.end(), c.behind.begin(), c.behind.end());
+    SCOPED_TRACE(::testing::PrintToString(parameters));
+    std::vector<std::string> warnings;
+    std::string refusal;
+    try {
+      const ConversionSettings s = SettingsFromCommandLine(parameters, &warnings);
+      EXPECT_EQ(Describe(s), Describe(SettingsFromCommandLine(With({}))));
+    } catch (const ParameterRefusal& e) {
+      refusal = e.what();
+    }
+    EXPECT_EQ(warnings, c.warnings);
+    EXPECT_EQ(refusal, c.refusal);
+  }
+  // The nine's own refusals come first.
+  Parameters bad = With({{4, "b4"}});
+  bad.push_back("-x");
+  EXPECT_THROW(SettingsFromCommandLine(bad), EConvertError);
 }
 
 TEST(SplitCommandLineTest, FollowsTheRulesBatchCallersRelyOn) {

@@ -101,6 +101,24 @@ TEST(NamedOptionsTest, HelpListsEveryOptionWithItsDefaultWithin79Columns) {
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
 }
 
+// Every option beside the nine says what it is for, and --help names each
+// of those topics where it says what options beside the nine give.
+TEST(NamedOptionsTest, HelpSaysWhatOptionsBesideTheNineAreFor) {
+  std::string usage = UsageText();
+  std::replace(usage.begin(), usage.end(), '\n', ' ');
+  const std::string topics = TopicsBesideTheNine();
+  EXPECT_NE(usage.find("for the settings that the nine do not give (" + topics + ")"),
+            std::string::npos)
+      << usage;
+  for (const NamedOption& option : NamedOptions()) {
+    SCOPED_TRACE(Written(option));
+    EXPECT_EQ(option.Topic.empty(), PositionOf(option.Gives) != 0);
+    if (!option.Topic.empty()) EXPECT_NE(topics.find(option.Topic), std::string::npos);
+  }
+  EXPECT_TRUE(topics.starts_with("the info columns, the stops, ")) << topics;
+  EXPECT_TRUE(topics.ends_with(" the account and the check")) << topics;
+}
+
 // The text of a part of the manual page as the reader sees it, near enough:
 // without font changes and escapes before a minus.
 std::string ManText(std::string text) {

@@ -156,6 +156,12 @@ TEST(ProgramTest, FailuresExitWithOneAndTouchNothing) {
        "Error: Input file does not exist!\n"},
       {{"in.csv", "out.net", "comma", "1", "2", "0", "1", "1", "$x"},
        "Exception EConvertError in module rowlink: ''$x'' is not a valid integer value.\n"},
+      {{"in.csv", "out.net", "comma", "1", "2", "0", "1", "1", "1", "-merge=sum"},
+       "Error: Unknown parameter -merge=sum!\n"},
+      {{"--input=in.csv", "--output=out.net", "stray"}, "Error: Unknown parameter stray!\n"},
+      {{"--input=in.csv", "--output=out.net", "--skip=99999999999"},
+       "Error: Option --skip (99999999999) is out of range, not a number from 0 to "
+       "2147483647!\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -173,6 +179,21 @@ TEST(ProgramTest, FailuresExitWithOneAndTouchNothing) {
     EXPECT_EQ(ReadBytes(dir.File("out.net")), "old");
     EXPECT_EQ(FileNames(dir.Path()), (Names{"in.csv", "out.net"}));
   }
+}
+
+// Scripts that pass more than the nine get the network the nine describe,
+// and a warning for each parameter the run did not read.
+TEST(ProgramTest, AParameterBehindTheNinthIsIgnoredWithAWarning) {
+  TempDir dir;
+  WriteBytes(dir.File("in.csv"), "a,b\n");
+  const std::vector<std::string> parameters = {"in.csv", "out.net", "comma", "1", "2",
+                                               "0",      "0",       "1",     "1", "extra"};
+  const Result r = RunProgram(dir.Path(), parameters);
+  ASSERT_EQ(r.exit_code, 0) << Show(parameters, r);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.errors, Lines("Warning: Parameter 10 (extra) was ignored!\n"));
+  EXPECT_EQ(ReadBytes(dir.File("out.net")),
+            "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1\r\n");
 }
 
 TEST(ProgramTest, EightRunsAtOnceInOneFolder) {
