@@ -53,8 +53,10 @@ class Conversion {
 
   std::optional<std::string> Check() const;
   // Counts the input's lines, for the progress, and reports what the
-  // reading found at the input's start.
-  void CountInput();
+  // reading found at the input's start. A record that breaks the quoting
+  // rules stops the run here: the first pass would find it again, reading
+  // up to 64 MB of it once more.
+  std::optional<Stop> CountInput();
   // Ends a run that stopped without a network: the Report says so, the
   // progress bar is full, `message` is shown, and the status is "Ready".
   void CloseStopped(std::string_view message);
@@ -132,11 +134,11 @@ RunOutcome Conversion::Execute() {
   std::optional<Stop> stop;
   try {
     if (s_.Interactive) {
-      CountInput();
+      stop = CountInput();
       Status(messages::kStatusCreate);
     }
     // The work files are gone by the time the user reads the closing message.
-    stop = WriteNetwork();
+    if (!stop) stop = WriteNetwork();
   } catch (const ELineTooLong& refusal) {
     // Found wherever the line is, so the run closes as a stopped run does.
     Report(refusal.what());
@@ -216,7 +218,7 @@ std::optional<std::string> Conversion::Check() const {
   return std::nullopt;
 }
 
-void Conversion::CountInput() {
+std::optional<Conversion::Stop> Conversion::CountInput() {
   const auto keep_alive = [this] { feedback_.Observer().KeepAlive(); };
   InputFileSource input(input_path_);
   if (s_.InputReading == InputReading::Text) {
@@ -225,7 +227,7 @@ void Conversion::CountInput() {
     Report(messages::Fill(messages::kLineTotal, {DecimalText(line_total_)}));
     // The mark is in no name, and so in no line of the Report: said here.
     if (counter.StartsWithByteOrderMark()) Report(messages::kByteOrderMarkDropped);
-    return;
+    return std::nullopt;
   }
   TextSource text(input);
   CsvRecordReader counter(text, CsvRulesOf(s_));
@@ -246,6 +248,8 @@ void Conversion::CountInput() {
   if (counter.Rules().Separator != s_.Separator) {
     Report(messages::Fill(messages::kSepLine, {counter.Rules().Separator}));
   }
+  if (counter.Fault()) return Stop{QuoteFaultMessage(*counter.Fault())};
+  return std::nullopt;
 }
 
 std::optional<std::string> Conversion::CheckTargets(const OutputTarget& network,
