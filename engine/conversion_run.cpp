@@ -210,6 +210,11 @@ std::optional<std::string> Conversion::Check() const {
     if (SameFile(input_path_, PartitionPath(output_path_))) {
       return std::string(messages::kPartitionIsInput);
     }
+    // Found here where both are there already: on Windows the network,
+    // once open to be written in place, may not be opened a second time.
+    if (SameFile(output_path_, PartitionPath(output_path_))) {
+      return std::string(messages::kPartitionIsNetwork);
+    }
   }
   // An interactive run reads the input twice, and a pipe gives its lines once.
   if (s_.Interactive && !IsRegularFile(input_path_)) {

@@ -109,7 +109,9 @@ class OutputFile {
 
   // Readies the written network to take the target's place, short of the
   // move itself: gives it what the old file has, flushes it, names it where
-  // it is to be moved; for a network written over the old file in place,
+  // it is to be moved (on POSIX systems; Windows keeps the file right before
+  // its move, so that a kill leaves it behind in that instant only); for a
+  // network written over the old file in place,
   // reserves the room for it there (a full disk fails here, with the old
   // file as it was). Commit calls it when it has not been called.
   void Prepare();
@@ -142,7 +144,7 @@ class OutputFile {
 
 // Commits two files of one run (either may be null), so that they change
 // as nearly together as the system allows: both are prepared (flushed, and
-// named beside their targets) before the first is moved, and the folders
+// on POSIX systems named beside their targets) before the first is moved, and the folders
 // are flushed after the second move. Between the two moves there is then
 // nothing but the moves themselves; a failure or a kill there leaves the
 // first new and the second old. A failure before the first move leaves

@@ -133,13 +133,16 @@ void PrepareNetwork(State& s) {
     // The whole network is on the disk, and room for it in the old file,
     // before the old file is touched.
     windows::ReserveRoom(s.old_file, s.target.Path, FileSize(s.file.Handle, s.file.Path));
-  } else {
-    // From here to the move, the one stretch in which a killed run leaves a
-    // file behind; Ctrl+C still removes it.
-    windows::KeepPendingFile(s.file);
-    s.interrupt_guard.emplace(s.file.Path);
   }
   s.prepared = true;
+}
+
+// Makes the pending file outlive the program right before its move: from
+// here to the move, the one stretch in which a killed run leaves a file
+// behind; Ctrl+C still removes it.
+void KeepForTheMove(State& s) {
+  windows::KeepPendingFile(s.file);
+  s.interrupt_guard.emplace(s.file.Path);
 }
 
 void MoveNetwork(State& s) {
@@ -150,6 +153,7 @@ void MoveNetwork(State& s) {
     s.old_file = FileHandle();
     return;
   }
+  KeepForTheMove(s);
   if (s.way == Way::Create) {
     windows::ReplaceWithPendingFile(s.file, s.target.Path);
     s.pending = false;

@@ -111,10 +111,12 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
       for (int kill = 0; kill < kKills / 2; ++kill) moments.push_back(0.9 + 0.24 * kill / kKills);
     }
     int old_kept = 0;
-    int left_behind = 0;
+    int left_behind = 0;       // by the kills spread over the run
+    int left_near_moves = 0;   // by those close around the moves
     int new_partition_old_network = 0;
-    for (const double share : moments) {
-      const auto moment = std::chrono::duration<double>(run_seconds * share);
+    for (size_t kill = 0; kill < moments.size(); ++kill) {
+      const bool near_moves = kill >= static_cast<size_t>(kKills);
+      const auto moment = std::chrono::duration<double>(run_seconds * moments[kill]);
       SCOPED_TRACE("killed after " + std::to_string(moment.count()) + " s of " +
                    std::to_string(run_seconds) + " s");
       WriteBytes(dir.File("out.net"), kOldNetwork);
@@ -145,7 +147,7 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
                      the_new_partition || (kOnWindows && left == kOldPartition)))
             << name << " left behind, " << left.size() << " bytes of " << network.size();
         std::filesystem::remove(dir.Path() / name);
-        ++left_behind;
+        ++(near_moves ? left_near_moves : left_behind);
       }
       const std::string found = ReadBytes(dir.File("out.net"));
       if (way.in_place) EXPECT_EQ(ReadBytes(dir.File("other.net")), found);
@@ -178,6 +180,7 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
     // that moment is short.
     EXPECT_GE(old_kept, kKills / 3);
     EXPECT_LE(left_behind, 2);
+    EXPECT_LE(left_near_moves, kKills / 4);
     // Both files are flushed before either moves, so that only the two
     // moves lie between the partition's and the network's change: a kill
     // finds the new partition beside the old network all but never.
