@@ -149,7 +149,8 @@ FileHandle CreateNewFile(const std::string& folder, std::string_view prefix, DWO
   const std::string base = InFolder(folder, prefix);
   for (int attempt = 0;; ++attempt) {
     std::string name = base + UniqueSuffix();
-    CheckFault(FileOperation::Open, name);
+    // Reported as a real failure is, below.
+    CheckFault(FileOperation::Open, folder);
     const HANDLE handle = ::CreateFileW(OwnPath(name).c_str(), access, share, nullptr, CREATE_NEW,
                                         flags, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
