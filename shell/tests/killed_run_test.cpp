@@ -150,7 +150,9 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
         ++(near_moves ? left_near_moves : left_behind);
       }
       const std::string found = ReadBytes(dir.File("out.net"));
-      if (way.in_place) EXPECT_EQ(ReadBytes(dir.File("other.net")), found);
+      if (way.in_place) {
+        EXPECT_EQ(ReadBytes(dir.File("other.net")), found);
+      }
       if (way.partition) {
         // Each file whole, old or new; a new network only beside the new partition.
         const std::string found_partition = ReadBytes(dir.File("out.clu"));

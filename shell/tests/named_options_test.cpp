@@ -113,7 +113,9 @@ TEST(NamedOptionsTest, HelpSaysWhatOptionsBesideTheNineAreFor) {
   for (const NamedOption& option : NamedOptions()) {
     SCOPED_TRACE(Written(option));
     EXPECT_EQ(option.Topic.empty(), PositionOf(option.Gives) != 0);
-    if (!option.Topic.empty()) EXPECT_NE(topics.find(option.Topic), std::string::npos);
+    if (!option.Topic.empty()) {
+      EXPECT_NE(topics.find(option.Topic), std::string::npos);
+    }
   }
   EXPECT_TRUE(topics.starts_with("the info columns, the stops, ")) << topics;
   EXPECT_TRUE(topics.ends_with(" the account and the check")) << topics;
