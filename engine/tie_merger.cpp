@@ -4,11 +4,11 @@
 #include <bit>
 #include <cstdint>
 #include <new>
-#include <stdexcept>
 #include <utility>
 
 #include "engine/random_seed.h"
 #include "engine/text.h"
+#include "engine/value_cell.h"
 
 namespace rowlink {
 namespace {
@@ -28,7 +28,7 @@ uint32_t IndexMask(size_t most) {
 size_t Grown(size_t slots) { return slots + slots / 2; }
 
 // A cell that is a whole number of at most 18 digits, with an optional sign
-// and nothing else: most value cells, and no cell that Decimal::Parse
+// and nothing else: most value cells, and no cell that ReadValueCell
 // refuses or reads as another number.
 bool ReadWhole(std::string_view cell, int64_t& whole) {
   size_t i = 0;
@@ -145,8 +145,8 @@ TieMerger::Tie TieMerger::Add(int32_t first, int32_t second, std::string_view va
     if ((slot & ~index_mask_) != hash_bits) continue;
     const uint32_t index = (slot & index_mask_) - 1;
     if (pairs_[index] == key) {
-      if (!MergeInto(index, value)) return Tie{TieKind::NotNumber, 0};
-      return Tie{TieKind::Duplicate, index};
+      const TieKind merged = MergeInto(index, value);
+      return Tie{merged, merged == TieKind::Duplicate ? index : 0};
     }
   }
 
@@ -154,11 +154,9 @@ TieMerger::Tie TieMerger::Add(int32_t first, int32_t second, std::string_view va
   // that a caller could see: the cell, the room for the pair and the value,
   // the table's growth. A chunk made for a tie that then fails is used by
   // the next one.
-  Number number;
-  bool is_decimal = false;
-  if (kept_ == Kept::Number && !ReadWhole(value, number.whole)) {
-    if (!Read(value, number.decimal)) return Tie{TieKind::NotNumber, 0};
-    is_decimal = true;
+  ReadNumber read;
+  if (kept_ == Kept::Number) {
+    if (const TieKind kind = Read(value, read); kind != TieKind::First) return Tie{kind, 0};
   }
   if (size_ == kMaxTies) throw std::bad_alloc();
   const uint32_t index = size_;
@@ -167,35 +165,58 @@ TieMerger::Tie TieMerger::Add(int32_t first, int32_t second, std::string_view va
   if (kept_ == Kept::Number) {
     numbers_.Reserve(index);
     if (index % 64 == 0) decimal_bits_.Reserve(index / 64);
+    if (read.Kind == ReadNumber::Form::Big) MakeRoomForBig(index);
   }
   if (size_ + size_t{1} > grow_at_) Grow();
   pairs_[index] = key;
   if (kept_ == Kept::Count) counts_[index] = 1;
   if (kept_ == Kept::Number) {
-    numbers_[index] = number;
+    Number& number = numbers_[index];
+    if (read.Kind == ReadNumber::Form::Small) number.decimal = read.Small;
+    if (read.Kind == ReadNumber::Form::Whole) number.whole = read.Whole;
     uint64_t& bits = decimal_bits_[index / 64];
     if (index % 64 == 0) bits = 0;
-    bits |= uint64_t{is_decimal} << (index % 64);
+    bits |= uint64_t{read.Kind != ReadNumber::Form::Whole} << (index % 64);
+    if (read.Kind == ReadNumber::Form::Big) KeepBig(index, std::move(read.Big));
   }
   Place(index, hash);
   ++size_;
   return Tie{TieKind::First, index};
 }
 
-bool TieMerger::Read(std::string_view cell, Decimal& number) const {
-  const std::optional<Decimal> read = Decimal::Parse(cell, marks_);
-  if (!read) return false;
-  number = *read;
-  return true;
+TieMerger::TieKind TieMerger::Read(std::string_view cell, ReadNumber& number) const {
+  if (ReadWhole(cell, number.Whole)) {
+    number.Kind = ReadNumber::Form::Whole;
+    return TieKind::First;
+  }
+  const ValueCell read = ReadValueCell(cell, marks_);
+  if (read.Kind != ValueCellKind::Number) return TieKind::NotNumber;
+  if (const std::optional<Decimal> small = Decimal::FromParts(read.Number)) {
+    number.Kind = ReadNumber::Form::Small;
+    number.Small = *small;
+    return TieKind::First;
+  }
+  std::optional<BigDecimal> big = BigDecimal::FromParts(read.Number);
+  if (!big) return TieKind::TooLong;
+  number.Kind = ReadNumber::Form::Big;
+  number.Big = std::move(*big);
+  return TieKind::First;
 }
 
-bool TieMerger::MergeInto(uint32_t index, std::string_view cell) {
+TieMerger::TieKind TieMerger::Check(std::string_view cell) const {
+  if (int64_t whole; ReadWhole(cell, whole)) return TieKind::First;
+  const ValueCell read = ReadValueCell(cell, marks_);
+  if (read.Kind != ValueCellKind::Number) return TieKind::NotNumber;
+  return BigDecimal::Holds(read.Number) ? TieKind::First : TieKind::TooLong;
+}
+
+TieMerger::TieKind TieMerger::MergeInto(uint32_t index, std::string_view cell) {
   switch (kept_) {
     case Kept::Nothing:
-      return true;
+      return TieKind::Duplicate;
     case Kept::Count:
       CountOneMore(index);
-      return true;
+      return TieKind::Duplicate;
     case Kept::Number:
       break;
   }
@@ -206,52 +227,101 @@ bool TieMerger::MergeInto(uint32_t index, std::string_view cell) {
         // A sum beyond 64 bits goes on as a Decimal.
         if (int64_t sum; !__builtin_add_overflow(kept, whole, &sum)) {
           kept = sum;
-          return true;
+          return TieKind::Duplicate;
         }
         break;
       case MergeWay::Max:
         kept = std::max(kept, whole);
-        return true;
+        return TieKind::Duplicate;
       case MergeWay::Min:
         kept = std::min(kept, whole);
-        return true;
+        return TieKind::Duplicate;
       case MergeWay::Count:
       case MergeWay::First:
-        return true;
+        return TieKind::Duplicate;
     }
   }
-  Decimal number;
-  if (!Read(cell, number)) return false;
-  Decimal& kept = IsDecimal(index) ? numbers_[index].decimal : ToDecimal(index);
+  // The first way keeps its value and only needs to know that this one is
+  // a number too.
+  if (way_ == MergeWay::First) {
+    const TieKind checked = Check(cell);
+    return checked == TieKind::First ? TieKind::Duplicate : checked;
+  }
+  ReadNumber number;
+  if (const TieKind kind = Read(cell, number); kind != TieKind::First) return kind;
+  MergeNumber(index, number);
+  return TieKind::Duplicate;
+}
+
+void TieMerger::MergeNumber(uint32_t index, ReadNumber& number) {
+  using Form = ReadNumber::Form;
+  if (number.Kind != Form::Big && !(IsDecimal(index) && IsBig(index))) {
+    Decimal& kept = IsDecimal(index) ? numbers_[index].decimal : ToDecimal(index);
+    const Decimal value = number.Kind == Form::Whole ? Decimal::FromWhole(number.Whole) : number.Small;
+    switch (way_) {
+      case MergeWay::Sum:
+        // A sum that a Decimal cannot hold goes on as a BigDecimal.
+        if (kept.Add(value)) return;
+        break;
+      case MergeWay::Max:
+        if (Compare(value, kept) > 0) kept = value;
+        return;
+      case MergeWay::Min:
+        if (Compare(value, kept) < 0) kept = value;
+        return;
+      case MergeWay::Count:
+      case MergeWay::First:
+        return;
+    }
+  }
+  BigDecimal value = number.Kind == Form::Big     ? std::move(number.Big)
+                     : number.Kind == Form::Small ? BigDecimal::FromDecimal(number.Small)
+                                                  : BigDecimal::FromWhole(number.Whole);
+  BigDecimal& kept = ToBig(index);
   switch (way_) {
     case MergeWay::Sum:
-      // Fewer than 2^64 values below 10^100 add up to less than 10^120, far
-      // below the largest Decimal: a sum that fails is a fault of the program.
-      if (!kept.Add(number)) throw std::logic_error("a sum of tie values out of range");
+      kept.Add(value);
       break;
     case MergeWay::Max:
-      if (Compare(number, kept) > 0) kept = number;
+      if (Compare(value, kept) > 0) kept = std::move(value);
       break;
     case MergeWay::Min:
-      if (Compare(number, kept) < 0) kept = number;
+      if (Compare(value, kept) < 0) kept = std::move(value);
       break;
     case MergeWay::Count:
     case MergeWay::First:
       break;
   }
-  return true;
 }
 
 Decimal& TieMerger::ToDecimal(uint32_t index) {
   Number& number = numbers_[index];
-  char text[kMaxDecimalBytes];
-  // At most 19 digits, which a Decimal holds exactly.
-  const std::optional<Decimal> decimal =
-      Decimal::Parse(std::string_view(text, FormatDecimal(number.whole, text) - text));
-  if (!decimal) throw std::logic_error("a whole tie value that is no Decimal");
-  number.decimal = *decimal;
+  number.decimal = Decimal::FromWhole(number.whole);
   decimal_bits_[index / 64] |= uint64_t{1} << (index % 64);
   return number.decimal;
+}
+
+BigDecimal& TieMerger::ToBig(uint32_t index) {
+  Number& number = numbers_[index];
+  if (IsDecimal(index) && IsBig(index)) return bigs_[number.big];
+  BigDecimal big = IsDecimal(index) ? BigDecimal::FromDecimal(number.decimal)
+                                    : BigDecimal::FromWhole(number.whole);
+  MakeRoomForBig(index);
+  decimal_bits_[index / 64] |= uint64_t{1} << (index % 64);
+  return KeepBig(index, std::move(big));
+}
+
+void TieMerger::MakeRoomForBig(uint32_t index) {
+  // Both may throw; neither changes what the merger holds.
+  if (big_bits_.size() <= index / 64) big_bits_.resize(index / 64 + 1, 0);
+  bigs_.reserve(bigs_.size() + 1);
+}
+
+BigDecimal& TieMerger::KeepBig(uint32_t index, BigDecimal&& number) {
+  numbers_[index].big = static_cast<uint32_t>(bigs_.size());
+  bigs_.push_back(std::move(number));
+  big_bits_[index / 64] |= uint64_t{1} << (index % 64);
+  return bigs_.back();
 }
 
 void TieMerger::CountOneMore(uint32_t index) {
@@ -306,14 +376,23 @@ std::string_view TieMerger::Value(uint32_t index) {
       if (!IsDecimal(index)) {
         return std::string_view(text_, FormatDecimal(numbers_[index].whole, text_) - text_);
       }
+      if (IsBig(index)) {
+        big_text_.clear();
+        bigs_[numbers_[index].big].AppendText(big_text_);
+        return big_text_;
+      }
       return std::string_view(text_, numbers_[index].decimal.Format(text_) - text_);
   }
   return std::string_view();
 }
 
 size_t TieMerger::AllocatedBytes() const {
+  size_t bigs = big_bits_.capacity() * sizeof(uint64_t) + bigs_.capacity() * sizeof(BigDecimal) +
+                big_text_.capacity();
+  for (const BigDecimal& big : bigs_) bigs += big.AllocatedBytes();
   return slot_block_.Size() + pairs_.AllocatedBytes() + counts_.AllocatedBytes() +
-         numbers_.AllocatedBytes() + decimal_bits_.AllocatedBytes() + large_counts_.size() * (sizeof(uint32_t) + sizeof(uint64_t));
+         numbers_.AllocatedBytes() + decimal_bits_.AllocatedBytes() + bigs +
+         large_counts_.size() * (sizeof(uint32_t) + sizeof(uint64_t));
 }
 
 size_t TieMerger::LongestProbe() const {
