@@ -238,6 +238,11 @@ void BigDecimal::AppendText(std::string& out) const {
     out += '0';
     return;
   }
+  // Room for the longest form at once: a value of many megabytes is not
+  // copied again and again as its text grows.
+  const int64_t power_places = exponent_ * kLimbDigits;
+  out.reserve(out.size() + 3 + limbs_.size() * kLimbDigits +
+              static_cast<size_t>(power_places < 0 ? -power_places : power_places));
   if (negative_) out += '-';
   const size_t start = out.size();
   // The digits, the highest limb without its leading zeros.
@@ -252,7 +257,7 @@ void BigDecimal::AppendText(std::string& out) const {
     out.append(group + from, group + kLimbDigits);
   }
   // The zeros behind the last digit that is not 0 move into the power.
-  int64_t power = exponent_ * kLimbDigits;
+  int64_t power = power_places;
   while (out.back() == '0') {
     out.pop_back();
     ++power;

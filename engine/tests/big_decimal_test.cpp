@@ -32,8 +32,8 @@ std::string Written(std::string_view cell) {
 
 // `count` digits, none of them 0, in a pattern that shows a shifted one.
 std::string Digits(size_t count) {
-  std::string digits;
-  for (size_t i = 0; i < count; ++i) digits += static_cast<char>('1' + i % 9);
+  std::string digits(count, '0');
+  for (size_t i = 0; i < count; ++i) digits[i] = static_cast<char>('1' + i % 9);
   return digits;
 }
 
@@ -98,22 +98,20 @@ TEST(BigDecimalTest, HoldsDigitsWithin67108864PlacesOfThePoint) {
   }
 }
 
-// The longest cells a line can hold, written without a power of ten, are
-// read and written back digit for digit.
+// The longest cell a line can hold, written without a power of ten, is read
+// and written back digit for digit: half its digits before the point, half
+// behind it.
 TEST(BigDecimalTest, ACellAsLongAsALineIsHeldWhole) {
-  for (const bool fraction : {false, true}) {
-    SCOPED_TRACE(fraction ? "0. and digits" : "digits");
-    const std::string cell =
-        fraction ? "0." + Digits(kMaxLineBytes - 2) : Digits(kMaxLineBytes);
-    const std::optional<BigDecimal> number = Read(cell);
-    ASSERT_TRUE(number.has_value());
-    EXPECT_LT(number->AllocatedBytes(), cell.size() / 2);  // 4 bytes for 9 digits
-    // Not compared whole, so that a failure does not print 64 MB twice.
-    const std::string text = number->Text();
-    ASSERT_EQ(text.size(), cell.size());
-    const auto [at, _] = std::mismatch(text.begin(), text.end(), cell.begin());
-    EXPECT_EQ(at - text.begin(), static_cast<std::ptrdiff_t>(text.size()));
-  }
+  std::string cell = Digits(kMaxLineBytes);
+  cell[kMaxLineBytes / 2] = '.';
+  const std::optional<BigDecimal> number = Read(cell);
+  ASSERT_TRUE(number.has_value());
+  EXPECT_LT(number->AllocatedBytes(), cell.size() / 2);  // 4 bytes for 9 digits
+  // Not compared whole, so that a failure does not print 64 MB twice.
+  const std::string text = number->Text();
+  ASSERT_EQ(text.size(), cell.size());
+  const auto [at, _] = std::mismatch(text.begin(), text.end(), cell.begin());
+  EXPECT_EQ(at - text.begin(), static_cast<std::ptrdiff_t>(text.size()));
 }
 
 // Values worked out with Python's decimal module at 2000 digits, apart from

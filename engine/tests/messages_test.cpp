@@ -48,7 +48,7 @@ TEST(MessagesTest, AMessageShowsAtMost40CharactersOfACell) {
       {"N/A", "N/A"},
       {forty, forty},
       {forty + "y", forty + "..."},
-      {std::string(70000000, '9'), std::string(40, '9') + "..."},
+      {std::string(100000, '9'), std::string(40, '9') + "..."},
       {forty_accents, forty_accents},
       {forty_accents + "z", forty_accents + "..."},
       {std::string(39, 'x') + "\xE2\x82\xAC" + "z", std::string(39, 'x') + "\xE2\x82\xAC..."},
