@@ -119,25 +119,53 @@ struct DecimalParts {
     return c;
   }
 
-  // c * 10^power with the sign, when a Decimal holds it; trailing zeros of
-  // `c` move into the power.
+  // c * 10^power with the sign, when a Decimal holds it: as it is when it
+  // can, else with the zeros at the end of `c` moved into the power or
+  // some of them back, whichever fits. `c` has at most 38 digits.
   static std::optional<Decimal> Make(Wide c, int64_t power, bool negative) {
     if (c.IsZero()) return Decimal();
-    while (LastDigit(c) == 0) {
-      Divide(c, 10);
-      ++power;
-    }
-    if (Digits(c) > Decimal::kDigits || power < Decimal::kLowestPower ||
+    if (CompareWide(c, Pow10(Decimal::kDigits)) >= 0 || power < Decimal::kLowestPower ||
         power > Decimal::kHighestPower) {
-      return std::nullopt;
+      // The highest power that makes the number, then as low as needed.
+      while (LastDigit(c) == 0) {
+        Divide(c, 10);
+        ++power;
+      }
+      const int digits = Digits(c);
+      if (digits > Decimal::kDigits || power < Decimal::kLowestPower) return std::nullopt;
+      if (power > Decimal::kHighestPower) {
+        if (digits + (power - Decimal::kHighestPower) > Decimal::kDigits) return std::nullopt;
+        ScaleUp(c, static_cast<int>(power - Decimal::kHighestPower));
+        power = Decimal::kHighestPower;
+      }
     }
+    return Unchecked(c, static_cast<int>(power), negative);
+  }
+
+  // c * 10^power, c below 10^kDigits, the power a little beyond the range
+  // perhaps: for the arithmetic's own numbers.
+  static Decimal Unchecked(const Wide& c, int power, bool negative) {
     Decimal d;
     d.limbs_[0] = c.w[0];
     d.limbs_[1] = c.w[1];
     d.limbs_[2] = c.w[2];
     d.exponent_ = static_cast<int16_t>(power);
-    d.negative_ = negative;
+    d.negative_ = negative && !c.IsZero();
     return d;
+  }
+
+  // `d` with the zeros at the end of its coefficient moved into its power;
+  // whether there were any.
+  static bool Strip(Decimal& d) {
+    Wide c = Coefficient(d);
+    if (c.IsZero() || LastDigit(c) != 0) return false;
+    int power = d.exponent_;
+    while (LastDigit(c) == 0) {
+      Divide(c, 10);
+      ++power;
+    }
+    d = Unchecked(c, power, d.negative_);
+    return true;
   }
 };
 
@@ -147,6 +175,17 @@ std::optional<Decimal> Decimal::FromParts(const NumberParts& parts) {
   const auto digit = [&](size_t i) {
     return static_cast<uint32_t>((i < whole.size() ? whole[i] : fraction[i - whole.size()]) - '0');
   };
+  // Most cells: all their digits in 64 bits, at once.
+  if (total <= 19) {
+    uint64_t small = 0;
+    for (const char c : whole) small = small * 10 + static_cast<uint32_t>(c - '0');
+    for (const char c : fraction) small = small * 10 + static_cast<uint32_t>(c - '0');
+    Wide c;
+    c.w[0] = static_cast<uint32_t>(small);
+    c.w[1] = static_cast<uint32_t>(small >> 32);
+    return DecimalParts::Make(c, parts.Power - static_cast<int64_t>(fraction.size()),
+                              parts.Negative);
+  }
   size_t first = 0;
   while (first < total && digit(first) == 0) ++first;
   if (first == total) return Decimal();
@@ -156,7 +195,6 @@ std::optional<Decimal> Decimal::FromParts(const NumberParts& parts) {
   // The power of the last digit that is not 0.
   const int64_t power =
       parts.Power - static_cast<int64_t>(fraction.size()) + static_cast<int64_t>(total - 1 - last);
-  if (power < kLowestPower || power > kHighestPower) return std::nullopt;
   // Up to 19 digits in 64 bits, the rest in 128.
   uint64_t small = 0;
   size_t i = first;
@@ -180,7 +218,7 @@ Decimal Decimal::FromWhole(int64_t value) {
   Wide c;
   c.w[0] = static_cast<uint32_t>(magnitude);
   c.w[1] = static_cast<uint32_t>(magnitude >> 32);
-  // 20 digits at most, 19 zeros behind: always held.
+  // At most 19 digits, at the power 0: always held.
   return *DecimalParts::Make(c, 0, value < 0);
 }
 
@@ -197,11 +235,22 @@ bool Decimal::Add(const Decimal& other) {
   const Wide l = DecimalParts::Coefficient(low);
   const int gap = high.exponent_ - low.exponent_;
   // Lined up at the lower power, the sum is exact in 128 bits while the
-  // higher coefficient takes at most 38 digits there. Beyond, `high` has
-  // its first digit 38 places or more above `low`'s last, which is not 0,
-  // and so has the sum, whose first digit can only be one place lower and
-  // whose last stands where `low`'s does: more than kDigits digits.
-  if (Digits(h) + gap > kWideDigits) return false;
+  // higher coefficient takes at most 38 digits there. Beyond, when neither
+  // coefficient ends in 0, `high` has its first digit 38 places or more
+  // above `low`'s last, which is not 0, and so has the sum, whose first
+  // digit can only be one place lower and whose last stands where `low`'s
+  // does: more than kDigits digits. Zeros at a coefficient's end may only
+  // make the numbers look further apart than they are: without them, they
+  // are added again.
+  if (Digits(h) + gap > kWideDigits) {
+    Decimal x = *this, y = other;
+    const bool stripped_x = DecimalParts::Strip(x);
+    const bool stripped_y = DecimalParts::Strip(y);
+    if (!stripped_x && !stripped_y) return false;
+    if (!x.Add(y)) return false;
+    *this = x;
+    return true;
+  }
   ScaleUp(h, gap);
   Wide sum;
   bool negative;
@@ -254,10 +303,14 @@ char* Decimal::Format(char* out) const {
     *out++ = '0';
     return out;
   }
-  // The coefficient ends in a digit that is not 0; zeros behind it are
-  // written as zeros of the whole part, or not at all in a fraction.
+  // The zeros at the coefficient's end are written as zeros of the whole
+  // part, or not at all in a fraction.
   Wide c = DecimalParts::Coefficient(*this);
-  const int exponent = exponent_;
+  int exponent = exponent_;
+  while (LastDigit(c) == 0) {
+    Divide(c, 10);
+    ++exponent;
+  }
   char digits[kDigits];
   char* const digits_end = digits + kDigits;
   char* first = digits_end;

@@ -13,16 +13,16 @@
 
 namespace rowlink {
 
-// A decimal number: a whole coefficient of at most kDigits digits times a
-// power of ten from 10^-127 to 10^127, with a sign. 16 bytes, alignment 4,
-// trivially copyable: a run keeps one per distinct tie whose values are
-// not all whole numbers.
+// A decimal number: a whole coefficient below 10^kDigits times a power of
+// ten from 10^-127 to 10^127, with a sign. 16 bytes, alignment 4, trivially
+// copyable: a run keeps one per distinct tie whose values are not all
+// whole numbers.
 //
 // Exact, or nothing: 0.1 + 0.2 is 0.3, and 2.50 + 1 is 3.5; a number or a
-// sum that needs more digits or another power is not made or changed, and
-// the caller takes it to a BigDecimal (engine/big_decimal.h), which holds
-// every number that a merge takes. Trailing zeros take no digits: 10^100 and
-// 1.5 * 10^-100 fit, 10^27 + 0.5 does not.
+// sum that no such coefficient and power make is not made, nor changes a
+// Decimal, and the caller takes it to a BigDecimal (engine/big_decimal.h),
+// which holds every number that a merge takes. 10^100, 1.5 * 10^-100 and
+// 10^154 are Decimals; 10^27 + 0.5 and 10^155 are not.
 //
 // Zero has no sign: "-0" and a sum that cancels are both written "0".
 class Decimal {
@@ -30,7 +30,7 @@ class Decimal {
   // The most significant digits a Decimal holds: 28 digits fill 93 of the
   // coefficient's 96 bits.
   static constexpr int kDigits = 28;
-  // The powers of ten of its last digit.
+  // The powers of ten that the coefficient stands at.
   static constexpr int kLowestPower = -127;
   static constexpr int kHighestPower = 127;
   // The most bytes Format writes: a sign and 155 digits.
@@ -39,9 +39,9 @@ class Decimal {
   // Zero.
   constexpr Decimal() = default;
 
-  // The number that `parts` spell, or nothing when a Decimal cannot hold it
-  // exactly: more than kDigits digits from its first that is not 0 to its
-  // last that is not 0, or that last one beyond the powers above.
+  // The number that `parts` spell, or nothing when no Decimal is that
+  // number: it has more than kDigits digits from its first that is not 0
+  // to its last that is not 0, or a digit below 10^-127, or is 10^155 or more.
   static std::optional<Decimal> FromParts(const NumberParts& parts);
   // The number in value cell `cell` (ReadValueCell, engine/value_cell.h),
   // or nothing: for an empty cell, one that is no number, and a number
@@ -71,10 +71,9 @@ class Decimal {
   std::string Text() const;
 
  private:
-  // The coefficient, 32 bits at a time from the lowest; below 10^kDigits,
-  // and never ending in 0 but for zero.
+  // The coefficient, 32 bits at a time from the lowest; below 10^kDigits.
   uint32_t limbs_[3] = {};
-  // The power of ten of its last digit, from kLowestPower to kHighestPower.
+  // The power of ten it stands at, from kLowestPower to kHighestPower.
   int16_t exponent_ = 0;
   bool negative_ = false;  // never for zero
 

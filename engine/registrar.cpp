@@ -179,14 +179,14 @@ std::optional<std::string> Registrar::MergePending() {
     const PendingTie& tie = pending_[i];
     const TieMerger::Tie merged = merger_->Add(static_cast<int32_t>(tie.From),
                                                static_cast<int32_t>(tie.To), tie.MergedValue);
-    if (merged.Kind == TieMerger::TieKind::NotNumber) {
-      stop = NoNumberStop(tie.Cells.Value, tie.Row);
-    } else if (merged.Kind == TieMerger::TieKind::TooLong) {
-      stop = ValueStop(messages::kMergeValueTooLong, tie.Cells.Value, tie.Row);
-    } else if (merged.Kind == TieMerger::TieKind::Duplicate) {
+    if (merged.Kind == TieMerger::TieKind::Duplicate) {
       ++account_.MergedTies;
-    } else {
+    } else if (merged.Kind == TieMerger::TieKind::First) {
       WriteTieRecord(tie.From, tie.To, info_tail_, tie.Cells);
+    } else if (merged.Kind == TieMerger::TieKind::NotNumber) {
+      stop = NoNumberStop(tie.Cells.Value, tie.Row);
+    } else {
+      stop = ValueStop(messages::kMergeValueTooLong, tie.Cells.Value, tie.Row);
     }
   }
   pending_.clear();

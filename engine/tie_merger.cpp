@@ -145,8 +145,7 @@ TieMerger::Tie TieMerger::Add(int32_t first, int32_t second, std::string_view va
     if ((slot & ~index_mask_) != hash_bits) continue;
     const uint32_t index = (slot & index_mask_) - 1;
     if (pairs_[index] == key) {
-      const TieKind merged = MergeInto(index, value);
-      return Tie{merged, merged == TieKind::Duplicate ? index : 0};
+      return Tie{MergeInto(index, value), index};
     }
   }
 
@@ -154,9 +153,19 @@ TieMerger::Tie TieMerger::Add(int32_t first, int32_t second, std::string_view va
   // that a caller could see: the cell, the room for the pair and the value,
   // the table's growth. A chunk made for a tie that then fails is used by
   // the next one.
-  ReadNumber read;
-  if (kept_ == Kept::Number) {
-    if (const TieKind kind = Read(value, read); kind != TieKind::First) return Tie{kind, 0};
+  Number number;
+  bool is_decimal = false;
+  std::optional<BigDecimal> big;  // a value that outgrows a Decimal
+  if (kept_ == Kept::Number && !ReadWhole(value, number.whole)) {
+    const ValueCell read = ReadValueCell(value, marks_);
+    if (read.Kind != ValueCellKind::Number) return Tie{TieKind::NotNumber, 0};
+    if (const std::optional<Decimal> small = Decimal::FromParts(read.Number)) {
+      number.decimal = *small;
+    } else {
+      big = BigDecimal::FromParts(read.Number);
+      if (!big) return Tie{TieKind::TooLong, 0};
+    }
+    is_decimal = true;
   }
   if (size_ == kMaxTies) throw std::bad_alloc();
   const uint32_t index = size_;
@@ -165,49 +174,21 @@ TieMerger::Tie TieMerger::Add(int32_t first, int32_t second, std::string_view va
   if (kept_ == Kept::Number) {
     numbers_.Reserve(index);
     if (index % 64 == 0) decimal_bits_.Reserve(index / 64);
-    if (read.Kind == ReadNumber::Form::Big) MakeRoomForBig(index);
+    if (big) MakeRoomForBig(index);
   }
   if (size_ + size_t{1} > grow_at_) Grow();
   pairs_[index] = key;
   if (kept_ == Kept::Count) counts_[index] = 1;
   if (kept_ == Kept::Number) {
-    Number& number = numbers_[index];
-    if (read.Kind == ReadNumber::Form::Small) number.decimal = read.Small;
-    if (read.Kind == ReadNumber::Form::Whole) number.whole = read.Whole;
+    numbers_[index] = number;
     uint64_t& bits = decimal_bits_[index / 64];
     if (index % 64 == 0) bits = 0;
-    bits |= uint64_t{read.Kind != ReadNumber::Form::Whole} << (index % 64);
-    if (read.Kind == ReadNumber::Form::Big) KeepBig(index, std::move(read.Big));
+    bits |= uint64_t{is_decimal} << (index % 64);
+    if (big) KeepBig(index, std::move(*big));
   }
   Place(index, hash);
   ++size_;
   return Tie{TieKind::First, index};
-}
-
-TieMerger::TieKind TieMerger::Read(std::string_view cell, ReadNumber& number) const {
-  if (ReadWhole(cell, number.Whole)) {
-    number.Kind = ReadNumber::Form::Whole;
-    return TieKind::First;
-  }
-  const ValueCell read = ReadValueCell(cell, marks_);
-  if (read.Kind != ValueCellKind::Number) return TieKind::NotNumber;
-  if (const std::optional<Decimal> small = Decimal::FromParts(read.Number)) {
-    number.Kind = ReadNumber::Form::Small;
-    number.Small = *small;
-    return TieKind::First;
-  }
-  std::optional<BigDecimal> big = BigDecimal::FromParts(read.Number);
-  if (!big) return TieKind::TooLong;
-  number.Kind = ReadNumber::Form::Big;
-  number.Big = std::move(*big);
-  return TieKind::First;
-}
-
-TieMerger::TieKind TieMerger::Check(std::string_view cell) const {
-  if (int64_t whole; ReadWhole(cell, whole)) return TieKind::First;
-  const ValueCell read = ReadValueCell(cell, marks_);
-  if (read.Kind != ValueCellKind::Number) return TieKind::NotNumber;
-  return BigDecimal::Holds(read.Number) ? TieKind::First : TieKind::TooLong;
 }
 
 TieMerger::TieKind TieMerger::MergeInto(uint32_t index, std::string_view cell) {
@@ -220,63 +201,69 @@ TieMerger::TieKind TieMerger::MergeInto(uint32_t index, std::string_view cell) {
     case Kept::Number:
       break;
   }
-  if (int64_t whole; !IsDecimal(index) && ReadWhole(cell, whole)) {
+  int64_t whole_value = 0;
+  const bool whole = ReadWhole(cell, whole_value);
+  if (whole && !IsDecimal(index)) {
     int64_t& kept = numbers_[index].whole;
     switch (way_) {
       case MergeWay::Sum:
         // A sum beyond 64 bits goes on as a Decimal.
-        if (int64_t sum; !__builtin_add_overflow(kept, whole, &sum)) {
+        if (int64_t sum; !__builtin_add_overflow(kept, whole_value, &sum)) {
           kept = sum;
           return TieKind::Duplicate;
         }
         break;
       case MergeWay::Max:
-        kept = std::max(kept, whole);
+        kept = std::max(kept, whole_value);
         return TieKind::Duplicate;
       case MergeWay::Min:
-        kept = std::min(kept, whole);
+        kept = std::min(kept, whole_value);
         return TieKind::Duplicate;
       case MergeWay::Count:
       case MergeWay::First:
         return TieKind::Duplicate;
+    }
+  }
+  // Off the way of most cells: a Decimal, if one holds the value.
+  std::optional<Decimal> small;
+  if (whole) {
+    small = Decimal::FromWhole(whole_value);
+  } else {
+    const ValueCell read = ReadValueCell(cell, marks_);
+    if (read.Kind != ValueCellKind::Number) return TieKind::NotNumber;
+    small = Decimal::FromParts(read.Number);
+    if (!small) {
+      if (!BigDecimal::Holds(read.Number)) return TieKind::TooLong;
+      if (way_ != MergeWay::First) MergeBig(index, *BigDecimal::FromParts(read.Number));
+      return TieKind::Duplicate;
     }
   }
   // The first way keeps its value and only needs to know that this one is
   // a number too.
-  if (way_ == MergeWay::First) {
-    const TieKind checked = Check(cell);
-    return checked == TieKind::First ? TieKind::Duplicate : checked;
-  }
-  ReadNumber number;
-  if (const TieKind kind = Read(cell, number); kind != TieKind::First) return kind;
-  MergeNumber(index, number);
-  return TieKind::Duplicate;
-}
-
-void TieMerger::MergeNumber(uint32_t index, ReadNumber& number) {
-  using Form = ReadNumber::Form;
-  if (number.Kind != Form::Big && !(IsDecimal(index) && IsBig(index))) {
+  if (way_ == MergeWay::First) return TieKind::Duplicate;
+  if (!(IsDecimal(index) && IsBig(index))) {
     Decimal& kept = IsDecimal(index) ? numbers_[index].decimal : ToDecimal(index);
-    const Decimal value = number.Kind == Form::Whole ? Decimal::FromWhole(number.Whole) : number.Small;
     switch (way_) {
       case MergeWay::Sum:
         // A sum that a Decimal cannot hold goes on as a BigDecimal.
-        if (kept.Add(value)) return;
+        if (kept.Add(*small)) return TieKind::Duplicate;
         break;
       case MergeWay::Max:
-        if (Compare(value, kept) > 0) kept = value;
-        return;
+        if (Compare(*small, kept) > 0) kept = *small;
+        return TieKind::Duplicate;
       case MergeWay::Min:
-        if (Compare(value, kept) < 0) kept = value;
-        return;
+        if (Compare(*small, kept) < 0) kept = *small;
+        return TieKind::Duplicate;
       case MergeWay::Count:
       case MergeWay::First:
-        return;
+        return TieKind::Duplicate;
     }
   }
-  BigDecimal value = number.Kind == Form::Big     ? std::move(number.Big)
-                     : number.Kind == Form::Small ? BigDecimal::FromDecimal(number.Small)
-                                                  : BigDecimal::FromWhole(number.Whole);
+  MergeBig(index, BigDecimal::FromDecimal(*small));
+  return TieKind::Duplicate;
+}
+
+void TieMerger::MergeBig(uint32_t index, BigDecimal value) {
   BigDecimal& kept = ToBig(index);
   switch (way_) {
     case MergeWay::Sum:

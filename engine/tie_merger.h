@@ -104,7 +104,8 @@ class TieMerger {
   };
   struct Tie {
     TieKind Kind;
-    uint32_t Index;  // First and Duplicate: the distinct tie's index
+    uint32_t Index;  // First and Duplicate: the distinct tie's index; else
+                     // of no meaning
   };
 
   static constexpr uint32_t kMaxTies = 0xfffffffe;
@@ -226,25 +227,11 @@ class TieMerger {
   // Stores `index` in the first free slot from its pair's home.
   void Place(uint32_t index, uint64_t hash);
   void Grow();
-  // A value cell read as a number, in the smallest form that holds it.
-  struct ReadNumber {
-    enum class Form { Whole, Small, Big };
-    Form Kind = Form::Whole;
-    int64_t Whole = 0;
-    Decimal Small;
-    BigDecimal Big;
-  };
-  // Reads `cell` into `number`: First when it is a number, else NotNumber
-  // or TooLong.
-  TieKind Read(std::string_view cell, ReadNumber& number) const;
-  // Whether `cell` is a number that Read takes, without keeping it.
-  TieKind Check(std::string_view cell) const;
-  // Merges a duplicate's cell into distinct tie `index`: Duplicate, or what
-  // Read says of a cell that is no number or too long.
+  // Merges a duplicate's cell into distinct tie `index`: Duplicate, or
+  // NotNumber or TooLong for a cell that a merge does not take.
   TieKind MergeInto(uint32_t index, std::string_view cell);
-  // Merges a number that is not a whole one, or a whole one into a tie that
-  // keeps no whole number, into distinct tie `index`.
-  void MergeNumber(uint32_t index, ReadNumber& number);
+  // Merges `value` into distinct tie `index`, which then keeps a BigDecimal.
+  void MergeBig(uint32_t index, BigDecimal value);
   // Numbers: whether distinct tie `index` keeps a Decimal, or a BigDecimal,
   // not a whole number.
   bool IsDecimal(uint32_t index) const {

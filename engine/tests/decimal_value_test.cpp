@@ -99,9 +99,8 @@ TEST(DecimalTest, ReadsADecimalCommaWhenAsked) {
   }
 }
 
-// A Decimal holds 28 digits from the first that is not 0 to the last, the
-// last at 10^-127 to 10^127; every other number is left to a BigDecimal,
-// never rounded.
+// A Decimal holds a coefficient below 10^28 at a power from 10^-127 to
+// 10^127; every other number is left to a BigDecimal, never rounded.
 TEST(DecimalTest, HoldsExactlyWhatFitsAndNothingElse) {
   const std::string held = "not held";
   const TextCase cases[] = {
@@ -113,7 +112,10 @@ TEST(DecimalTest, HoldsExactlyWhatFitsAndNothingElse) {
       {"0." + std::string(28, '9') + "5", held},
       {"1e127", "1" + Zeros(127)},
       {"9.999e130", "9999" + Zeros(127)},
-      {"1e128", held},
+      {"1e128", "1" + Zeros(128)},  // 10 * 10^127
+      {"1.5e153", "15" + Zeros(152)},
+      {"9.99e154", "999" + Zeros(152)},
+      {"1e155", held},
       {"1e-127", "0." + Zeros(126) + "1"},
       {"1e-128", held},
       {"0.5e-127", held},
@@ -200,7 +202,8 @@ TEST(DecimalTest, ASumThatItCannotHoldChangesNothing) {
       {a, "-" + a, "0"},
       {"1e99", "1e-100", "not held"},
       {"1e127", "1e127", "2" + Zeros(127)},
-      {"9e127", "1e127", "not held"},  // 10^128
+      {"9e127", "1e127", "1" + Zeros(128)},  // 10 * 10^127
+      {"9e154", "1e154", "not held"},        // 10^155
       {"1e-127", "-1e-127", "0"},
       {"5e-128", "5e-128", "not held"},  // no such Decimal to begin with
   };
@@ -221,6 +224,20 @@ TEST(DecimalTest, ASumThatItCannotHoldChangesNothing) {
       }
     }
   }
+}
+
+// A sum may end in zeros (10^27 at the power -20 here, which is 10^7): a
+// number far above it is still added to it, and is as far from its last
+// digit that is not 0 as the numbers are apart.
+TEST(DecimalTest, ZerosAtTheEndOfASumDoNotKeepTheNextOneOut) {
+  Decimal sum = *Decimal::Parse("5e-20");
+  ASSERT_TRUE(sum.Add(*Decimal::Parse("9999999.99999999999999999995")));
+  ASSERT_EQ(sum.Text(), "10000000");
+  ASSERT_TRUE(sum.Add(*Decimal::Parse("1e20")));
+  EXPECT_EQ(sum.Text(), "100000000000010000000");
+  Decimal far = sum;
+  EXPECT_FALSE(far.Add(*Decimal::Parse("1e-20")));
+  EXPECT_EQ(far.Text(), sum.Text());
 }
 
 TEST(DecimalTest, AddsLargeCountsOfValues) {
@@ -303,8 +320,13 @@ TEST(DecimalTest, AgreesWithSchoolArithmeticOnRandomNumbers) {
       ASSERT_EQ(Compare(sum, *number), testing::SchoolCompare(reference, r));
 
       const testing::SchoolDecimal exact = testing::SchoolSum(reference, r);
-      const bool fits = exact.Digits.size() <= 28 &&
-                        (exact.Digits.empty() || (exact.Power >= lowest && exact.Power <= highest));
+      // Some coefficient below 10^28 at a power from -127 to 127: the
+      // exact sum's digits, with zeros behind them for a power above 127.
+      const auto length = static_cast<int64_t>(exact.Digits.size());
+      const bool fits =
+          exact.Digits.empty() ||
+          (length <= 28 && exact.Power >= lowest &&
+           (exact.Power <= highest || length + exact.Power - highest <= 28));
       const std::string before = sum.Text();
       ASSERT_EQ(sum.Add(*number), fits);
       if (fits) {
