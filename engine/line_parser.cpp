@@ -4,6 +4,7 @@
 
 #include "engine/cell_rules.h"
 #include "engine/text.h"
+#include "engine/value_cell.h"
 
 namespace rowlink {
 namespace {
@@ -81,7 +82,7 @@ void LineParser::Parse(std::span<char> line, bool may_hold_quotes, ParsedBatch& 
       *cell = TrimBlanksAndTabs(*cell);
     }
   } else if (!cells.Value.empty() && IsBlankOrTab(cells.Value.front()) &&
-             TrimBlanksAndTabs(cells.Value).empty()) {
+             IsEmptyValueCell(cells.Value)) {
     // A value cell of blanks only is an empty one, written as 0 and merged
     // so; another value is written as it stands.
     cells.Value = {};

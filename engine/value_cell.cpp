@@ -20,7 +20,7 @@ ValueCell ReadValueCell(std::string_view cell, DecimalMarks marks) {
   while (end != p && IsBlankOrTab(end[-1])) --end;
   ValueCell read;
   read.Text = std::string_view(p, static_cast<size_t>(end - p));
-  if (p == end) return read;
+  if (p == end) return read;  // IsEmptyValueCell
   read.Kind = ValueCellKind::NoNumber;
 
   NumberParts parts;

@@ -45,6 +45,16 @@ struct ValueCell {
   NumberParts Number;  // for a Number
 };
 
+// True for a value cell that is empty by that rule: nothing, or blanks and
+// tabs alone. Inline: the text reading asks it of each value it writes as
+// it stands.
+inline bool IsEmptyValueCell(std::string_view cell) {
+  for (const char c : cell) {
+    if (c != ' ' && c != '\t') return false;
+  }
+  return true;
+}
+
 // Reads value cell `cell`. A number is, behind and before optional blanks
 // and tabs: an optional "+" or "-"; digits with at most one decimal mark
 // among them, and at least one digit ("5", "5.", ".5", "-0.25"); then
