@@ -62,6 +62,8 @@ TEST(ValueCellTest, BlanksAroundAValueAreNoPartOfIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE("[" + c.cell + "]");
     EXPECT_EQ(Found(c.cell), c.found);
+    // The text reading's own question gets the same answer.
+    EXPECT_EQ(IsEmptyValueCell(c.cell), c.found == "empty");
   }
 }
 
