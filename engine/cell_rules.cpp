@@ -1,18 +1,9 @@
 #include "engine/cell_rules.h"
 
 #include "engine/csv_format.h"
+#include "engine/value_cell.h"
 
 namespace rowlink {
-namespace {
-
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-const char* SkipDigits(const char* p, const char* end) {
-  while (p != end && IsDigit(*p)) ++p;
-  return p;
-}
-
-}  // namespace
 
 std::string_view TrimBlanksAndTabs(std::string_view cell) {
   size_t begin = 0;
@@ -22,31 +13,17 @@ std::string_view TrimBlanksAndTabs(std::string_view cell) {
   return cell.substr(begin, end - begin);
 }
 
-bool MakeNumberWithPoint(std::span<char> cell) {
-  const char* p = cell.data();
-  const char* const end = p + cell.size();
-  if (p != end && (*p == '+' || *p == '-')) ++p;
-  const char* const whole = p;
-  p = SkipDigits(p, end);
-  bool digits = p != whole;
-  char* mark = nullptr;
-  if (p != end && (*p == '.' || *p == ',')) {
-    mark = cell.data() + (p - cell.data());
-    const char* const fraction = ++p;
-    p = SkipDigits(p, end);
-    digits = digits || p != fraction;
-  }
-  if (!digits) return false;
-  if (p != end && (*p == 'e' || *p == 'E')) {
-    ++p;
-    if (p != end && (*p == '+' || *p == '-')) ++p;
-    const char* const exponent = p;
-    p = SkipDigits(p, end);
-    if (p == exponent) return false;
-  }
-  if (p != end) return false;
-  if (mark != nullptr) *mark = '.';
-  return true;
+std::optional<std::span<char>> NumberWithPoint(std::span<char> cell) {
+  const ValueCell read =
+      ReadValueCell(std::string_view(cell.data(), cell.size()), DecimalMarks::PointOrComma);
+  if (read.Kind != ValueCellKind::Number) return std::nullopt;
+  const std::span<char> number =
+      cell.subspan(static_cast<size_t>(read.Text.data() - cell.data()), read.Text.size());
+  // The mark stands right behind the whole part's digits, when there is one.
+  const size_t whole_end =
+      static_cast<size_t>(read.Number.Whole.data() - read.Text.data()) + read.Number.Whole.size();
+  if (whole_end < number.size() && number[whole_end] == ',') number[whole_end] = '.';
+  return number;
 }
 
 bool MakeNameWritable(std::span<char>& name) {

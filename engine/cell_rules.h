@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -15,17 +16,15 @@ namespace rowlink {
 // characters included, stay. The result views `cell`'s storage.
 std::string_view TrimBlanksAndTabs(std::string_view cell);
 
-// True when `cell` is a number in plain decimal notation, as C's strtod
-// reads one in the "C" locale, the whole cell and nothing else: an
-// optional sign, digits with at most one decimal mark (and a digit before
-// or behind it), and an optional exponent (e or E, an optional sign,
-// digits): "3", "-0.75", "+.5", "5.", "1e-3". The decimal mark may be a
-// point or a comma, as spreadsheets in many languages write it; a comma
-// is turned into a point in place, so that every reader of the network
-// file reads the value. False, with `cell` unchanged, for an empty cell,
-// blanks, thousands separators ("1,000.5"), words ("inf", "nan"),
-// hexadecimal ("0x1A") and anything else.
-bool MakeNumberWithPoint(std::span<char> cell);
+// The number that value cell `cell` holds, by the rule of every reading and
+// of merging (ReadValueCell, engine/value_cell.h), with a point or a comma
+// as its decimal mark, as spreadsheets in many languages write it: the
+// cell's bytes without the blanks and tabs around them, a comma turned into
+// a point in place, so that every reader of the network file reads the
+// value. Nothing, with `cell` unchanged, for an empty cell (blanks only
+// included) and for one that is no number: thousands separators
+// ("1,000.5"), words ("inf", "nan"), hexadecimal ("0x1A") and the rest.
+std::optional<std::span<char>> NumberWithPoint(std::span<char> cell);
 
 // Makes `name` one that a quoted name of the network file can hold, in
 // place: each double quote becomes an apostrophe, each line break (LF,

@@ -5,18 +5,6 @@
 namespace rowlink {
 namespace {
 
-// Where the leading digit of a parsed number may stand: from 10^-100 to
-// 10^99. With kDigits digits behind it, the last one stands at 10^-127 at
-// the lowest, and no sum moves a number's last digit below its operands'.
-constexpr int64_t kLowestLeadingPower = -100;
-constexpr int64_t kHighestLeadingPower = 99;
-constexpr int kMaxExponent = 127;
-
-// A sum's operands are lined up within this many digits before it is
-// rounded; beyond, the smaller one's lowest digits only say whether
-// something is lost (below).
-constexpr int kWorkingDigits = 32;
-
 // The working integer of the arithmetic: 128 bits, 32 at a time from the
 // lowest, so that every product and quotient is one of 64 by 32 bits, the
 // same on 32-bit processors and on 64-bit ones. It holds up to 38 digits.
@@ -51,17 +39,14 @@ uint32_t Divide(Wide& x, uint32_t d) {
   return static_cast<uint32_t>(remainder);
 }
 
+// The last digit of x, cheaper than a division: 2^32, 2^64 and 2^96 all end
+// in 6.
+uint32_t LastDigit(const Wide& x) {
+  return static_cast<uint32_t>((x.w[0] + 6ull * (uint64_t{x.w[1]} + x.w[2] + x.w[3])) % 10);
+}
+
 constexpr uint32_t kPow10Small[10] = {1,      10,      100,      1000,      10000,
                                       100000, 1000000, 10000000, 100000000, 1000000000};
-
-constexpr auto kPow10Of64 = [] {
-  struct {
-    uint64_t p[20];
-  } table{};
-  table.p[0] = 1;
-  for (int i = 1; i < 20; ++i) table.p[i] = table.p[i - 1] * 10;
-  return table;
-}();
 
 constexpr auto kPow10 = [] {
   struct {
@@ -90,19 +75,6 @@ void ScaleUp(Wide& x, int k) {
   if (k > 0) MultiplyAdd(x, kPow10Small[k]);
 }
 
-// x / 10^k, cut; returns whether anything was cut off.
-bool ScaleDown(Wide& x, int k) {
-  if (k > kWideDigits) {
-    const bool lost = !x.IsZero();
-    x = Wide();
-    return lost;
-  }
-  bool lost = false;
-  for (; k >= 9; k -= 9) lost |= Divide(x, kPow10Small[9]) != 0;
-  if (k > 0) lost |= Divide(x, kPow10Small[k]) != 0;
-  return lost;
-}
-
 void AddTo(Wide& x, const Wide& y) {
   uint64_t carry = 0;
   for (int i = 0; i < 4; ++i) {
@@ -122,18 +94,6 @@ void SubtractFrom(Wide& x, const Wide& y) {
   }
 }
 
-void AddOne(Wide& x) {
-  for (uint32_t& limb : x.w) {
-    if (++limb != 0) return;
-  }
-}
-
-void SubtractOne(Wide& x) {
-  for (uint32_t& limb : x.w) {
-    if (limb-- != 0) return;
-  }
-}
-
 // How many digits x has; 0 for zero.
 int Digits(const Wide& x) {
   int top = 3;
@@ -147,18 +107,6 @@ int Digits(const Wide& x) {
   return digits;
 }
 
-// Drops the lowest `k` digits of x (at least 1), rounding to the nearer
-// result, and from a tie to the even one. `lost_below` says that the
-// number x stands for lies a little above x itself.
-void DropDigits(Wide& x, int k, bool lost_below) {
-  const bool lost = ScaleDown(x, k - 1) || lost_below;
-  const uint32_t digit = Divide(x, 10);
-  if (digit > 5 || (digit == 5 && (lost || (x.w[0] & 1) != 0))) AddOne(x);
-}
-
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 // The representation, for the arithmetic above.
@@ -170,142 +118,108 @@ struct DecimalParts {
     c.w[2] = d.limbs_[2];
     return c;
   }
-  static int Exponent(const Decimal& d) { return d.exponent_; }
-  static bool Negative(const Decimal& d) { return d.negative_; }
 
-  // `c` below 10^kDigits, `exponent` within the type's range.
-  static Decimal Make(const Wide& c, int exponent, bool negative) {
+  // c * 10^power with the sign, when a Decimal holds it: as it is when it
+  // can, else with the zeros at the end of `c` moved into the power or
+  // some of them back, whichever fits. `c` has at most 38 digits.
+  static std::optional<Decimal> Make(Wide c, int64_t power, bool negative) {
+    if (c.IsZero()) return Decimal();
+    if (CompareWide(c, Pow10(Decimal::kDigits)) >= 0 || power < Decimal::kLowestPower ||
+        power > Decimal::kHighestPower) {
+      // The highest power that makes the number, then as low as needed.
+      while (LastDigit(c) == 0) {
+        Divide(c, 10);
+        ++power;
+      }
+      const int digits = Digits(c);
+      if (digits > Decimal::kDigits || power < Decimal::kLowestPower) return std::nullopt;
+      if (power > Decimal::kHighestPower) {
+        if (digits + (power - Decimal::kHighestPower) > Decimal::kDigits) return std::nullopt;
+        ScaleUp(c, static_cast<int>(power - Decimal::kHighestPower));
+        power = Decimal::kHighestPower;
+      }
+    }
+    return Unchecked(c, static_cast<int>(power), negative);
+  }
+
+  // c * 10^power, c below 10^kDigits, the power a little beyond the range
+  // perhaps: for the arithmetic's own numbers.
+  static Decimal Unchecked(const Wide& c, int power, bool negative) {
     Decimal d;
-    if (c.IsZero()) return d;
     d.limbs_[0] = c.w[0];
     d.limbs_[1] = c.w[1];
     d.limbs_[2] = c.w[2];
-    d.exponent_ = static_cast<int16_t>(exponent);
-    d.negative_ = negative;
+    d.exponent_ = static_cast<int16_t>(power);
+    d.negative_ = negative && !c.IsZero();
     return d;
   }
 
-  // `c` with at most kDigits + 6 digits, at `exponent`: rounded to kDigits
-  // digits. Nothing when the result is out of the type's range.
-  static std::optional<Decimal> Rounded(Wide c, int64_t exponent, bool negative) {
-    if (const int digits = Digits(c); digits > Decimal::kDigits) {
-      DropDigits(c, digits - Decimal::kDigits, false);
-      exponent += digits - Decimal::kDigits;
-      // 99...9 rounded up has a digit too many, all zeros but the first.
-      if (c == Pow10(Decimal::kDigits)) {
-        c = Pow10(Decimal::kDigits - 1);
-        ++exponent;
-      }
+  // `d` with the zeros at the end of its coefficient moved into its power;
+  // whether there were any.
+  static bool Strip(Decimal& d) {
+    Wide c = Coefficient(d);
+    if (c.IsZero() || LastDigit(c) != 0) return false;
+    int power = d.exponent_;
+    while (LastDigit(c) == 0) {
+      Divide(c, 10);
+      ++power;
     }
-    if (exponent > kMaxExponent) return std::nullopt;
-    return Make(c, static_cast<int>(exponent), negative);
+    d = Unchecked(c, power, d.negative_);
+    return true;
   }
 };
 
-std::optional<Decimal> Decimal::Parse(std::string_view cell, DecimalMarks marks) {
-  const char* p = cell.data();
-  const char* end = p + cell.size();
-  while (p < end && IsBlank(*p)) ++p;
-  while (end > p && IsBlank(end[-1])) --end;
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) {
-    negative = *p == '-';
-    ++p;
+std::optional<Decimal> Decimal::FromParts(const NumberParts& parts) {
+  const std::string_view whole = parts.Whole, fraction = parts.Fraction;
+  const size_t total = whole.size() + fraction.size();
+  const auto digit = [&](size_t i) {
+    return static_cast<uint32_t>((i < whole.size() ? whole[i] : fraction[i - whole.size()]) - '0');
+  };
+  // Most cells: all their digits in 64 bits, at once.
+  if (total <= 19) {
+    uint64_t small = 0;
+    for (const char c : whole) small = small * 10 + static_cast<uint32_t>(c - '0');
+    for (const char c : fraction) small = small * 10 + static_cast<uint32_t>(c - '0');
+    Wide c;
+    c.w[0] = static_cast<uint32_t>(small);
+    c.w[1] = static_cast<uint32_t>(small >> 32);
+    return DecimalParts::Make(c, parts.Power - static_cast<int64_t>(fraction.size()),
+                              parts.Negative);
   }
-
-  // The significant digits, from the first that is not 0: the first kDigits
-  // of them make the coefficient, without the zeros behind its last digit
-  // that is not 0 (`zeros`), so that a long run of zeros costs nothing; the
-  // ones behind are dropped, and only the first of them (`round_digit`) and
-  // whether any other is not 0 (`lost`) decide the rounding. Up to 19
-  // digits the coefficient is kept in 64 bits.
+  size_t first = 0;
+  while (first < total && digit(first) == 0) ++first;
+  if (first == total) return Decimal();
+  size_t last = total - 1;
+  while (digit(last) == 0) --last;
+  if (last - first >= static_cast<size_t>(kDigits)) return std::nullopt;
+  // The power of the last digit that is not 0.
+  const int64_t power =
+      parts.Power - static_cast<int64_t>(fraction.size()) + static_cast<int64_t>(total - 1 - last);
+  // Up to 19 digits in 64 bits, the rest in 128.
   uint64_t small = 0;
-  Wide coefficient;
-  bool wide = false;
-  int64_t significant = 0;  // significant digits read
-  int64_t zeros = 0;
-  int64_t dropped = 0;
-  uint32_t round_digit = 0;
-  bool lost = false;
-  int64_t fraction_digits = 0;
-  bool any_digit = false;
-  bool seen_mark = false;
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (IsDigit(c)) {
-      any_digit = true;
-      if (seen_mark) ++fraction_digits;
-      const auto digit = static_cast<uint32_t>(c - '0');
-      if (significant == 0 && digit == 0) continue;  // a leading zero
-      if (significant >= kDigits) {
-        if (dropped == 0) {
-          round_digit = digit;
-        } else if (digit != 0) {
-          lost = true;
-        }
-        ++dropped;
-      } else if (digit == 0) {
-        ++zeros;
-      } else if (significant < 19) {
-        small = small * kPow10Of64.p[zeros + 1] + digit;
-        zeros = 0;
-      } else {
-        if (!wide) {
-          coefficient.w[0] = static_cast<uint32_t>(small);
-          coefficient.w[1] = static_cast<uint32_t>(small >> 32);
-          wide = true;
-        }
-        ScaleUp(coefficient, static_cast<int>(zeros) + 1);
-        AddTo(coefficient, Wide{{digit}});
-        zeros = 0;
-      }
-      ++significant;
-    } else if (!seen_mark &&
-               (c == '.' || (c == ',' && marks == DecimalMarks::PointOrComma))) {
-      seen_mark = true;
-    } else {
-      break;
-    }
-  }
-  if (!any_digit) return std::nullopt;
-  if (!wide) {
-    coefficient.w[0] = static_cast<uint32_t>(small);
-    coefficient.w[1] = static_cast<uint32_t>(small >> 32);
-  }
+  size_t i = first;
+  for (; i <= last && i < first + 19; ++i) small = small * 10 + digit(i);
+  Wide c;
+  c.w[0] = static_cast<uint32_t>(small);
+  c.w[1] = static_cast<uint32_t>(small >> 32);
+  for (; i <= last; ++i) MultiplyAdd(c, 10, digit(i));
+  return DecimalParts::Make(c, power, parts.Negative);
+}
 
-  int64_t power = 0;
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    ++p;
-    bool negative_power = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-      negative_power = *p == '-';
-      ++p;
-    }
-    if (p == end) return std::nullopt;
-    // A power beyond a billion leaves the range all the same, unless the
-    // number is 0.
-    for (; p < end && IsDigit(*p); ++p) {
-      if (power < 1000000000) power = power * 10 + (*p - '0');
-    }
-    if (negative_power) power = -power;
-  }
-  if (p != end) return std::nullopt;
-  if (coefficient.IsZero()) return Decimal();
+std::optional<Decimal> Decimal::Parse(std::string_view cell, DecimalMarks marks) {
+  const ValueCell read = ReadValueCell(cell, marks);
+  if (read.Kind != ValueCellKind::Number) return std::nullopt;
+  return FromParts(read.Number);
+}
 
-  int64_t exponent = zeros + dropped - fraction_digits + power;
-  if (dropped > 0 &&
-      (round_digit > 5 || (round_digit == 5 && (lost || (zeros == 0 && (coefficient.w[0] & 1)))))) {
-    ScaleUp(coefficient, static_cast<int>(zeros));
-    exponent -= zeros;
-    AddOne(coefficient);
-    if (coefficient == Pow10(kDigits)) {
-      coefficient = Pow10(kDigits - 1);
-      ++exponent;
-    }
-  }
-  const int64_t leading = Digits(coefficient) - 1 + exponent;
-  if (leading < kLowestLeadingPower || leading > kHighestLeadingPower) return std::nullopt;
-  return DecimalParts::Make(coefficient, static_cast<int>(exponent), negative);
+Decimal Decimal::FromWhole(int64_t value) {
+  // The magnitude as unsigned, so that the most negative value has one.
+  const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  Wide c;
+  c.w[0] = static_cast<uint32_t>(magnitude);
+  c.w[1] = static_cast<uint32_t>(magnitude >> 32);
+  // At most 19 digits, at the power 0: always held.
+  return *DecimalParts::Make(c, 0, value < 0);
 }
 
 bool Decimal::Add(const Decimal& other) {
@@ -314,59 +228,49 @@ bool Decimal::Add(const Decimal& other) {
     *this = other;
     return true;
   }
-  // `high` has the higher exponent. Lined up at the lower one, the sum is
-  // exact, and is rounded once. When the exponents lie too far apart for
-  // that, `high` is lined up at kWorkingDigits digits, `low` cut to the
-  // same exponent, and both moved up one more digit, where a 1 stands for
-  // what was cut off: the sum then lies strictly between two multiples of
-  // 10, as the exact one does, and no rounding boundary of kDigits digits
-  // lies between them, so both round alike.
   const bool this_is_high = exponent_ >= other.exponent_;
   const Decimal& high = this_is_high ? *this : other;
   const Decimal& low = this_is_high ? other : *this;
   Wide h = DecimalParts::Coefficient(high);
-  Wide l = DecimalParts::Coefficient(low);
+  const Wide l = DecimalParts::Coefficient(low);
   const int gap = high.exponent_ - low.exponent_;
-  const int room = kWorkingDigits - Digits(h);
-  int exponent;
-  bool cut = false;
-  if (gap <= room) {
-    ScaleUp(h, gap);
-    exponent = low.exponent_;
-  } else {
-    ScaleUp(h, room);
-    cut = ScaleDown(l, gap - room);
-    MultiplyAdd(h, 10);
-    MultiplyAdd(l, 10);
-    exponent = high.exponent_ - room - 1;
+  // Lined up at the lower power, the sum is exact in 128 bits while the
+  // higher coefficient takes at most 38 digits there. Beyond, when neither
+  // coefficient ends in 0, `high` has its first digit 38 places or more
+  // above `low`'s last, which is not 0, and so has the sum, whose first
+  // digit can only be one place lower and whose last stands where `low`'s
+  // does: more than kDigits digits. Zeros at a coefficient's end may only
+  // make the numbers look further apart than they are: without them, they
+  // are added again.
+  if (Digits(h) + gap > kWideDigits) {
+    Decimal x = *this, y = other;
+    const bool stripped_x = DecimalParts::Strip(x);
+    const bool stripped_y = DecimalParts::Strip(y);
+    if (!stripped_x && !stripped_y) return false;
+    if (!x.Add(y)) return false;
+    *this = x;
+    return true;
   }
-
+  ScaleUp(h, gap);
   Wide sum;
   bool negative;
   if (high.negative_ == low.negative_) {
     sum = h;
     AddTo(sum, l);
-    if (cut) AddOne(sum);
+    negative = high.negative_;
+  } else if (const int order = CompareWide(h, l); order == 0) {
+    *this = Decimal();
+    return true;
+  } else if (order > 0) {
+    sum = h;
+    SubtractFrom(sum, l);
     negative = high.negative_;
   } else {
-    // When something was cut, `h` has more digits than `l`.
-    const int order = CompareWide(h, l);
-    if (order == 0) {
-      *this = Decimal();
-      return true;
-    }
-    if (order > 0) {
-      sum = h;
-      SubtractFrom(sum, l);
-      if (cut) SubtractOne(sum);
-      negative = high.negative_;
-    } else {
-      sum = l;
-      SubtractFrom(sum, h);
-      negative = low.negative_;
-    }
+    sum = l;
+    SubtractFrom(sum, h);
+    negative = low.negative_;
   }
-  const std::optional<Decimal> result = DecimalParts::Rounded(sum, exponent, negative);
+  const std::optional<Decimal> result = DecimalParts::Make(sum, low.exponent_, negative);
   if (!result) return false;
   *this = *result;
   return true;
@@ -399,16 +303,14 @@ char* Decimal::Format(char* out) const {
     *out++ = '0';
     return out;
   }
+  // The zeros at the coefficient's end are written as zeros of the whole
+  // part, or not at all in a fraction.
   Wide c = DecimalParts::Coefficient(*this);
   int exponent = exponent_;
-  // The zeros at the coefficient's end are written as zeros of the whole
-  // part, or not at all in a fraction. Its last digit, as 2^32 and 2^64 end
-  // in 6: cheaper than a division when it is not 0.
-  while ((c.w[0] + 6ull * c.w[1] + 6ull * c.w[2]) % 10 == 0) {
+  while (LastDigit(c) == 0) {
     Divide(c, 10);
     ++exponent;
   }
-
   char digits[kDigits];
   char* const digits_end = digits + kDigits;
   char* first = digits_end;

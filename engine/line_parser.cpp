@@ -4,6 +4,7 @@
 
 #include "engine/cell_rules.h"
 #include "engine/text.h"
+#include "engine/value_cell.h"
 
 namespace rowlink {
 namespace {
@@ -80,6 +81,11 @@ void LineParser::Parse(std::span<char> line, bool may_hold_quotes, ParsedBatch& 
                                    &cells.Info2}) {
       *cell = TrimBlanksAndTabs(*cell);
     }
+  } else if (!cells.Value.empty() && IsBlankOrTab(cells.Value.front()) &&
+             IsEmptyValueCell(cells.Value)) {
+    // A value cell of blanks only is an empty one, written as 0 and merged
+    // so; another value is written as it stands.
+    cells.Value = {};
   }
   AddCells(s_, cells, out, batch);
 }
@@ -152,14 +158,20 @@ std::optional<CsvCellFault> CsvLineParser::Parse(std::span<char> record, ParsedB
   } else if (s_.ValueKind == ValueKind::FromColumn) {
     const int shared = earlier_role(s_.ValueColumn, 4);
     if (shared >= 0) cells.Value = *views[shared];
-    const size_t comma = cells.Value.find(',');
-    out.ValueIsNoNumber = cells.Value.empty() || !MakeNumberWithPoint(bytes_of(cells.Value));
-    if (shared >= 0 && !out.ValueIsNoNumber && comma != std::string_view::npos) {
+    // A number is written without the blanks around it and with a point;
+    // anything else, an empty cell or blanks only included, is no number.
+    const size_t comma = cells.Value.find(',');  // in a number, its mark
+    // (A missing cell views no bytes of the record.)
+    const std::optional<std::span<char>> number =
+        cells.Value.empty() ? std::nullopt : NumberWithPoint(bytes_of(cells.Value));
+    out.ValueIsNoNumber = !number.has_value();
+    if (number && shared >= 0 && comma != std::string_view::npos) {
       // The other role shows the cell as it stands; the value gets its
       // point where it is written.
       bytes_of(cells.Value)[comma] = ',';
       out.ValueDecimalComma = true;
     }
+    if (number) cells.Value = View(*number);
   }
   AddCells(s_, cells, out, batch);
   if (value_copy) {

@@ -61,6 +61,12 @@ inline constexpr std::string_view kCsvSeparatorUnusable =
 // Merging duplicate ties reads every value as a number, in every run.
 inline constexpr std::string_view kMergeValueNoNumber =
     "Error: Duplicate ties cannot be merged: a value is no number! (row number {row}: {text})";
+// A number whose plain form a merge cannot hold (BigDecimal::kMaxPlaces).
+// It shows its cell as the no-number messages above do: as EchoedCell
+// (engine/text.h) gives it, at most 40 characters.
+inline constexpr std::string_view kMergeValueTooLong =
+    "Error: Duplicate ties cannot be merged: a value has more than 67108864 digits before or "
+    "behind the point! (row number {row}: {text})";
 // A partition file is named after the network file, which a device or a
 // pipe has not.
 inline constexpr std::string_view kPartitionNeedsFile =
@@ -141,7 +147,7 @@ inline constexpr std::string_view kRunMessages[] = {
     kErrorFile,       kValueNoNumberError, kValueNoNumberWarning,
     kUnclosedQuote,   kTextAfterClosingQuote, kCsvSeparatorUnusable,
     kNamesChanged,    kUtf16Read,       kSepLine,
-    kMergeValueNoNumber, kPartitionNeedsFile, kAccountLines,
+    kMergeValueNoNumber, kMergeValueTooLong, kPartitionNeedsFile, kAccountLines,
     kAccountTies,     kAccountCells,    kAccountVerticesTwoMode,
     kAccountVerticesOneMode, kAccountNamesChanged, kCheckedOnly,
     kPartitionIsInput, kPartitionIsNetwork, kPartitionNotOrdinary,

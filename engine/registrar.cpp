@@ -119,7 +119,7 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         if (interactive) return NoNumberStop(cells.Value, account_.Rows);
         if (no_numbers_.Count++ == 0) {
           no_numbers_.FirstRow = account_.Rows;
-          no_numbers_.FirstText = cells.Value;
+          no_numbers_.FirstText = EchoedCell(cells.Value);
         }
         cells.Value = "1";
       }
@@ -179,12 +179,14 @@ std::optional<std::string> Registrar::MergePending() {
     const PendingTie& tie = pending_[i];
     const TieMerger::Tie merged = merger_->Add(static_cast<int32_t>(tie.From),
                                                static_cast<int32_t>(tie.To), tie.MergedValue);
-    if (merged.Kind == TieMerger::TieKind::NotNumber) {
-      stop = NoNumberStop(tie.Cells.Value, tie.Row);
-    } else if (merged.Kind == TieMerger::TieKind::Duplicate) {
+    if (merged.Kind == TieMerger::TieKind::Duplicate) {
       ++account_.MergedTies;
-    } else {
+    } else if (merged.Kind == TieMerger::TieKind::First) {
       WriteTieRecord(tie.From, tie.To, info_tail_, tie.Cells);
+    } else if (merged.Kind == TieMerger::TieKind::NotNumber) {
+      stop = NoNumberStop(tie.Cells.Value, tie.Row);
+    } else {
+      stop = ValueStop(messages::kMergeValueTooLong, tie.Cells.Value, tie.Row);
     }
   }
   pending_.clear();
@@ -202,9 +204,13 @@ void Registrar::WriteTieRecord(int64_t from, int64_t to, const network_format::T
 }
 
 std::string Registrar::NoNumberStop(std::string_view text, int64_t row) {
-  const std::string_view message =
-      merger_ != nullptr ? messages::kMergeValueNoNumber : messages::kValueNoNumberError;
-  std::string stop = messages::Fill(message, {DecimalText(row), text});
+  return ValueStop(merger_ != nullptr ? messages::kMergeValueNoNumber
+                                      : messages::kValueNoNumberError,
+                   text, row);
+}
+
+std::string Registrar::ValueStop(std::string_view message, std::string_view text, int64_t row) {
+  std::string stop = messages::Fill(message, {DecimalText(row), EchoedCell(text)});
   feedback_.Report(stop);
   return stop;
 }

@@ -67,7 +67,7 @@ class Registrar {
   struct NoNumbers {
     int64_t Count = 0;
     int64_t FirstRow = 0;   // of the first such cell
-    std::string FirstText;  // its text
+    std::string FirstText;  // its text, as a message shows it (EchoedCell)
   };
   const NoNumbers& ValuesNoNumbers() const { return no_numbers_; }
   // Distinct names that were made ones the network file can hold.
@@ -88,8 +88,10 @@ class Registrar {
   void WriteTieRecord(int64_t from, int64_t to, const network_format::TieTail& tail,
                       const network_format::TieCells& cells);
   // Reports and returns the message of a stop at the value cell `text` of
-  // row `row`.
+  // row `row`, which is no number.
   std::string NoNumberStop(std::string_view text, int64_t row);
+  // The same with `message`, one of the value messages.
+  std::string ValueStop(std::string_view message, std::string_view text, int64_t row);
   // Merges the ties registered since the last call, in their order, and
   // writes the records of those that are first of their pair; the message
   // of a stop at a value that is no number, if one is.

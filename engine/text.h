@@ -83,4 +83,13 @@ inline char* FormatDecimal(int64_t value, char* out) {
 // `value` in decimal, as a string.
 std::string DecimalText(int64_t value);
 
+// The most characters of a cell that a message shows.
+inline constexpr size_t kEchoedCellCharacters = 40;
+
+// Cell `cell` as a message shows it: whole when it has at most
+// kEchoedCellCharacters characters, else its first ones and "...". A
+// well-formed UTF-8 sequence is one character and is never cut; every other
+// byte is one, as in an 8-bit code page.
+std::string EchoedCell(std::string_view cell);
+
 }  // namespace rowlink

@@ -4,11 +4,11 @@
 #include <bit>
 #include <cstdint>
 #include <new>
-#include <stdexcept>
 #include <utility>
 
 #include "engine/random_seed.h"
 #include "engine/text.h"
+#include "engine/value_cell.h"
 
 namespace rowlink {
 namespace {
@@ -28,7 +28,7 @@ uint32_t IndexMask(size_t most) {
 size_t Grown(size_t slots) { return slots + slots / 2; }
 
 // A cell that is a whole number of at most 18 digits, with an optional sign
-// and nothing else: most value cells, and no cell that Decimal::Parse
+// and nothing else: most value cells, and no cell that ReadValueCell
 // refuses or reads as another number.
 bool ReadWhole(std::string_view cell, int64_t& whole) {
   size_t i = 0;
@@ -145,8 +145,7 @@ TieMerger::Tie TieMerger::Add(int32_t first, int32_t second, std::string_view va
     if ((slot & ~index_mask_) != hash_bits) continue;
     const uint32_t index = (slot & index_mask_) - 1;
     if (pairs_[index] == key) {
-      if (!MergeInto(index, value)) return Tie{TieKind::NotNumber, 0};
-      return Tie{TieKind::Duplicate, index};
+      return Tie{MergeInto(index, value), index};
     }
   }
 
@@ -156,8 +155,16 @@ TieMerger::Tie TieMerger::Add(int32_t first, int32_t second, std::string_view va
   // the next one.
   Number number;
   bool is_decimal = false;
+  std::optional<BigDecimal> big;  // a value that outgrows a Decimal
   if (kept_ == Kept::Number && !ReadWhole(value, number.whole)) {
-    if (!Read(value, number.decimal)) return Tie{TieKind::NotNumber, 0};
+    const ValueCell read = ReadValueCell(value, marks_);
+    if (read.Kind != ValueCellKind::Number) return Tie{TieKind::NotNumber, 0};
+    if (const std::optional<Decimal> small = Decimal::FromParts(read.Number)) {
+      number.decimal = *small;
+    } else {
+      big = BigDecimal::FromParts(read.Number);
+      if (!big) return Tie{TieKind::TooLong, 0};
+    }
     is_decimal = true;
   }
   if (size_ == kMaxTies) throw std::bad_alloc();
@@ -167,6 +174,7 @@ TieMerger::Tie TieMerger::Add(int32_t first, int32_t second, std::string_view va
   if (kept_ == Kept::Number) {
     numbers_.Reserve(index);
     if (index % 64 == 0) decimal_bits_.Reserve(index / 64);
+    if (big) MakeRoomForBig(index);
   }
   if (size_ + size_t{1} > grow_at_) Grow();
   pairs_[index] = key;
@@ -176,82 +184,131 @@ TieMerger::Tie TieMerger::Add(int32_t first, int32_t second, std::string_view va
     uint64_t& bits = decimal_bits_[index / 64];
     if (index % 64 == 0) bits = 0;
     bits |= uint64_t{is_decimal} << (index % 64);
+    if (big) KeepBig(index, std::move(*big));
   }
   Place(index, hash);
   ++size_;
   return Tie{TieKind::First, index};
 }
 
-bool TieMerger::Read(std::string_view cell, Decimal& number) const {
-  const std::optional<Decimal> read = Decimal::Parse(cell, marks_);
-  if (!read) return false;
-  number = *read;
-  return true;
-}
-
-bool TieMerger::MergeInto(uint32_t index, std::string_view cell) {
+TieMerger::TieKind TieMerger::MergeInto(uint32_t index, std::string_view cell) {
   switch (kept_) {
     case Kept::Nothing:
-      return true;
+      return TieKind::Duplicate;
     case Kept::Count:
       CountOneMore(index);
-      return true;
+      return TieKind::Duplicate;
     case Kept::Number:
       break;
   }
-  if (int64_t whole; !IsDecimal(index) && ReadWhole(cell, whole)) {
+  int64_t whole_value = 0;
+  const bool whole = ReadWhole(cell, whole_value);
+  if (whole && !IsDecimal(index)) {
     int64_t& kept = numbers_[index].whole;
     switch (way_) {
       case MergeWay::Sum:
         // A sum beyond 64 bits goes on as a Decimal.
-        if (int64_t sum; !__builtin_add_overflow(kept, whole, &sum)) {
+        if (int64_t sum; !__builtin_add_overflow(kept, whole_value, &sum)) {
           kept = sum;
-          return true;
+          return TieKind::Duplicate;
         }
         break;
       case MergeWay::Max:
-        kept = std::max(kept, whole);
-        return true;
+        kept = std::max(kept, whole_value);
+        return TieKind::Duplicate;
       case MergeWay::Min:
-        kept = std::min(kept, whole);
-        return true;
+        kept = std::min(kept, whole_value);
+        return TieKind::Duplicate;
       case MergeWay::Count:
       case MergeWay::First:
-        return true;
+        return TieKind::Duplicate;
     }
   }
-  Decimal number;
-  if (!Read(cell, number)) return false;
-  Decimal& kept = IsDecimal(index) ? numbers_[index].decimal : ToDecimal(index);
+  // Off the way of most cells: a Decimal, if one holds the value.
+  std::optional<Decimal> small;
+  if (whole) {
+    small = Decimal::FromWhole(whole_value);
+  } else {
+    const ValueCell read = ReadValueCell(cell, marks_);
+    if (read.Kind != ValueCellKind::Number) return TieKind::NotNumber;
+    small = Decimal::FromParts(read.Number);
+    if (!small) {
+      if (!BigDecimal::Holds(read.Number)) return TieKind::TooLong;
+      if (way_ != MergeWay::First) MergeBig(index, *BigDecimal::FromParts(read.Number));
+      return TieKind::Duplicate;
+    }
+  }
+  // The first way keeps its value and only needs to know that this one is
+  // a number too.
+  if (way_ == MergeWay::First) return TieKind::Duplicate;
+  if (!(IsDecimal(index) && IsBig(index))) {
+    Decimal& kept = IsDecimal(index) ? numbers_[index].decimal : ToDecimal(index);
+    switch (way_) {
+      case MergeWay::Sum:
+        // A sum that a Decimal cannot hold goes on as a BigDecimal.
+        if (kept.Add(*small)) return TieKind::Duplicate;
+        break;
+      case MergeWay::Max:
+        if (Compare(*small, kept) > 0) kept = *small;
+        return TieKind::Duplicate;
+      case MergeWay::Min:
+        if (Compare(*small, kept) < 0) kept = *small;
+        return TieKind::Duplicate;
+      case MergeWay::Count:
+      case MergeWay::First:
+        return TieKind::Duplicate;
+    }
+  }
+  MergeBig(index, BigDecimal::FromDecimal(*small));
+  return TieKind::Duplicate;
+}
+
+void TieMerger::MergeBig(uint32_t index, BigDecimal value) {
+  BigDecimal& kept = ToBig(index);
   switch (way_) {
     case MergeWay::Sum:
-      // Fewer than 2^64 values below 10^100 add up to less than 10^120, far
-      // below the largest Decimal: a sum that fails is a fault of the program.
-      if (!kept.Add(number)) throw std::logic_error("a sum of tie values out of range");
+      kept.Add(value);
       break;
     case MergeWay::Max:
-      if (Compare(number, kept) > 0) kept = number;
+      if (Compare(value, kept) > 0) kept = std::move(value);
       break;
     case MergeWay::Min:
-      if (Compare(number, kept) < 0) kept = number;
+      if (Compare(value, kept) < 0) kept = std::move(value);
       break;
     case MergeWay::Count:
     case MergeWay::First:
       break;
   }
-  return true;
 }
 
 Decimal& TieMerger::ToDecimal(uint32_t index) {
   Number& number = numbers_[index];
-  char text[kMaxDecimalBytes];
-  // At most 19 digits, which a Decimal holds exactly.
-  const std::optional<Decimal> decimal =
-      Decimal::Parse(std::string_view(text, FormatDecimal(number.whole, text) - text));
-  if (!decimal) throw std::logic_error("a whole tie value that is no Decimal");
-  number.decimal = *decimal;
+  number.decimal = Decimal::FromWhole(number.whole);
   decimal_bits_[index / 64] |= uint64_t{1} << (index % 64);
   return number.decimal;
+}
+
+BigDecimal& TieMerger::ToBig(uint32_t index) {
+  Number& number = numbers_[index];
+  if (IsDecimal(index) && IsBig(index)) return bigs_[number.big];
+  BigDecimal big = IsDecimal(index) ? BigDecimal::FromDecimal(number.decimal)
+                                    : BigDecimal::FromWhole(number.whole);
+  MakeRoomForBig(index);
+  decimal_bits_[index / 64] |= uint64_t{1} << (index % 64);
+  return KeepBig(index, std::move(big));
+}
+
+void TieMerger::MakeRoomForBig(uint32_t index) {
+  // Both may throw; neither changes what the merger holds.
+  if (big_bits_.size() <= index / 64) big_bits_.resize(index / 64 + 1, 0);
+  bigs_.reserve(bigs_.size() + 1);
+}
+
+BigDecimal& TieMerger::KeepBig(uint32_t index, BigDecimal&& number) {
+  numbers_[index].big = static_cast<uint32_t>(bigs_.size());
+  bigs_.push_back(std::move(number));
+  big_bits_[index / 64] |= uint64_t{1} << (index % 64);
+  return bigs_.back();
 }
 
 void TieMerger::CountOneMore(uint32_t index) {
@@ -306,14 +363,23 @@ std::string_view TieMerger::Value(uint32_t index) {
       if (!IsDecimal(index)) {
         return std::string_view(text_, FormatDecimal(numbers_[index].whole, text_) - text_);
       }
+      if (IsBig(index)) {
+        big_text_.clear();
+        bigs_[numbers_[index].big].AppendText(big_text_);
+        return big_text_;
+      }
       return std::string_view(text_, numbers_[index].decimal.Format(text_) - text_);
   }
   return std::string_view();
 }
 
 size_t TieMerger::AllocatedBytes() const {
+  size_t bigs = big_bits_.capacity() * sizeof(uint64_t) + bigs_.capacity() * sizeof(BigDecimal) +
+                big_text_.capacity();
+  for (const BigDecimal& big : bigs_) bigs += big.AllocatedBytes();
   return slot_block_.Size() + pairs_.AllocatedBytes() + counts_.AllocatedBytes() +
-         numbers_.AllocatedBytes() + decimal_bits_.AllocatedBytes() + large_counts_.size() * (sizeof(uint32_t) + sizeof(uint64_t));
+         numbers_.AllocatedBytes() + decimal_bits_.AllocatedBytes() + bigs +
+         large_counts_.size() * (sizeof(uint32_t) + sizeof(uint64_t));
 }
 
 size_t TieMerger::LongestProbe() const {

@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/big_decimal.h"
 #include "engine/conversion_settings.h"
 #include "engine/decimal_value.h"
 #include "engine/huge_pages.h"
@@ -57,10 +59,11 @@ inline NetworkKind NetworkKindOf(const ConversionSettings& settings) {
 // gives the text to write for each distinct tie.
 //
 // The values, by the run's ValueKind:
-// - FromColumn: each tie's value cell, read by Decimal::Parse. With Sum,
-//   Max, Min and First every tie's cell must be a number, later ones too,
-//   so that a column of something else is found wherever it starts; Count
-//   reads no cell.
+// - FromColumn: each tie's value cell, read by ReadValueCell
+//   (engine/value_cell.h), and merged exactly however long it is. With Sum,
+//   Max, Min and First every tie's cell must be a number that a BigDecimal
+//   holds, later ones too, so that a column of something else is found
+//   wherever it starts; Count reads no cell.
 // - ConstantOne: every tie has the value 1, so Sum and Count give the
 //   number of ties and the others give 1.
 // - NoValue: the ties have no value part, and merging only drops the
@@ -76,7 +79,11 @@ inline NetworkKind NetworkKindOf(const ConversionSettings& settings) {
 // values then come in chunks, in index order: 4 bytes a tie for Sum with
 // ConstantOne and for Count, 16 (a Decimal, or a whole number while every
 // value of the tie is one, with a bit a tie that tells which) for Sum, Max,
-// Min and First with FromColumn, and nothing otherwise. While the table grows, the old
+// Min and First with FromColumn, and nothing otherwise. Only a tie whose
+// value outgrows a Decimal takes more: its 16 bytes then hold the place of
+// a BigDecimal in a list beside them (40 bytes on a 64-bit system, 24 on a
+// 32-bit one, and 4 bytes for each 9 digits), and a bit a tie up to the
+// highest such tie tells them apart. While the table grows, the old
 // one and the new one, 1.5 times its size, are held for a moment. A tie
 // allocates nothing but when the table grows or a chunk is full. When
 // memory runs out, Add throws std::bad_alloc and the merger is as it was
@@ -92,10 +99,13 @@ class TieMerger {
     First,      // the first tie of its pair: a new distinct tie
     Duplicate,  // a later tie of a pair seen before
     NotNumber,  // its value cell is no number; the merger took nothing from it
+    TooLong,    // its value cell is a number that reaches beyond
+                // BigDecimal::kMaxPlaces; the merger took nothing from it
   };
   struct Tie {
     TieKind Kind;
-    uint32_t Index;  // First and Duplicate: the distinct tie's index
+    uint32_t Index;  // First and Duplicate: the distinct tie's index; else
+                     // of no meaning
   };
 
   static constexpr uint32_t kMaxTies = 0xfffffffe;
@@ -217,16 +227,30 @@ class TieMerger {
   // Stores `index` in the first free slot from its pair's home.
   void Place(uint32_t index, uint64_t hash);
   void Grow();
-  // The value of a first tie, or of a duplicate merged into `kept`; false
-  // when its cell is no number.
-  bool Read(std::string_view cell, Decimal& number) const;
-  bool MergeInto(uint32_t index, std::string_view cell);
-  // Numbers: whether distinct tie `index` keeps a Decimal, not a whole number.
+  // Merges a duplicate's cell into distinct tie `index`: Duplicate, or
+  // NotNumber or TooLong for a cell that a merge does not take.
+  TieKind MergeInto(uint32_t index, std::string_view cell);
+  // Merges `value` into distinct tie `index`, which then keeps a BigDecimal.
+  void MergeBig(uint32_t index, BigDecimal value);
+  // Numbers: whether distinct tie `index` keeps a Decimal, or a BigDecimal,
+  // not a whole number.
   bool IsDecimal(uint32_t index) const {
     return (decimal_bits_[index / 64] >> (index % 64) & 1) != 0;
   }
+  // Numbers: whether distinct tie `index`, which IsDecimal, keeps a BigDecimal.
+  bool IsBig(uint32_t index) const {
+    return index / 64 < big_bits_.size() && (big_bits_[index / 64] >> (index % 64) & 1) != 0;
+  }
   // Makes the whole number kept for `index` a Decimal of the same value.
   Decimal& ToDecimal(uint32_t index);
+  // Makes the number kept for `index` a BigDecimal of the same value, if it
+  // is none. May throw std::bad_alloc, and then changes nothing.
+  BigDecimal& ToBig(uint32_t index);
+  // Makes room for one more BigDecimal, kept for `index`; changes nothing
+  // that a caller could see.
+  void MakeRoomForBig(uint32_t index);
+  // Keeps `number` for `index` as its BigDecimal; after MakeRoomForBig.
+  BigDecimal& KeepBig(uint32_t index, BigDecimal&& number);
   void CountOneMore(uint32_t index);
 
   const NetworkKind kind_;
@@ -253,16 +277,22 @@ class TieMerger {
   union Number {
     int64_t whole;
     Decimal decimal;
+    uint32_t big;  // the place of its BigDecimal in bigs_
     Number() : whole(0) {}
   };
   Chunks<Number> numbers_;
   // A bit for each number, 64 to a word: set when it is a Decimal.
   // Chunks of as many ties as the values' chunks hold.
   Chunks<uint64_t, (1 << 14) / 64> decimal_bits_;
+  // A bit for each number up to the highest that is a BigDecimal, 64 to a
+  // word: set when it is one. Empty while none is.
+  std::vector<uint64_t> big_bits_;
+  std::vector<BigDecimal> bigs_;
   // Counts above largest_count_in_place_, by index; the count in place
   // then stays at its largest.
   std::unordered_map<uint32_t, uint64_t> large_counts_;
   char text_[Decimal::kMaxTextBytes];
+  std::string big_text_;  // Value's text of a BigDecimal
 };
 
 }  // namespace rowlink

@@ -42,8 +42,9 @@ inline void TextSettingsFromBytes(const uint8_t* data, rowlink::ConversionSettin
     s.Info2Suffix = ">";
   }
   s.SkipLines = static_cast<int32_t>(data[5] % 5) - 1;
-  // data[3] & 4 and data[3] & 8 choose the CSV reading and trimming: the
-  // fuzzer sets those itself.
+  // data[3] & 4 and data[3] & 8 choose the CSV reading and trimming, and
+  // data[3] & 16 makes each "~" of the file a number's digits, 30 of them,
+  // or 500 with data[3] & 32: the fuzzer sets those itself.
 }
 
 }  // namespace rowlink_fuzz

@@ -19,14 +19,13 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/conversion_run.h"
-#include "engine/decimal_value.h"
+#include "engine/tests/school_decimal.h"
 #include "fuzz/conversion_case.h"
 
 namespace {
@@ -323,14 +322,40 @@ std::string Writable(const std::string& cell) {
   return out;
 }
 
-// The value as written: a number with a point, or nothing for a cell that
-// is no number.
-std::optional<std::string> CsvValue(std::string cell) {
-  static const std::regex number("[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)([eE][+-]?[0-9]+)?");
-  if (!std::regex_match(cell, number)) return std::nullopt;
-  std::replace(cell.begin(), cell.end(), ',', '.');
-  return cell;
+// The value as written: a number with a point and without the blanks
+// around it, or nothing for a cell that is no number (an empty one, or
+// blanks alone, among them).
+std::optional<std::string> CsvValue(const std::string& cell) {
+  std::string number = TrimmedBlanksAndTabs(cell);
+  std::replace(number.begin(), number.end(), ',', '.');
+  if (!rowlink::testing::SchoolRead(number)) return std::nullopt;
+  return number;
 }
+
+bool IsBlanksAndTabs(const std::string& cell) { return TrimmedBlanksAndTabs(cell).empty(); }
+
+// `input` with each "~" made a number's digits, `length` of them and each
+// run another, so that the merge meets values of 30 and 500 digits.
+std::string WithLongNumbers(const std::string& input, size_t length) {
+  std::string out;
+  int runs = 0;
+  for (const char c : input) {
+    if (c != '~') {
+      out += c;
+      continue;
+    }
+    out += static_cast<char>('1' + runs % 9);
+    for (size_t i = 1; i < length; ++i) out += static_cast<char>('0' + (i * 7 + runs * 3) % 10);
+    ++runs;
+  }
+  return out;
+}
+
+// Merges see values whose digits stand this far from the point at most.
+constexpr int64_t kMergePlaces = int64_t{1} << 26;
+// Beyond this many places a value's plain form is left to the unit tests:
+// the fuzzer would spend its time writing and reading megabytes.
+constexpr int64_t kModelPlaces = 100000;
 
 // What one tie line must hold: its two names, and what follows the numbers.
 struct ExpectedTie {
@@ -350,8 +375,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool csv = data[3] & 4;
   if (csv) s.InputReading = rowlink::InputReading::SpreadsheetCsv;
   s.TrimCells = data[3] & 8;
-  const std::string input(reinterpret_cast<const char*>(data) + rowlink_fuzz::kSettingsBytes,
-                          size - rowlink_fuzz::kSettingsBytes);
+  std::string input(reinterpret_cast<const char*>(data) + rowlink_fuzz::kSettingsBytes,
+                    size - rowlink_fuzz::kSettingsBytes);
+  if (data[3] & 16) input = WithLongNumbers(input, data[3] & 32 ? 500 : 30);
 
   const std::string folder = Folder();
   s.InputPath = folder + "/in.txt";
@@ -400,7 +426,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tie.Rest = " " + CsvValue(value).value_or("1");
         tie.ValueIsNumber = CsvValue(value).has_value();
       } else {
-        tie.Rest = " " + (value.empty() ? std::string("0") : value);
+        // A cell of blanks alone is an empty one; another is written as it stands.
+        tie.Rest = " " + (IsBlanksAndTabs(value) ? std::string("0") : value);
       }
     }
     if (!tie.Rest.empty()) tie.Value = tie.Rest.substr(1);
@@ -532,44 +559,58 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path;
     ~RemovePartition() { std::remove(path.c_str()); }
   } remove_partition{partition_path};
-  Write(s.OutputPath, "OLD");
-  Write(partition_path, "OLD PARTITION");
-  rowlink::SilentObserver quiet;
-  const rowlink::RunOutcome merged_outcome = rowlink::RunConversion(merged, quiet);
 
   struct Merged {
     size_t first_tie;
     int64_t count = 0;
-    std::optional<rowlink::Decimal> number;
+    std::optional<rowlink::testing::SchoolDecimal> number;
   };
   std::vector<Merged> merges;
   std::map<std::pair<int64_t, int64_t>, size_t> index_of;
   bool no_number = false;
+  bool too_long = false;  // a value whose digits reach beyond kMergePlaces
+  bool very_long = false;  // one that reaches beyond kModelPlaces
   const bool reads_numbers = s.ValueKind == rowlink::ValueKind::FromColumn &&
                              way != rowlink::DuplicateTies::Count;
   for (size_t t = 0; t < ends.size(); ++t) {
     auto key = ends[t];
     if (!s.TwoMode && s.Undirected && key.second < key.first) std::swap(key.first, key.second);
     const auto [at, is_new] = index_of.emplace(key, merges.size());
-    if (is_new) merges.push_back({t});
+    if (is_new) merges.push_back({t, 0, std::nullopt});
     Merged& m = merges[at->second];
     ++m.count;
     if (!reads_numbers) continue;
-    const std::optional<rowlink::Decimal> value = rowlink::Decimal::Parse(expected[t].Value);
+    // The text reading's value as written, or the CSV reading's number:
+    // blanks around it are no part of it.
+    const std::optional<rowlink::testing::SchoolDecimal> value =
+        rowlink::testing::SchoolRead(expected[t].Value);
     if (!value || !expected[t].ValueIsNumber) {
       no_number = true;
       continue;
     }
+    if (!value->Digits.empty()) {
+      const int64_t high = rowlink::testing::SchoolHighPower(*value), low = value->Power;
+      too_long = too_long || high >= kMergePlaces || low < -kMergePlaces;
+      very_long = very_long || high >= kModelPlaces || low < -kModelPlaces;
+    }
+    if (too_long || very_long) continue;
     if (!m.number) {
       m.number = value;
     } else if (way == rowlink::DuplicateTies::Sum) {
-      Check(m.number->Add(*value));
-    } else if ((way == rowlink::DuplicateTies::Max && Compare(*value, *m.number) > 0) ||
-               (way == rowlink::DuplicateTies::Min && Compare(*value, *m.number) < 0)) {
+      m.number = rowlink::testing::SchoolSum(*m.number, *value);
+    } else if ((way == rowlink::DuplicateTies::Max &&
+                rowlink::testing::SchoolCompare(*value, *m.number) > 0) ||
+               (way == rowlink::DuplicateTies::Min &&
+                rowlink::testing::SchoolCompare(*value, *m.number) < 0)) {
       m.number = value;
     }
   }
-  if (no_number) {
+  if (very_long && !too_long && !no_number) return 0;
+  Write(s.OutputPath, "OLD");
+  Write(partition_path, "OLD PARTITION");
+  rowlink::SilentObserver quiet;
+  const rowlink::RunOutcome merged_outcome = rowlink::RunConversion(merged, quiet);
+  if (no_number || too_long) {
     Check(merged_outcome == rowlink::RunOutcome::Stopped);
     Check(Read(s.OutputPath) == "OLD" && Read(partition_path) == "OLD PARTITION");
     Check(Names(folder) == std::vector<std::string>({"in.txt", "out.clu", "out.net"}));
@@ -590,7 +631,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     : "1";
         break;
       case rowlink::ValueKind::FromColumn:
-        value = way == rowlink::DuplicateTies::Count ? std::to_string(m.count) : m.number->Text();
+        value = way == rowlink::DuplicateTies::Count ? std::to_string(m.count)
+                                                     : rowlink::testing::SchoolText(*m.number);
         break;
     }
     want += std::to_string(ends[m.first_tie].first) + " " + std::to_string(ends[m.first_tie].second) +

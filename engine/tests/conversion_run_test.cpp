@@ -144,13 +144,23 @@ TEST_F(ConversionRunTest, WritesTheNetworkTheSettingsDescribe) {
        "*Vertices 3\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n*Edges\r\n1 2 1\r\n2 3 1\r\n"},
       {"directed ties", "a;b\n", [](ConversionSettings& s) { s.Undirected = false; },
        "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Arcs\r\n1 2\r\n"},
-      {"value column: empty gives 0, blanks stay", "a;b;7\na;c;\na;d; 2 \n",
+      {"value column: empty and blanks alone give 0, blanks around a value stay",
+       "a;b;7\na;c;\na;d; 2 \na;e; \t \n",
        [](ConversionSettings& s) {
          s.ValueKind = ValueKind::FromColumn;
          s.ValueColumn = 3;
        },
-       "*Vertices 4\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n4 \"d\"\r\n*Edges\r\n"
-       "1 2 7\r\n1 3 0\r\n1 4  2 \r\n"},
+       "*Vertices 5\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n4 \"d\"\r\n5 \"e\"\r\n*Edges\r\n"
+       "1 2 7\r\n1 3 0\r\n1 4  2 \r\n1 5 0\r\n"},
+      {"a value of blanks is 0, its info copy keeps them", "a;b;  \n",
+       [](ConversionSettings& s) {
+         s.ValueKind = ValueKind::FromColumn;
+         s.ValueColumn = 3;
+         s.Info1Column = 3;
+         s.Info1Prefix = "[";
+         s.Info1Suffix = "]";
+       },
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 0 [  ]\r\n"},
       {"info parts with prefixes and suffixes", "a;b;x;y\nc;d;;\n",
        [](ConversionSettings& s) {
          s.Info1Column = 3;

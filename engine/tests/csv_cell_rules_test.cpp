@@ -35,6 +35,8 @@ TEST(CellRulesTest, NumbersAreReadWithAPointOrAComma) {
     std::string cell;
     std::optional<std::string> written;  // nothing: no number, and the cell stays
   };
+  // The written number is the cell's bytes in place: blanks around it are
+  // no part of it, as in merging and the text reading's merges.
   const Case cases[] = {
       {"3", "3"},
       {"007", "007"},
@@ -53,9 +55,13 @@ TEST(CellRulesTest, NumbersAreReadWithAPointOrAComma) {
       {".5E2", ".5E2"},
       {"123456789012345678901234567890", "123456789012345678901234567890"},
       {"", std::nullopt},
-      {" ", std::nullopt},
-      {" 3", std::nullopt},  // blanks are the Trim option's matter
-      {"3 ", std::nullopt},
+      {" ", std::nullopt},   // blanks only: an empty cell, no number
+      {" \t ", std::nullopt},
+      {" 3", "3"},
+      {"3 ", "3"},
+      {"\t-2,5  ", "-2.5"},
+      {" 1e3\t", "1e3"},
+      {"3 4", std::nullopt},
       {"-", std::nullopt},
       {"+", std::nullopt},
       {".", std::nullopt},
@@ -87,8 +93,16 @@ TEST(CellRulesTest, NumbersAreReadWithAPointOrAComma) {
   for (const Case& c : cases) {
     SCOPED_TRACE("[" + c.cell + "]");
     std::string cell = c.cell;
-    EXPECT_EQ(MakeNumberWithPoint(cell), c.written.has_value());
-    EXPECT_EQ(cell, c.written.value_or(c.cell));
+    const std::optional<std::span<char>> number = NumberWithPoint(cell);
+    ASSERT_EQ(number.has_value(), c.written.has_value());
+    if (!number) {
+      EXPECT_EQ(cell, c.cell);
+      continue;
+    }
+    EXPECT_EQ(std::string(number->data(), number->size()), *c.written);
+    // In the cell's own bytes, which keep their blanks.
+    EXPECT_GE(number->data(), cell.data());
+    EXPECT_LE(number->data() + number->size(), cell.data() + cell.size());
   }
 }
 

@@ -102,6 +102,8 @@ TEST_F(CsvRunTest, WritesTheCellsAsSpreadsheetsMeanThem) {
        [](ConversionSettings& s) { s.SkipLines = 1; }, Network({"a", "b,c"}, {""})},
       {"decimal commas become points", "a,b,\"2,5\"\nc,d,-0.75\ne,f,\"-0,75\"\n", WithValue,
        Network({"a", "b", "c", "d", "e", "f"}, {"2.5", "-0.75", "-0.75"})},
+      {"blanks around a value are no part of it", "a,b, 5 \nc,d,\"\t-2,5 \"\ne,f,1e3\t\n",
+       WithValue, Network({"a", "b", "c", "d", "e", "f"}, {"5", "-2.5", "1e3"})},
       {"trim: blanks around cells, not inside quotes", "  a , \" b \" ,  3 \n",
        [](ConversionSettings& s) {
          s.TrimCells = true;
@@ -158,6 +160,12 @@ TEST_F(CsvRunTest, OneColumnInTwoRoles) {
          s.Info1Column = 3;
        },
        Network({"x", "y"}, {"2.5 2,5"})},
+      {"an info copy of the value keeps its blanks", "x,y,\" 2,5 \"\r\n",
+       [](ConversionSettings& s) {
+         WithValue(s);
+         s.Info1Column = 3;
+       },
+       Network({"x", "y"}, {"2.5  2,5 "})},
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,14 +240,16 @@ TEST_F(CsvRunTest, ARowOfEmptyCellsIsABlankLine) {
 // A value cell that is no number is written as 1 by a batch run, which warns
 // once, naming the first; an interactive run stops at it.
 TEST_F(CsvRunTest, ValuesThatAreNoNumbers) {
-  const std::string input = "h1,h2,h3\na,b,1\nc,d,N/A\ne,f,\ng,h,\"1,000.5\"\n";
+  // An empty cell and one of blanks are alike: no number.
+  const std::string input = "h1,h2,h3\na,b,1\nc,d,N/A\ne,f,\ng,h,\"1,000.5\"\ni,j, \t \n";
   ConversionSettings batch = Settings(input);
   batch.SkipLines = 1;
   WithValue(batch);
   EXPECT_EQ(Run(batch), RunOutcome::Written);
-  EXPECT_EQ(Output(), Network({"a", "b", "c", "d", "e", "f", "g", "h"}, {"1", "1", "1", "1"}));
+  EXPECT_EQ(Output(), Network({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"},
+                              {"1", "1", "1", "1", "1"}));
   EXPECT_EQ(observer_.EventsOf("message: "),
-            Events{"message: Warning: Values that are no numbers were written as 1! (3 of them, "
+            Events{"message: Warning: Values that are no numbers were written as 1! (4 of them, "
                    "the first in row number 2: N/A)"});
 
   WriteBytes(dir_.File("out.net"), "the old network");

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "engine/tests/school_decimal.h"
 
 namespace rowlink {
 namespace {
@@ -96,47 +99,46 @@ TEST(DecimalTest, ReadsADecimalCommaWhenAsked) {
   }
 }
 
-TEST(DecimalTest, KeepsMagnitudesFrom10ToTheMinus100To10ToThe100) {
+// A Decimal holds a coefficient below 10^28 at a power from 10^-127 to
+// 10^127; every other number is left to a BigDecimal, never rounded.
+TEST(DecimalTest, HoldsExactlyWhatFitsAndNothingElse) {
+  const std::string held = "not held";
   const TextCase cases[] = {
-      {"1e99", "1" + Zeros(99)},
-      {"-9.5e99", "-95" + Zeros(98)},
-      {"1e100", "refused"},
-      {"10e99", "refused"},
-      {"1" + Zeros(100), "refused"},
-      {"1e-100", "0." + Zeros(99) + "1"},
-      {"10e-101", "0." + Zeros(99) + "1"},
-      {"1e-101", "refused"},
-      {"0.5e-100", "refused"},
-      {"0." + Zeros(100) + "1", "refused"},
-      // The lowest digit a number can have: 10^-127.
-      {"-1.234567890123456789012345678e-100",
-       "-0." + Zeros(99) + "1234567890123456789012345678"},
-      // 29 nines round up to 10^100.
-      {"9." + std::string(28, '9') + "e99", "refused"},
-      {"9." + std::string(27, '9') + "e99", std::string(28, '9') + Zeros(72)},
-      {"1e999999999999999", "refused"},
+      {"1234567890123456789012345678", "1234567890123456789012345678"},
+      {"12345678901234567890123456789", held},  // 29 digits
+      {"123456789012345678901234567800", "123456789012345678901234567800"},  // 28 and zeros
+      {"1" + Zeros(27) + "5", held},
+      {"0." + std::string(28, '9'), "0." + std::string(28, '9')},
+      {"0." + std::string(28, '9') + "5", held},
+      {"1e127", "1" + Zeros(127)},
+      {"9.999e130", "9999" + Zeros(127)},
+      {"1e128", "1" + Zeros(128)},  // 10 * 10^127
+      {"1.5e153", "15" + Zeros(152)},
+      {"9.99e154", "999" + Zeros(152)},
+      {"1e155", held},
+      {"1e-127", "0." + Zeros(126) + "1"},
+      {"1e-128", held},
+      {"0.5e-127", held},
+      {"1e100", "1" + Zeros(100)},  // beyond 10^100 a number all the same
+      {"-1e-100", "-0." + Zeros(99) + "1"},
+      {"1e200", held},
+      {"1e999999999999999", held},
+      {"0e999999999999999", "0"},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE("cell [" + c.cell + "]");
-    EXPECT_EQ(Written(c.cell), c.written);
+    const std::optional<Decimal> number = Decimal::Parse(c.cell);
+    EXPECT_EQ(number ? number->Text() : held, c.written);
   }
 }
 
-TEST(DecimalTest, RoundsACellBeyond28DigitsToTheNearerNumberAndATieToTheEvenOne) {
-  const TextCase cases[] = {
-      {"12345678901234567890123456789", "12345678901234567890123456790"},
-      {"12345678901234567890123456784", "12345678901234567890123456780"},
-      {"1" + Zeros(27) + "5", "1" + Zeros(28)},                // a tie, the even one below
-      {"1" + Zeros(26) + "15", "1" + Zeros(26) + "20"},        // a tie, the even one above
-      {"1" + Zeros(27) + "51", "1" + Zeros(26) + "100"},       // above the tie
-      {"1" + Zeros(27) + "5" + Zeros(40) + "1", "1" + Zeros(26) + "1" + Zeros(42)},
-      {"0." + std::string(28, '9') + "5", "1"},
-      {"0.1234567890123456789012345678499", "0.1234567890123456789012345678"},
-      {"-2." + Zeros(27) + "50", "-2"},  // the even one, with zeros before the tie
-  };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE("cell [" + c.cell + "]");
-    EXPECT_EQ(Written(c.cell), c.written);
+TEST(DecimalTest, MakesEveryWholeNumberOf64Bits) {
+  for (const int64_t value : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{1000}, int64_t{-120},
+                              std::numeric_limits<int64_t>::max(),
+                              std::numeric_limits<int64_t>::min()}) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(Decimal::FromWhole(value).Text(), std::to_string(value));
+    EXPECT_EQ(Compare(Decimal::FromWhole(value), *Decimal::Parse(std::to_string(value))), 0);
   }
 }
 
@@ -150,7 +152,7 @@ std::string Sum(const std::vector<std::string>& cells) {
   for (const std::string& cell : cells) {
     const std::optional<Decimal> number = Decimal::Parse(cell);
     if (!number) return "refused " + cell;
-    if (!sum.Add(*number)) return "out of range";
+    if (!sum.Add(*number)) return "not held";
   }
   return sum.Text();
 }
@@ -182,34 +184,60 @@ TEST(DecimalTest, AddsExactly) {
   }
 }
 
-TEST(DecimalTest, RoundsASumBeyond28Digits) {
-  const std::string a = "1234567890123456789012345678";  // 28 digits, the last even
-  const SumCase cases[] = {
-      {{"9999999999999999999999999999", "1"}, "1" + Zeros(28)},
-      {{"9999999999999999999999999999", "0.5"}, "1" + Zeros(28)},  // a tie: the even one
-      {{"9999999999999999999999999998", "0.5"}, "9999999999999999999999999998"},
-      {{a, "0.5"}, a},
-      {{a, "0.4999999999999999999999999999"}, a},
-      // Lined up these lie too far apart; what is cut off still decides.
-      {{a, "0.5000000000000000000000000001"}, "1234567890123456789012345679"},
-      {{a, "-0.5000000000000000000000000001"}, "1234567890123456789012345677"},
-      {{a, "-0.5"}, "1234567890123456789012345678"},  // ...677.5: the even one
-      {{a, "1e-60"}, a},
-      {{a, "-1e-60"}, a},
-      {{"1e28", "-0.5"}, "1" + Zeros(28)},
-      {{"1e40", "-0.5"}, "1" + Zeros(40)},
-      {{"1e50", "1"}, "1" + Zeros(50)},
-      {{"1e50", "-1"}, "1" + Zeros(50)},
-      {{"1e99", "1e-100"}, "1" + Zeros(99)},
-      {{"1e99", "-1e-100"}, "1" + Zeros(99)},
-      {{"-1e-100", "1e-72"}, "0." + Zeros(72) + std::string(28, '9')},
+// A sum that a Decimal cannot hold is refused whole: the caller goes on
+// with a BigDecimal, and the Decimal keeps the sum before.
+TEST(DecimalTest, ASumThatItCannotHoldChangesNothing) {
+  struct Case {
+    std::string a, b;
+    std::string sum;  // "not held"
   };
-  for (const SumCase& c : cases) {
-    SCOPED_TRACE("sum of " + ::testing::PrintToString(c.cells));
-    EXPECT_EQ(Sum(c.cells), c.sum);
-    std::vector<std::string> reversed(c.cells.rbegin(), c.cells.rend());
-    EXPECT_EQ(Sum(reversed), c.sum);
+  const std::string a = "1234567890123456789012345678";
+  const Case cases[] = {
+      {"9999999999999999999999999999", "1", "1" + Zeros(28)},  // one digit and zeros
+      {"9999999999999999999999999999", "0.5", "not held"},
+      {"1e27", "0.5", "not held"},
+      {"1e27", "-0.5", "999999999999999999999999999.5"},  // 28 digits
+      {"1e28", "-0.5", "not held"},
+      {a, "1e-60", "not held"},
+      {a, "-" + a, "0"},
+      {"1e99", "1e-100", "not held"},
+      {"1e127", "1e127", "2" + Zeros(127)},
+      {"9e127", "1e127", "1" + Zeros(128)},  // 10 * 10^127
+      {"9e154", "1e154", "not held"},        // 10^155
+      {"1e-127", "-1e-127", "0"},
+      {"5e-128", "5e-128", "not held"},  // no such Decimal to begin with
+  };
+  for (const Case& c : cases) {
+    for (const bool turned : {false, true}) {
+      SCOPED_TRACE(c.a + " + " + c.b + (turned ? ", turned" : ""));
+      const std::optional<Decimal> x = Decimal::Parse(turned ? c.b : c.a);
+      const std::optional<Decimal> y = Decimal::Parse(turned ? c.a : c.b);
+      if (!x || !y) {
+        EXPECT_EQ(c.sum, "not held");
+        continue;
+      }
+      Decimal sum = *x;
+      const bool held = sum.Add(*y);
+      EXPECT_EQ(held ? sum.Text() : "not held", c.sum);
+      if (!held) {
+        EXPECT_EQ(sum.Text(), x->Text());
+      }
+    }
   }
+}
+
+// A sum may end in zeros (10^27 at the power -20 here, which is 10^7): a
+// number far above it is still added to it, and is as far from its last
+// digit that is not 0 as the numbers are apart.
+TEST(DecimalTest, ZerosAtTheEndOfASumDoNotKeepTheNextOneOut) {
+  Decimal sum = *Decimal::Parse("5e-20");
+  ASSERT_TRUE(sum.Add(*Decimal::Parse("9999999.99999999999999999995")));
+  ASSERT_EQ(sum.Text(), "10000000");
+  ASSERT_TRUE(sum.Add(*Decimal::Parse("1e20")));
+  EXPECT_EQ(sum.Text(), "100000000000010000000");
+  Decimal far = sum;
+  EXPECT_FALSE(far.Add(*Decimal::Parse("1e-20")));
+  EXPECT_EQ(far.Text(), sum.Text());
 }
 
 TEST(DecimalTest, AddsLargeCountsOfValues) {
@@ -233,28 +261,6 @@ TEST(DecimalTest, AddsLargeCountsOfValues) {
     Decimal sum;
     for (int i = 0; i < c.times; ++i) ASSERT_TRUE(sum.Add(number));
     EXPECT_EQ(sum.Text(), c.sum);
-  }
-}
-
-TEST(DecimalTest, ASumBeyondTheLargestMagnitudeFailsAndChangesNothing) {
-  // No merge comes near it: a cell is below 10^100, and 2^64 of them below
-  // 10^120. Doubling gets there, and its last number before is the longest
-  // text a Decimal writes.
-  for (const char* cell : {"9e99", "-9e99"}) {
-    SCOPED_TRACE(cell);
-    Decimal number = *Decimal::Parse(cell);
-    int doublings = 0;
-    for (;;) {
-      const Decimal before = number;
-      if (!number.Add(before)) {
-        EXPECT_EQ(Compare(number, before), 0);
-        break;
-      }
-      ASSERT_LT(++doublings, 200);
-    }
-    const std::string text = number.Text();
-    EXPECT_EQ(text.size(), cell[0] == '-' ? Decimal::kMaxTextBytes : Decimal::kMaxTextBytes - 1);
-    EXPECT_EQ(doublings, 182);  // 9e99 * 2^182 < 10^155 <= 9e99 * 2^183
   }
 }
 
@@ -287,130 +293,53 @@ TEST(DecimalTest, ComparesByValue) {
   }
 }
 
-// The same numbers by school arithmetic on strings of digits: a slow and
-// plain reference for the sums.
-struct Reference {
-  bool negative = false;
-  std::string digits;  // without leading zeros; empty for zero
-  int exponent = 0;
-};
-
-Reference RoundedTo28(Reference r) {
-  r.digits.erase(0, std::min(r.digits.find_first_not_of('0'), r.digits.size()));
-  if (r.digits.empty()) return Reference();
-  if (r.digits.size() <= 28) return r;
-  const std::string rest = r.digits.substr(28);
-  r.exponent += static_cast<int>(rest.size());
-  r.digits.resize(28);
-  const bool above = rest.find_first_not_of('0', 1) != std::string::npos;
-  if (rest[0] > '5' || (rest[0] == '5' && (above || (r.digits.back() - '0') % 2 == 1))) {
-    size_t i = r.digits.size();
-    while (i > 0 && r.digits[i - 1] == '9') r.digits[--i] = '0';
-    if (i == 0) {
-      r.digits = "1" + r.digits.substr(0, 27);
-      ++r.exponent;
-    } else {
-      ++r.digits[i - 1];
-    }
-  }
-  return r;
-}
-
-Reference ReferenceSum(const Reference& x, const Reference& y) {
-  if (x.digits.empty()) return y;
-  if (y.digits.empty()) return x;
-  const int exponent = std::min(x.exponent, y.exponent);
-  std::string a = x.digits + Zeros(x.exponent - exponent);
-  std::string b = y.digits + Zeros(y.exponent - exponent);
-  const size_t width = std::max(a.size(), b.size()) + 1;
-  a.insert(0, width - a.size(), '0');
-  b.insert(0, width - b.size(), '0');
-  Reference sum;
-  sum.exponent = exponent;
-  if (x.negative == y.negative) {
-    sum.negative = x.negative;
-    sum.digits.assign(width, '0');
-    int carry = 0;
-    for (size_t i = width; i-- > 0;) {
-      const int d = (a[i] - '0') + (b[i] - '0') + carry;
-      sum.digits[i] = static_cast<char>('0' + d % 10);
-      carry = d / 10;
-    }
-  } else {
-    // The larger magnitude gives the sign.
-    sum.negative = a >= b ? x.negative : y.negative;
-    if (a < b) std::swap(a, b);
-    sum.digits.assign(width, '0');
-    int borrow = 0;
-    for (size_t i = width; i-- > 0;) {
-      int d = (a[i] - '0') - (b[i] - '0') - borrow;
-      borrow = d < 0;
-      if (d < 0) d += 10;
-      sum.digits[i] = static_cast<char>('0' + d);
-    }
-  }
-  return RoundedTo28(sum);
-}
-
-std::string ReferenceText(Reference r) {
-  if (r.digits.empty()) return "0";
-  while (r.digits.back() == '0') {
-    r.digits.pop_back();
-    ++r.exponent;
-  }
-  std::string text = r.negative ? "-" : "";
-  const int count = static_cast<int>(r.digits.size());
-  if (r.exponent >= 0) return text + r.digits + Zeros(r.exponent);
-  if (count > -r.exponent) {
-    return text + r.digits.substr(0, count + r.exponent) + "." +
-           r.digits.substr(count + r.exponent);
-  }
-  return text + "0." + Zeros(-r.exponent - count) + r.digits;
-}
-
+// Every number, sum and comparison against school arithmetic on strings of
+// digits (engine/tests/school_decimal.h): numbers of up to 28 digits,
+// mostly near each other, sometimes anywhere in the range, so that sums are
+// held, cancel, or need more than a Decimal has.
 TEST(DecimalTest, AgreesWithSchoolArithmeticOnRandomNumbers) {
   std::mt19937_64 random(20261218);  // seeded, so that a failure can be replayed
   auto below = [&random](int n) { return static_cast<int>(random() % static_cast<uint64_t>(n)); };
+  int refused = 0;
   for (int sequence = 0; sequence < 20000; ++sequence) {
     Decimal sum;
-    Reference reference;
+    testing::SchoolDecimal reference;
     for (int term = 0; term < 6; ++term) {
-      // Up to 28 digits, mostly near each other, sometimes anywhere in the
-      // range, so that sums are exact, rounded, or lined up from far apart.
-      Reference r;
-      r.negative = below(2) == 1;
       const int count = 1 + below(28);
-      r.digits = std::string(1, static_cast<char>('1' + below(9)));
-      for (int i = 1; i < count; ++i) r.digits += static_cast<char>('0' + below(10));
-      const int lowest = -100 - (count - 1), highest = 99 - (count - 1);
-      r.exponent = below(5) == 0 ? lowest + below(highest - lowest + 1) : below(41) - 20 - count;
-      const std::string cell =
-          (r.negative ? "-" : "") + r.digits + "e" + std::to_string(r.exponent);
+      std::string digits(1, static_cast<char>('1' + below(9)));
+      for (int i = 1; i < count; ++i) digits += static_cast<char>('0' + below(10));
+      digits.back() = static_cast<char>('1' + below(9));  // so that the power is the last digit's
+      const int lowest = Decimal::kLowestPower, highest = Decimal::kHighestPower;
+      const int power = below(5) == 0 ? lowest + below(highest - lowest + 1) : below(41) - 20 - count;
+      const std::string cell = (below(2) == 1 ? "-" : "") + digits + "e" + std::to_string(power);
       SCOPED_TRACE("sequence " + std::to_string(sequence) + ", cell " + cell);
+      const testing::SchoolDecimal r = *testing::SchoolRead(cell);
       const std::optional<Decimal> number = Decimal::Parse(cell);
       ASSERT_TRUE(number.has_value());
-      ASSERT_EQ(number->Text(), ReferenceText(r));
+      ASSERT_EQ(number->Text(), testing::SchoolText(r));
+      ASSERT_EQ(Compare(sum, *number), testing::SchoolCompare(reference, r));
 
-      const std::string sum_text = ReferenceText(reference);
-      const int order = Compare(sum, *number);
-      if (ReferenceText(r) == sum_text) {
-        EXPECT_EQ(order, 0);
+      const testing::SchoolDecimal exact = testing::SchoolSum(reference, r);
+      // Some coefficient below 10^28 at a power from -127 to 127: the
+      // exact sum's digits, with zeros behind them for a power above 127.
+      const auto length = static_cast<int64_t>(exact.Digits.size());
+      const bool fits =
+          exact.Digits.empty() ||
+          (length <= 28 && exact.Power >= lowest &&
+           (exact.Power <= highest || length + exact.Power - highest <= 28));
+      const std::string before = sum.Text();
+      ASSERT_EQ(sum.Add(*number), fits);
+      if (fits) {
+        reference = exact;
       } else {
-        Reference negated = r;
-        negated.negative = !negated.negative;
-        const Reference difference = ReferenceSum(reference, negated);
-        // The difference has no more than 28 digits when it is small, and
-        // its sign is that of the exact one whenever it is not zero.
-        if (!difference.digits.empty()) {
-          EXPECT_EQ(order, difference.negative ? -1 : 1);
-        }
+        ++refused;
+        ASSERT_EQ(sum.Text(), before);
       }
-
-      ASSERT_TRUE(sum.Add(*number));
-      reference = ReferenceSum(reference, r);
-      ASSERT_EQ(sum.Text(), ReferenceText(reference));
+      ASSERT_EQ(sum.Text(), testing::SchoolText(reference));
     }
   }
+  // The table of cases above has them too; here many come from far apart.
+  EXPECT_GT(refused, 1000);
 }
 
 TEST(DecimalTest, IsSmallAndPlain) {

@@ -121,6 +121,40 @@ TEST_F(MergeRunTest, MergesTiesOfTheSameVerticesIntoTheFirst) {
          s.DuplicateTies = DuplicateTies::Sum;
        },
        "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 3.75\r\n"},
+      // Exactly, at any length.
+      {"first: 30 digits stay 30 digits", "a;b;123456789012345678901234567890\nb;a;1\n",
+       way(DuplicateTies::First),
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 123456789012345678901234567890\r\n"},
+      {"sum: 10^27 + 0.5 + 0.5", "a;b;1e27\na;b;0.5\nb;a;0.5\n", way(DuplicateTies::Sum),
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1000000000000000000000000001\r\n"},
+      {"largest: one of the values", "a;b;123456789012345678901234567890\na;b;123456789012345678901234567891\n",
+       way(DuplicateTies::Max),
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 123456789012345678901234567891\r\n"},
+      {"beyond 10^100 and below 10^-100: numbers", "a;b;1e100\na;b;1e-101\n", way(DuplicateTies::Sum),
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1" + std::string(100, '0') + "." +
+           std::string(100, '0') + "1\r\n"},
+      {"CSV: beyond 10^100 a number", "a;b;\"1,5e200\"\na;b;1\n",
+       [](ConversionSettings& s) {
+         Values(s);
+         s.InputReading = InputReading::SpreadsheetCsv;
+         s.DuplicateTies = DuplicateTies::Max;
+       },
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 15" + std::string(199, '0') + "\r\n"},
+      // Blanks around a number are no part of it, in both readings; a cell
+      // of blanks only is an empty one.
+      {"text: blanks around numbers", "a;b;5 \na;b;\t2.5\na;b; 1 \n", way(DuplicateTies::Sum),
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 8.5\r\n"},
+      {"CSV: blanks around numbers", "a;b;5 \na;b;\" 2,5\"\na;b;\t1\n",
+       [](ConversionSettings& s) {
+         Values(s);
+         s.InputReading = InputReading::SpreadsheetCsv;
+         s.DuplicateTies = DuplicateTies::Sum;
+       },
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 8.5\r\n"},
+      {"text: a cell of blanks is empty, so 0", "a;b;  \na;b;2\na;b;\t\n", way(DuplicateTies::Sum),
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 2\r\n"},
+      {"text: the smallest of 0 from blanks", "a;b;  \na;b;2\n", way(DuplicateTies::Min),
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 0\r\n"},
   };
   for (const MergeCase& c : cases) {
     for (Threading threading : {Threading::OneThread, Threading::TwoThreads}) {
@@ -150,8 +184,22 @@ TEST_F(MergeRunTest, AValueThatIsNoNumberStopsTheMerge) {
        "Error: Duplicate ties cannot be merged: a value is no number! (row number 2: 2,5)"},
       {"a;b;\n", InputReading::SpreadsheetCsv, false,
        "Error: Duplicate ties cannot be merged: a value is no number! (row number 1: )"},
+      // Beyond 10^100 a number too, which the merge takes.
       {"a;b;1e200\nc;d;x\n", InputReading::SpreadsheetCsv, false,
-       "Error: Duplicate ties cannot be merged: a value is no number! (row number 1: 1e200)"},
+       "Error: Duplicate ties cannot be merged: a value is no number! (row number 2: x)"},
+      // A cell of blanks is an empty cell, no number in the CSV reading.
+      {"a;b;1\na;b;   \n", InputReading::SpreadsheetCsv, false,
+       "Error: Duplicate ties cannot be merged: a value is no number! (row number 2:    )"},
+      // A message shows at most 40 characters of the cell.
+      {"a;b;" + std::string(45, 'x') + "\n", InputReading::Text, false,
+       "Error: Duplicate ties cannot be merged: a value is no number! (row number 1: " +
+           std::string(40, 'x') + "...)"},
+      {"a;b;1\na;b;1e999999999\n", InputReading::Text, true,
+       "Error: Duplicate ties cannot be merged: a value has more than 67108864 digits before or "
+       "behind the point! (row number 2: 1e999999999)"},
+      {"a;b;-2.5e-" + std::string(45, '9') + "\n", InputReading::SpreadsheetCsv, false,
+       "Error: Duplicate ties cannot be merged: a value has more than 67108864 digits before or "
+       "behind the point! (row number 1: -2.5e-" + std::string(34, '9') + "...)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "engine/tests/school_decimal.h"
 
 namespace rowlink {
 namespace {
@@ -20,7 +23,7 @@ struct InputTie {
 };
 
 // What the merger said of a tie: "F0" first with index 0, "D0" a duplicate
-// of index 0, "N" no number.
+// of index 0, "N" no number, "T" a number too long to merge.
 std::string Said(const TieMerger::Tie& tie) {
   switch (tie.Kind) {
     case Kind::First:
@@ -29,6 +32,8 @@ std::string Said(const TieMerger::Tie& tie) {
       return "D" + std::to_string(tie.Index);
     case Kind::NotNumber:
       return "N";
+    case Kind::TooLong:
+      return "T";
   }
   return "?";
 }
@@ -174,6 +179,14 @@ TEST(TieMergerTest, AValueThatIsNoNumberChangesNothing) {
        {{1, 2, "2,5"}, {1, 2, "1.5"}}, {"N", "F0"}, {"1.5"}},
       {"thousands separators", MergeWay::Sum, DecimalMarks::PointOrComma,
        {{1, 2, "1,000.5"}, {1, 2, "1"}, {1, 2, "0x1A"}}, {"N", "F0", "N"}, {"1"}},
+      {"digits beyond 2^26 places from the point", MergeWay::Sum, DecimalMarks::Point,
+       {{1, 2, "1e999999999"}, {1, 2, "2"}, {1, 2, "1e-67108865"}, {2, 1, "1e67108864"}},
+       {"T", "F0", "T", "T"}, {"2"}},
+      {"too long for the first way too", MergeWay::First, DecimalMarks::Point,
+       {{1, 2, "2.5"}, {1, 2, "1e99999999999"}, {1, 2, "1e-67108864"}}, {"F0", "T", "D0"},
+       {"2.5"}},
+      {"too long for the largest", MergeWay::Max, DecimalMarks::Point,
+       {{1, 2, "2"}, {1, 2, "-1e999999999"}}, {"F0", "T"}, {"2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -291,6 +304,28 @@ TEST(TieMergerTest, MemoryStaysWithinSixteenBytesADistinctTieAndTheValue) {
   }
 }
 
+// A tie whose value outgrows a Decimal takes memory for its digits, and a
+// bit for each tie up to it; every other tie keeps its 16 bytes.
+TEST(TieMergerTest, OnlyTiesThatOutgrowADecimalTakeMore) {
+  constexpr int32_t kTies = 100000;
+  const std::string long_value = "1" + std::string(499, '7');
+  for (const MergeWay way : {MergeWay::Sum, MergeWay::First}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    TieMerger plain(NetworkKind::Directed, way, ValueKind::FromColumn);
+    TieMerger one_long(NetworkKind::Directed, way, ValueKind::FromColumn);
+    for (int32_t n = 0; n < kTies; ++n) {
+      plain.Add(n + 1, 1, "2.5");
+      one_long.Add(n + 1, 1, n == kTies - 1 ? long_value : "2.5");
+    }
+    const size_t digits = (500 + 8) / 9 * sizeof(uint32_t);
+    EXPECT_GE(one_long.AllocatedBytes(), plain.AllocatedBytes() + digits);
+    EXPECT_LE(one_long.AllocatedBytes(),
+              plain.AllocatedBytes() + digits + sizeof(BigDecimal) + kTies / 8 + 64);
+    EXPECT_EQ(one_long.Value(kTies - 1), long_value);
+    EXPECT_EQ(one_long.Value(kTies - 2), "2.5");
+  }
+}
+
 // Whole values are merged as 64-bit numbers until a tie meets a value that
 // is not one or a sum leaves 64 bits; every way must still give exactly
 // what Decimal's own arithmetic gives for the same cells, whichever kind
@@ -342,6 +377,110 @@ TEST(TieMergerTest, WholeValuesMergeAsDecimalsWould) {
     for (int tie = 0; tie < kTies; ++tie) {
       EXPECT_EQ(merger.Value(static_cast<uint32_t>(tie)), expected[static_cast<size_t>(tie)].Text())
           << "tie " << tie;
+    }
+  }
+}
+
+// Merged exactly, at any length: nothing is rounded, and the largest and
+// the smallest are always one of the values.
+TEST(TieMergerTest, MergesExactlyAtAnyLength) {
+  const std::string thirty = "123456789012345678901234567890";
+  std::string five_hundred;
+  for (int i = 0; i < 500; ++i) five_hundred += static_cast<char>('1' + i % 9);
+  struct Case {
+    const char* name;
+    MergeWay way;
+    std::vector<std::string> cells;  // of one tie, in their order
+    std::string merged;
+  };
+  const Case cases[] = {
+      {"the first of 30 digits", MergeWay::First, {thirty, "1"}, thirty},
+      {"10^27 + 0.5 + 0.5", MergeWay::Sum, {"1e27", "0.5", "0.5"},
+       "1000000000000000000000000001"},
+      {"the largest of two that differ in their 30th digit", MergeWay::Max,
+       {thirty, "123456789012345678901234567891", "5"}, "123456789012345678901234567891"},
+      {"the smallest of them", MergeWay::Min,
+       {"123456789012345678901234567891", thirty, "1e30"}, thirty},
+      {"a sum of 500 digits", MergeWay::Sum, {five_hundred, five_hundred, "-" + five_hundred},
+       five_hundred},
+      {"500 digits and a fraction", MergeWay::Sum, {five_hundred, "0.5"}, five_hundred + ".5"},
+      {"whole numbers beyond 64 bits and then a long one", MergeWay::Sum,
+       {"999999999999999999", "999999999999999999", "1e40"},
+       "10000000000000000000001999999999999999998"},
+      {"a Decimal's sum that outgrows it", MergeWay::Sum, {"1e127", "1e-127"},
+       "1" + std::string(127, '0') + "." + std::string(126, '0') + "1"},
+      {"beyond 10^100 a number", MergeWay::Sum, {"1e100", "1e200", "1"},
+       "1" + std::string(99, '0') + "1" + std::string(99, '0') + "1"},
+      {"a long sum that cancels to a whole number", MergeWay::Sum, {"0.1", thirty, "-" + thirty, "2.9"},
+       "3"},
+      {"the largest stays long", MergeWay::Max, {five_hundred, "7", "2.5"}, five_hundred},
+      {"the smallest of a long one and a short one", MergeWay::Min, {five_hundred, "-7", "2.5"},
+       "-7"},
+      {"blanks around the numbers", MergeWay::Sum, {" 1e27 ", "	0.5", "0.5  "},
+       "1000000000000000000000000001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TieMerger merger(NetworkKind::Undirected, c.way, ValueKind::FromColumn);
+    // Another tie beside it, merged by turns.
+    for (size_t i = 0; i < c.cells.size(); ++i) {
+      const Kind kind = i == 0 ? Kind::First : Kind::Duplicate;
+      ASSERT_EQ(merger.Add(1, 2, c.cells[i]).Kind, kind) << c.cells[i];
+      ASSERT_EQ(merger.Add(3, 4, "1").Kind, kind);
+    }
+    EXPECT_EQ(merger.Value(0), c.merged);
+    EXPECT_EQ(merger.Value(1), c.way == MergeWay::Sum ? std::to_string(c.cells.size()) : "1");
+  }
+}
+
+// Ties of every form side by side, whole numbers, Decimals and long
+// numbers, each merged with cells of every form in a random order, against
+// school arithmetic on strings of digits (engine/tests/school_decimal.h).
+TEST(TieMergerTest, EveryFormMergesAsSchoolArithmeticDoes) {
+  std::mt19937_64 random(20261220);  // seeded, so that a failure can be replayed
+  auto below = [&random](int n) { return static_cast<int>(random() % static_cast<uint64_t>(n)); };
+  const auto digits = [&](int count) {
+    std::string text(1, static_cast<char>('1' + below(9)));
+    for (int i = 1; i < count; ++i) text += static_cast<char>('0' + below(10));
+    return text;
+  };
+  const auto cell = [&]() -> std::string {
+    const std::string sign = below(3) == 0 ? "-" : "";
+    switch (below(6)) {
+      case 0: return sign + std::to_string(below(1000));
+      case 1: return sign + digits(18);  // the largest whole numbers kept in 64 bits
+      case 2: return sign + digits(1 + below(10)) + "." + digits(1 + below(10));
+      case 3: return sign + digits(30);
+      case 4: return sign + digits(1 + below(500)) + "e" + std::to_string(below(400) - 200);
+      default: return sign + digits(500);
+    }
+  };
+  for (const MergeWay way : {MergeWay::Sum, MergeWay::Max, MergeWay::Min, MergeWay::First}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    TieMerger merger(NetworkKind::Directed, way, ValueKind::FromColumn);
+    constexpr int kTies = 300;  // indices on both sides of a word of bits, several times
+    std::vector<std::optional<testing::SchoolDecimal>> expected(kTies);
+    std::vector<uint32_t> index_of(kTies);
+    for (int n = 0; n < 20 * kTies; ++n) {
+      const int tie = below(kTies);
+      const std::string text = cell();
+      const testing::SchoolDecimal value = *testing::SchoolRead(text);
+      const TieMerger::Tie said = merger.Add(tie + 1, 1, text);
+      ASSERT_EQ(said.Kind, expected[tie] ? Kind::Duplicate : Kind::First) << text;
+      std::optional<testing::SchoolDecimal>& kept = expected[tie];
+      if (!kept) {
+        index_of[tie] = said.Index;
+        kept = value;
+      } else if (way == MergeWay::Sum) {
+        kept = testing::SchoolSum(*kept, value);
+      } else if ((way == MergeWay::Max && testing::SchoolCompare(value, *kept) > 0) ||
+                 (way == MergeWay::Min && testing::SchoolCompare(value, *kept) < 0)) {
+        kept = value;
+      }
+    }
+    for (int tie = 0; tie < kTies; ++tie) {
+      if (!expected[tie]) continue;
+      ASSERT_EQ(merger.Value(index_of[tie]), testing::SchoolText(*expected[tie])) << "tie " << tie;
     }
   }
 }
