@@ -142,9 +142,15 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
         // that name, with the old network.
         const bool second_name_of_the_old = kOnWindows && left == kOldNetwork;
         const bool the_new_partition = way.partition && left == partition;
-        EXPECT_TRUE(name.starts_with(".rowlink-network-") &&
-                    (left.empty() || left == network || second_name_of_the_old ||
-                     the_new_partition || (kOnWindows && left == kOldPartition)))
+        // Wine's replace moves the replaced file to a name of its own,
+        // rf….tmp, which it makes empty first: a kill within it can leave
+        // that name, empty or with the old file.
+        const bool wines_own = kOnWindows && name.starts_with("rf") && name.ends_with(".tmp") &&
+                               (left.empty() || left == kOldNetwork || left == kOldPartition);
+        EXPECT_TRUE(wines_own ||
+                    (name.starts_with(".rowlink-network-") &&
+                     (left.empty() || left == network || second_name_of_the_old ||
+                      the_new_partition || (kOnWindows && left == kOldPartition))))
             << name << " left behind, " << left.size() << " bytes of " << network.size();
         std::filesystem::remove(dir.Path() / name);
         ++(near_moves ? left_near_moves : left_behind);
