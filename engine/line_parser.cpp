@@ -153,8 +153,15 @@ std::optional<CsvCellFault> CsvLineParser::Parse(std::span<char> record, ParsedB
   out.FirstChanged = changed[0];
   out.SecondChanged = changed[1];
   if (value_copy) {
+    // A number is written without the blanks around it and with a point;
+    // anything else stays as it stands, for the message.
     std::span<char> copy(batch.ValueCopies.data() + value_copy->Offset, value_copy->Length);
-    out.ValueIsNoNumber = !MakeNumberWithPoint(copy);
+    const std::optional<std::span<char>> number = NumberWithPoint(copy);
+    out.ValueIsNoNumber = !number.has_value();
+    if (number) {
+      value_copy->Offset += static_cast<uint32_t>(number->data() - copy.data());
+      value_copy->Length = static_cast<uint32_t>(number->size());
+    }
   } else if (s_.ValueKind == ValueKind::FromColumn) {
     const int shared = earlier_role(s_.ValueColumn, 4);
     if (shared >= 0) cells.Value = *views[shared];
