@@ -43,6 +43,10 @@ struct ParsedLine {
   // The value's cell is a number with a decimal comma that another role
   // reads too, and so shows as it stands: the value is written with a point.
   bool ValueDecimalComma = false;
+  // The text reading: the value's cell is a number with a decimal comma,
+  // which this reading writes as it stands ("2,5"). Always false in the
+  // spreadsheet CSV reading.
+  bool ValueCommaNumber = false;
 };
 
 // Lines of the input taken apart, in input order. The lines view the

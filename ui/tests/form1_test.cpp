@@ -902,12 +902,13 @@ TEST(TForm1Test, ARunEndedByAFileErrorLooksEnded) {
                                                ("\n" + SystemErrorDescription(5)) + "\nFile: "))
         << w.main.messages[0];
     EXPECT_EQ(w.main.Text(Control::StatusBar1), "Ready");
-    // The Report keeps the reason, a line each, before the line that no
-    // network was written.
+    // The Report keeps the reason, a line each, marked as an error, before
+    // the line that no network was written.
     const Lines message_lines = Split(w.main.messages[0], '\n');
     const size_t tail = message_lines.size() + (c.network_written ? 0 : 1);
     ASSERT_GE(w.report.lines.size(), tail);
     Lines expected = message_lines;
+    expected[0] = "Error: " + expected[0];
     if (!c.network_written) expected.push_back("-> No .net file created!");
     EXPECT_EQ(Lines(w.report.lines.end() - static_cast<std::ptrdiff_t>(tail), w.report.lines.end()),
               expected);

@@ -90,6 +90,12 @@ TYPED_TEST_P(ViewTest, AStoppedOrRefusedRunSaysWhyAndLeavesTheFiles) {
          w.Click(Control::loops);
        },
        "Error: Dataset contains a loop! (row number 1: person person)", 100},
+      {"a quote left open, read as spreadsheet CSV",
+       [](ViewDriver& w) {
+         w.Retype(Control::SourceFileName, w.File("open.txt", "person;club\n\"ann;chess\nbob;golf\n"));
+         w.Choose(Control::ReadAs, 1);
+       },
+       "Error: A quoted cell is not closed! (it begins on line 2)", 100},
       {"no output", [](ViewDriver& w) { w.Retype(Control::DestinationFileName, "  "); },
        "Error: No output file selected!", 0},
       {"no separator",
@@ -115,9 +121,8 @@ TYPED_TEST_P(ViewTest, AStoppedOrRefusedRunSaysWhyAndLeavesTheFiles) {
     DialogRecorder::TakeMessages();
     w.Click(Control::Button1);
     EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{c.message});
-    std::string logged = c.message;
-    if (logged.starts_with("Error: Dataset")) logged.replace(0, 5, "Info");
-    EXPECT_TRUE(view_suite::Contains(w.ReportLines(), logged)) << logged;
+    // The Report gives the reason as the box does.
+    EXPECT_TRUE(view_suite::Contains(w.ReportLines(), c.message)) << c.message;
     EXPECT_EQ(w.Progress(), c.progress);
     EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")), "the old network");
     EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.txt")), "person;club\nann;\n");
