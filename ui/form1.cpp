@@ -164,15 +164,49 @@ void TForm1::FormDragDrop(const std::string& path) {
 void TForm1::PickInput(const std::string& path) {
   view_.SetText(Control::SourceFileName, path);
   view_.SetText(Control::DestinationFileName, DefaultOutputPath(path));
-  const std::optional<std::string_view> found = ChooseTheFilesSeparator();
+  // A UTF-16 file is read as text only by the CSV reading, whose separator
+  // choice then looks at its text; whether its quoted cells matter depends
+  // on the separator.
+  // The Report says what the pick chose, in the order it chose it.
+  std::vector<std::string> chosen;
+  if (std::optional<std::string> utf16 = ChooseTheFilesReading(/*quotes=*/false)) {
+    chosen.push_back(std::move(*utf16));
+  }
+  if (const std::optional<std::string_view> found = ChooseTheFilesSeparator()) {
+    chosen.push_back(messages::Fill(messages::kSeparatorFound, {*found}));
+  }
+  if (std::optional<std::string> quotes = ChooseTheFilesReading(/*quotes=*/true)) {
+    chosen.push_back(std::move(*quotes));
+  }
   const std::optional<std::string> sep_line = FillColumns();
   report_.ShowBelow(view_.Frame(), view_.WorkArea());
   report_.AppendReport(
       messages::Fill(messages::kInputSelected, {view_.Text(Control::SourceFileName)}));
   report_.AppendReport(
       messages::Fill(messages::kOutputSelected, {view_.Text(Control::DestinationFileName)}));
-  if (found) report_.AppendReport(messages::Fill(messages::kSeparatorFound, {*found}));
+  for (const std::string& line : chosen) report_.AppendReport(line);
   if (sep_line) report_.AppendReport(*sep_line);
+}
+
+std::optional<std::string> TForm1::ChooseTheFilesReading(bool quotes) {
+  if (ChosenReading(Control::ReadAs) != InputReading::Text) return std::nullopt;
+  ConversionSettings settings = ReadingSettings(FirstRecordIsUtf8());
+  settings.InputReading = InputReading::SpreadsheetCsv;
+  if (!UsableSeparator(settings)) settings.Separator.clear();
+  const FirstRecord first = ReadFirstRecord(InputPath(), settings);
+  if (first.Status != FirstLine::Read) return std::nullopt;
+  const bool utf16 =
+      first.Encoding == TextEncoding::Utf16LE || first.Encoding == TextEncoding::Utf16BE;
+  std::string_view why;
+  if (utf16) {
+    why = messages::kReadingChosenUtf16;
+  } else if (quotes && first.QuotingMatters) {
+    why = messages::kReadingChosenQuotes;
+  } else {
+    return std::nullopt;
+  }
+  view_.Select(Control::ReadAs, kSpreadsheetReadingIndex);
+  return messages::Fill(why, {kNamedReadings[kSpreadsheetReadingIndex].Name});
 }
 
 std::optional<std::string_view> TForm1::ChooseTheFilesSeparator() {

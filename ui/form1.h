@@ -121,6 +121,13 @@ class TForm1 {
   // it, chooses that one and returns its name. Never where a sep= line
   // sets the separator.
   std::optional<std::string_view> ChooseTheFilesSeparator();
+  // When the text reading is chosen and the input looks written by a
+  // spreadsheet, chooses the spreadsheet CSV reading and returns the
+  // Report's line that says why: for a file that starts with a UTF-16
+  // byte-order mark, and (with `quotes`) for one whose first record has a
+  // quoted cell that holds the separator chosen, a doubled quote or a line
+  // break.
+  std::optional<std::string> ChooseTheFilesReading(bool quotes);
   // Shows `error` in a message box, with what the system says of a file
   // error on the lines below (engine/errors.h), and sets the status back
   // to "Ready".

@@ -68,6 +68,10 @@ inline constexpr auto kReadAsEntries = [] {
   return entries;
 }();
 static_assert(kNamedReadings[0].Reading == rowlink::InputReading::Text);
+// The entry that picking a spreadsheet's file chooses.
+inline constexpr int kSpreadsheetReadingIndex = 1;
+static_assert(kNamedReadings[kSpreadsheetReadingIndex].Reading ==
+              rowlink::InputReading::SpreadsheetCsv);
 
 // What the "Duplicate ties:" list does with ties that join the same
 // vertices as an earlier one, in its order; the first, which the window

@@ -569,26 +569,29 @@ TEST(TForm1Test, PickingAFileChoosesTheSeparatorItsFirstLineUses) {
     std::string first_line;
     int chosen_before;     // the separator entry chosen before the pick
     int chosen_after;      // and after it
-    std::string reported;  // the Report's line about it, or ""
+    Lines reported;        // the Report's lines about it
   };
   const Case cases[] = {
       {"semicolons, tab chosen", "person;club;hours", 0, 2,
-       "Separator chosen: semicolon, which the first line of the input file uses"},
+       {"Separator chosen: semicolon, which the first line of the input file uses"}},
       {"commas, tab chosen", "a,b", 0, 1,
-       "Separator chosen: comma, which the first line of the input file uses"},
+       {"Separator chosen: comma, which the first line of the input file uses"}},
       {"tabs, semicolon chosen", "a\tb", 2, 0,
-       "Separator chosen: tab, which the first line of the input file uses"},
+       {"Separator chosen: tab, which the first line of the input file uses"}},
       {"semicolons, own separator chosen", "a;b", 4, 2,
-       "Separator chosen: semicolon, which the first line of the input file uses"},
-      {"the chosen one occurs", "a;b,c", 2, 2, ""},
-      {"the chosen own one occurs", "a|b;c", 4, 4, ""},
-      {"two of them occur", "a;b,c", 0, 0, ""},
-      {"none of them occurs", "a b", 0, 0, ""},
-      {"a blank alone is not chosen", "a b", 2, 2, ""},
-      // The lists read the line without its quotes, and so does the choice.
+       {"Separator chosen: semicolon, which the first line of the input file uses"}},
+      {"the chosen one occurs", "a;b,c", 2, 2, {}},
+      {"the chosen own one occurs", "a|b;c", 4, 4, {}},
+      {"two of them occur", "a;b,c", 0, 0, {}},
+      {"none of them occurs", "a b", 0, 0, {}},
+      {"a blank alone is not chosen", "a b", 2, 2, {}},
+      // The choice reads the line without its quotes; the quoted cell then
+      // holds the separator chosen, which chooses the spreadsheet CSV reading.
       {"in quotes", "\"a;b\"", 0, 2,
-       "Separator chosen: semicolon, which the first line of the input file uses"},
-      {"an empty file", "", 0, 0, ""},
+       {"Separator chosen: semicolon, which the first line of the input file uses",
+        "Reading chosen: spreadsheet CSV, as a quoted cell of the input file's first line holds "
+        "the separator, a doubled quote or a line break"}},
+      {"an empty file", "", 0, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -600,7 +603,7 @@ TEST(TForm1Test, PickingAFileChoosesTheSeparatorItsFirstLineUses) {
     EXPECT_EQ(w.main.SelectedIndex(Control::Seperator), c.chosen_after);
     EXPECT_EQ(w.main.IsEnabled(Control::other), c.chosen_after == kOtherSeparatorIndex);
     Lines expected{"Input file selected: " + input, "Output file selected: " + w.PathOf("in.net")};
-    if (!c.reported.empty()) expected.push_back(c.reported);
+    expected.insert(expected.end(), c.reported.begin(), c.reported.end());
     EXPECT_EQ(w.report.lines, expected);
   }
   // The lists follow the separator chosen; a choice afterwards stands, and
@@ -751,6 +754,85 @@ TEST(TForm1Test, PickingACsvFileChoosesTheSeparatorOfItsCells) {
     w.PickInput(w.File("in.csv", c.input));
     EXPECT_EQ(w.main.SelectedIndex(Control::Seperator), c.chosen_after);
   }
+}
+
+// ASCII `text` as UTF-16 behind its byte-order mark, as spreadsheets
+// export "Unicode Text".
+std::string Utf16(std::string_view text, bool little_end_first) {
+  std::string bytes = little_end_first ? "\xff\xfe" : "\xfe\xff";
+  for (char c : text) {
+    bytes += little_end_first ? std::string{c, '\0'} : std::string{'\0', c};
+  }
+  return bytes;
+}
+
+// Picking a file that a spreadsheet wrote, which the text reading would
+// read wrongly, chooses the spreadsheet CSV reading and says why in the
+// Report, as the separator's choice does: a UTF-16 file, and a first
+// record with a quoted cell that holds the separator, a doubled quote or a
+// line break. Any other file, and a reading the user chose, stay as they
+// are; the user's choice afterwards stands.
+TEST(TForm1Test, PickingASpreadsheetsFileChoosesTheCsvReading) {
+  const std::string utf16 =
+      "Reading chosen: spreadsheet CSV, as the input file starts with a UTF-16 byte-order mark";
+  const std::string quotes =
+      "Reading chosen: spreadsheet CSV, as a quoted cell of the input file's first line holds the "
+      "separator, a doubled quote or a line break";
+  const std::string comma_found =
+      "Separator chosen: comma, which the first line of the input file uses";
+  struct Case {
+    std::string name;
+    std::string input;
+    int separator_before;
+    bool csv_before;
+    bool csv_after;
+    int separator_after;
+    Lines report;       // behind the files selected
+    Lines first_cells;  // the first column list's entries
+  };
+  const Case cases[] = {
+      {"UTF-16 with tabs", Utf16("person\tclub\nann\tchess\n", true), 0, false, true, 0, {utf16},
+       {"person", "club"}},
+      {"UTF-16 with commas, tab chosen", Utf16("person,club\n", false), 0, false, true, 1,
+       {utf16, comma_found}, {"person", "club"}},
+      {"a quoted separator", "\"Smith, John\",Ann\nb,c\n", 1, false, true, 1, {quotes},
+       {"Smith, John", "Ann"}},
+      {"a quoted separator, tab chosen", "\"Smith, John\",Ann\n", 0, false, true, 1,
+       {comma_found, quotes}, {"Smith, John", "Ann"}},
+      {"a doubled quote", "\"say \"\"hi\"\"\";b\n", 2, false, true, 2, {quotes},
+       {"say 'hi'", "b"}},
+      {"a quoted line break", "\"a\nb\";c\nd;e\n", 2, false, true, 2, {quotes}, {"a b", "c"}},
+      {"quotes that hold nothing special", "\"a\";\"b\"\n", 2, false, false, 2, {}, {"a", "b"}},
+      {"another cell's separator is no quoted one", "\"a\";b,c\n", 2, false, false, 2, {},
+       {"a", "b,c"}},
+      {"a UTF-8 byte-order mark", "\xef\xbb\xbf" "a;b\n", 2, false, false, 2, {}, {"a", "b"}},
+      {"a quote left open", "\"a;b\nc;d\n", 2, false, false, 2, {}, {"a", "b"}},
+      {"the reading chosen already", "\"a;b\";c\n", 2, true, true, 2, {}, {"a;b", "c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindows w;
+    w.ChooseSeparator(c.separator_before);
+    if (c.csv_before) w.main.Choose(Control::ReadAs, 1);
+    const std::string input = w.File("in.txt", c.input);
+    w.PickInput(input);
+    EXPECT_EQ(w.main.SelectedIndex(Control::ReadAs), c.csv_after ? 1 : 0);
+    EXPECT_EQ(w.form1.SettingsFromControls().InputReading,
+              c.csv_after ? InputReading::SpreadsheetCsv : InputReading::Text);
+    EXPECT_EQ(w.main.SelectedIndex(Control::Seperator), c.separator_after);
+    EXPECT_EQ(w.report.lines, Prefixed({"Input file selected: " + input,
+                                        "Output file selected: " + w.PathOf("in.net")},
+                                       c.report));
+    EXPECT_EQ(w.main.At(Control::ComboBox1).entries, c.first_cells);
+    EXPECT_EQ(w.main.messages, Lines{});
+  }
+  // The user's choice afterwards stands, and the run reads as it says.
+  FakeWindows w;
+  w.PickInput(w.File("export.txt", Utf16("a\tb\n", true)));
+  w.main.Choose(Control::ReadAs, 0);
+  w.form1.Handle(&TForm1::ReadAsChange);
+  EXPECT_EQ(w.form1.SettingsFromControls().InputReading, InputReading::Text);
+  EXPECT_EQ(w.report.lines.size(), 3u);
 }
 
 TEST(TForm1Test, TheLinesToIgnoreAreTheTypedNumberBroughtIntoRange) {

@@ -57,6 +57,30 @@ TYPED_TEST_P(ViewTest, ARunThatMergesDuplicatesWritesThePartitionFile) {
   EXPECT_TRUE(view_suite::Contains(w.ReportLines(), "Ties written: 3 (1 merged into others)"));
 }
 
+// A spreadsheet's UTF-16 export, picked: the window chooses the spreadsheet
+// CSV reading and says why, the lists show the names decoded, and the run
+// writes them in UTF-8.
+TYPED_TEST_P(ViewTest, PickingAUtf16ExportChoosesTheSpreadsheetReading) {
+  ViewDriver& w = this->W();
+  std::string export_bytes = "\xff\xfe";
+  for (char c : std::string_view("person\tclub\nann\tchess\nb\xfc\tgolf\n")) {
+    export_bytes += c;
+    export_bytes += '\0';
+  }
+  w.PickInput(w.File("export.txt", export_bytes));
+  EXPECT_EQ(w.Text(Control::ReadAs), "spreadsheet CSV");
+  EXPECT_TRUE(view_suite::Contains(
+      w.ReportLines(),
+      "Reading chosen: spreadsheet CSV, as the input file starts with a UTF-16 byte-order mark"));
+  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"person", "club"}));
+  w.Retype(Control::Ignore, "1");
+  w.Click(Control::Button1);
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
+  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("export.net")),
+            "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"b\xc3\xbc\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
+            "*Edges\r\n1 3\r\n2 4\r\n");
+}
+
 // The run's message box is a real one, answered as a user answers it; what
 // the user clicks in the windows meanwhile is dropped.
 TYPED_TEST_P(ViewTest, TheRunsMessageBoxTakesTheAnswerAndTheWindowsTakeNoInput) {
