@@ -415,6 +415,7 @@ void Conversion::SecondPass(const WorkFiles& files, const OutputFile& out) {
   if (s_.TwoMode) {
     Report(messages::Fill(messages::kVerticesTwoMode, {DecimalText(all), DecimalText(first_count_),
                                                        DecimalText(second_count_)}));
+    Report(messages::kPlainHeaderInfo);
   } else {
     Report(messages::Fill(messages::kVerticesOneMode, {DecimalText(first_count_)}));
   }

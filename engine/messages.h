@@ -115,6 +115,11 @@ inline constexpr std::string_view kByteOrderMarkDropped =
 inline constexpr std::string_view kVerticesTwoMode =
     "{vertices} vertices created. 1st mode: {first}, 2nd mode: {second}";
 inline constexpr std::string_view kVerticesOneMode = "{vertices} vertices created.";
+// Once in a 2-mode run: general readers of network files refuse the header
+// that gives the first mode's count.
+inline constexpr std::string_view kPlainHeaderInfo =
+    "Info: Readers that refuse the 2-mode header take a plain header (*Vertices n alone); the "
+    "partition file then keeps the modes.";
 inline constexpr std::string_view kFinishedReport = "Finished.";
 inline constexpr std::string_view kFinished = "Finished!";
 
@@ -155,7 +160,7 @@ inline constexpr std::string_view kRunMessages[] = {
     kAccountVerticesOneMode, kAccountNamesChanged, kCheckedOnly,
     kPartitionIsInput, kPartitionIsNetwork, kPartitionNotOrdinary,
     kOutputDescriptorClosed, kReportedError, kUtf16AsBytesWarning,
-    kCommaValuesWarning,
+    kCommaValuesWarning, kPlainHeaderInfo,
 };
 
 // `text` with its variable parts replaced by `values`, in their order: the

@@ -106,6 +106,9 @@ TEST_F(ConversionRunTest, InteractiveRunOfTheClubsExampleReportsEveryStep) {
                                     "progress: 38",
                                     "status: Save file ...",
                                     "report: 4 vertices created. 1st mode: 2, 2nd mode: 2",
+                                    "report: Info: Readers that refuse the 2-mode header take a "
+                                    "plain header (*Vertices n alone); the partition file then "
+                                    "keeps the modes.",
                                     "progress: 57",
                                     "progress: 64",
                                     "progress: 71",

@@ -67,7 +67,7 @@ std::string Describe(const ConversionSettings& s) {
          (s.TrimCells ? " trim" : "") +
          (s.DuplicateTies != DuplicateTies::KeepAll ? " merge=" + MergingName(s.DuplicateTies)
                                                     : "") +
-         (s.WritePartition ? " partition" : "");
+         (s.WritePartition ? " partition" : "") + (s.PlainHeader ? " plain" : "");
 }
 
 std::vector<std::string> Prefixed(std::vector<std::string> head, const Lines& fields) {
@@ -490,6 +490,8 @@ TEST(TForm1Test, SettingsFromTheControls) {
          w.main.Toggle(Control::partition);
        },
        loaded + " merge=max partition"},
+      {"a plain header", [](FakeWindows& w) { w.main.Toggle(Control::plainHeader); },
+       loaded + " plain"},
       // The whole line is then one field, so the second column has no entry.
       {"blank own separator",
        [](FakeWindows& w) {
@@ -923,9 +925,12 @@ TEST(TForm1Test, ARunThroughTheWindowWritesTheNetwork) {
   EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")),
             "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
             "*Edges\r\n1 3 3\r\n2 3 5\r\n1 4 2\r\n");
-  const Lines tail(w.report.lines.end() - 9, w.report.lines.end());
+  const Lines tail(w.report.lines.end() - 10, w.report.lines.end());
   EXPECT_EQ(tail, (Lines{" ", "Creating 2-mode network...", "4 lines in the text file",
-                         "4 vertices created. 1st mode: 2, 2nd mode: 2", "Finished.",
+                         "4 vertices created. 1st mode: 2, 2nd mode: 2",
+                         "Info: Readers that refuse the 2-mode header take a plain header "
+                         "(*Vertices n alone); the partition file then keeps the modes.",
+                         "Finished.",
                          "Lines read: 4 (1 skipped at the top, 0 blank)",
                          "Ties written: 3 (0 merged into others)",
                          "Empty name cells written as unknown names: 0; loops kept: 0",
@@ -953,8 +958,9 @@ TEST(TForm1Test, AByteOrderMarkIsNoPartOfTheFirstLine) {
   EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")),
             "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
             "*Edges\r\n1 3 3\r\n2 3 5\r\n1 4 2\r\n");
-  // Behind them: the vertices, "Finished." and the four lines of the account.
-  const Lines tail(w.report.lines.end() - 8, w.report.lines.end() - 6);
+  // Behind them: the vertices, the plain header's line, "Finished." and the
+  // four lines of the account.
+  const Lines tail(w.report.lines.end() - 9, w.report.lines.end() - 7);
   EXPECT_EQ(tail, (Lines{"4 lines in the text file",
                          "Info: The input file starts with a UTF-8 byte-order mark, which is not "
                          "read as text."}));

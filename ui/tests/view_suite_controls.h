@@ -507,15 +507,19 @@ TYPED_TEST_P(ViewTest, TheReadingAndTrimmingReloadTheColumnLists) {
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
 }
 
-// "Duplicate ties:" and "partition file" come after "trim blanks", last in
-// the tab order, and start as a run without them goes: every tie kept, no
-// partition file. Choosing either leaves the preview and the lists alone.
+// "Duplicate ties:", "partition file" and "plain header" come after "trim
+// blanks", last in the tab order, and start as a run without them goes:
+// every tie kept, no partition file, the 2-mode header. Choosing any of
+// them leaves the preview and the lists alone.
 TYPED_TEST_P(ViewTest, TheDuplicateTiesListAndThePartitionBoxStartAsARunWithoutThem) {
   ViewDriver& w = this->W();
   const std::vector<Control> chain = view_suite::TabChain(w);
-  ASSERT_GE(chain.size(), 3u);
-  EXPECT_EQ(view_suite::Names(std::vector<Control>(chain.end() - 3, chain.end())),
-            (Lines{"trim", "Duplicates", "partition"}));
+  ASSERT_GE(chain.size(), 4u);
+  EXPECT_EQ(view_suite::Names(std::vector<Control>(chain.end() - 4, chain.end())),
+            (Lines{"trim", "Duplicates", "partition", "plainHeader"}));
+  EXPECT_EQ(w.Caption(Control::plainHeader), "plain header");
+  EXPECT_FALSE(w.IsChecked(Control::plainHeader));
+  EXPECT_FALSE(w.Form1().SettingsFromControls().PlainHeader);
   EXPECT_EQ(w.Caption(Control::DuplicatesLabel), "Duplicate ties:");
   EXPECT_EQ(w.Entries(Control::Duplicates),
             (Lines{"keep all", "merge: sum", "merge: count", "merge: largest", "merge: smallest",
@@ -535,11 +539,14 @@ TYPED_TEST_P(ViewTest, TheDuplicateTiesListAndThePartitionBoxStartAsARunWithoutT
   EXPECT_EQ(w.Text(Control::Duplicates), "merge: smallest");
   w.Click(Control::partition);
   EXPECT_TRUE(w.IsChecked(Control::partition));
+  w.Click(Control::plainHeader);
+  EXPECT_TRUE(w.IsChecked(Control::plainHeader));
   EXPECT_EQ(w.Entries(Control::ComboBox1), columns);
   EXPECT_EQ(w.Text(Control::preview), preview);
   settings = w.Form1().SettingsFromControls();
   EXPECT_EQ(settings.DuplicateTies, DuplicateTies::Min);
   EXPECT_TRUE(settings.WritePartition);
+  EXPECT_TRUE(settings.PlainHeader);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
 }
 
