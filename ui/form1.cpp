@@ -10,6 +10,7 @@
 
 #include "engine/conversion_run.h"
 #include "engine/csv_format.h"
+#include "engine/current_folder.h"
 #include "engine/errors.h"
 #include "engine/first_line.h"
 #include "engine/line_splitter.h"
@@ -148,7 +149,8 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  const std::optional<std::string> chosen = view_.OpenFileName(DialogFolder(), kInputFilters);
+  const std::optional<std::string> chosen =
+      view_.OpenFileName(OpenFolder(), kInputFilters, input_filter_);
   if (!chosen || chosen->empty()) return;
   PickInput(*chosen);
 }
@@ -238,8 +240,15 @@ std::optional<std::string_view> TForm1::ChooseTheFilesSeparator() {
 }
 
 void TForm1::Button3Click() {
+  // The dialog proposes the current output, in its folder; a name without
+  // a folder lies in the input's.
+  const std::string output(Trimmed(view_.Text(Control::DestinationFileName)));
+  const size_t slash = output.find_last_of(kFolderSeparators);
+  const std::string folder =
+      slash == std::string::npos ? DialogFolder() : output.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
   const std::optional<std::string> chosen =
-      view_.SaveFileName(DialogFolder(), kOutputFilters, kOutputEnding);
+      view_.SaveFileName(folder, name, kOutputFilters, kOutputEnding);
   if (!chosen || chosen->empty()) return;
   view_.SetText(Control::DestinationFileName, *chosen);
   report_.AppendReport(messages::Fill(messages::kOutputSelected, {*chosen}));
@@ -249,6 +258,15 @@ std::string TForm1::DialogFolder() const {
   const std::string input(Trimmed(view_.Text(Control::SourceFileName)));
   const size_t slash = input.find_last_of(kFolderSeparators);
   return slash == std::string::npos ? std::string() : input.substr(0, slash + 1);
+}
+
+std::string TForm1::OpenFolder() const {
+  std::string folder = DialogFolder();
+  if (folder.empty() && Trimmed(view_.Text(Control::SourceFileName)).empty()) {
+    static constexpr std::string_view kTextEndings[] = {".txt", ".csv"};
+    folder = CurrentFolderHolding(kTextEndings);
+  }
+  return folder;
 }
 
 void TForm1::Button4Click() { view_.Quit(); }

@@ -139,12 +139,20 @@ class TForm1 {
   void PickInput(const std::string& path);
   // The folder a file dialog opens in: the current input's.
   std::string DialogFolder() const;
+  // The folder the open dialog opens in: the current input's; before one
+  // is chosen, the current folder when it holds a .txt or .csv file (the
+  // Start menu's shortcut starts in the sample's folder), else the user's
+  // documents (empty).
+  std::string OpenFolder() const;
 
   MainWindowView& view_;
   const TextSystem& text_;
   TForm2& info_;
   TForm3& report_;
   std::array<std::vector<std::string>, kControlCount> entries_;  // of each list, by control
+  // The open dialog's file type that the user chose last (kInputFilters),
+  // which the next open dialog chooses.
+  int input_filter_ = 0;
 };
 
 }  // namespace rowlink::ui

@@ -146,6 +146,9 @@ TEST(TForm1Test, EachSeparatorEntryGivesItsSeparator) {
 TEST(TForm1Test, PickingTheInputDerivesTheOutputAndShowsTheReport) {
   const std::pair<const char*, const char*> cases[] = {
       {"ties.txt", "ties.net"}, {"ties.text", "ties..net"}, {"ties", ".net"}};
+  // A current folder without texts, where the open dialog does not start.
+  rowlink::testing::TempDir elsewhere;
+  const rowlink::testing::ScopedCurrentDirectory in(elsewhere.Path());
   for (const auto& [name, output] : cases) {
     SCOPED_TRACE(name);
     FakeWindows w;
@@ -166,7 +169,8 @@ TEST(TForm1Test, PickingTheInputDerivesTheOutputAndShowsTheReport) {
               (Lines{"Output file selected: " + w.PathOf("chosen.net"),
                      "Input file selected: " + input, "Output file selected: " + derived}));
     // Before an input is chosen the dialogs open in the user's documents
-    // (an empty start); afterwards both open in the input's folder.
+    // (an empty start); afterwards the open dialog opens in the input's
+    // folder, and the save dialog proposes the output in its folder.
     EXPECT_EQ(w.main.dialog_starts, (Lines{"", "", ""}));
     const std::string folder = input.substr(0, input.size() - std::string(name).size());
     w.main.file_answers.push_back(std::nullopt);
@@ -177,8 +181,75 @@ TEST(TForm1Test, PickingTheInputDerivesTheOutputAndShowsTheReport) {
     EXPECT_EQ(w.main.dialog_ending, "");
     w.form1.Handle(&TForm1::Button3Click);
     EXPECT_EQ(w.main.dialog_starts.back(), folder);
+    EXPECT_EQ(w.main.dialog_names.back(), output);
     EXPECT_EQ(w.main.dialog_filters, (Lines{"Kelvo networks (*.net)"}));
     EXPECT_EQ(w.main.dialog_ending, "net");
+  }
+}
+
+// The open dialog starts where the user's files are: before an input is
+// chosen, in the current folder when it holds a text or CSV file (the Start
+// menu's shortcut starts in the sample's folder), and keeps the file type
+// chosen last; the save dialog proposes the output's name in its folder.
+TEST(TForm1Test, TheDialogsStartWhereTheUsersFilesAre) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;  // in the current folder
+    bool starts_there;
+  };
+  const Case cases[] = {
+      {"the sample", {"clubs.txt"}, true},
+      {"a CSV file of any case", {"TIES.CSV"}, true},
+      {"other files only", {"clubs.net", "notes.doc"}, false},
+      {"a folder named like a text", {"folder.txt/"}, false},
+      {"nothing", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindows w;
+    rowlink::testing::TempDir current;
+    for (const std::string& file : c.files) {
+      if (file.ends_with('/')) {
+        std::filesystem::create_directory(current.File(file.substr(0, file.size() - 1)));
+      } else {
+        rowlink::testing::WriteBytes(current.File(file), "a;b\n");
+      }
+    }
+    const rowlink::testing::ScopedCurrentDirectory in(current.Path());
+    w.form1.Handle(&TForm1::Button2Click);
+    const std::string here = (std::filesystem::path(current.Path()) / "").string();
+    EXPECT_EQ(w.main.dialog_starts, Lines{c.starts_there ? here : ""});
+  }
+
+  FakeWindows w;
+  rowlink::testing::TempDir current;
+  rowlink::testing::WriteBytes(current.File("clubs.txt"), "a;b\n");
+  const rowlink::testing::ScopedCurrentDirectory in(current.Path());
+  const std::string input = w.File("ties.csv", "a;b\n");
+  const std::string folder = input.substr(0, input.size() - std::string("ties.csv").size());
+  // The file type chosen with a pick stays chosen; a cancel changes nothing.
+  w.main.file_answers = {input, std::nullopt};
+  w.main.filter_answers = {1, 2};
+  w.form1.Handle(&TForm1::Button2Click);
+  w.form1.Handle(&TForm1::Button2Click);
+  w.form1.Handle(&TForm1::Button2Click);
+  EXPECT_EQ(w.main.dialog_filter_starts, (std::vector<int>{0, 1, 2}));
+  // Once the input is chosen, its folder counts, not the current one.
+  EXPECT_EQ(w.main.dialog_starts.back(), folder);
+
+  // The save dialog: the output's folder and name, a name alone in the
+  // input's folder, and no output at all.
+  const std::pair<std::string, std::pair<std::string, std::string>> outputs[] = {
+      {folder + "sub/net.net", {folder + "sub/", "net.net"}},
+      {"  out.net ", {folder, "out.net"}},
+      {"", {folder, ""}},
+  };
+  for (const auto& [output, proposed] : outputs) {
+    SCOPED_TRACE(output);
+    w.main.Type(Control::DestinationFileName, output);
+    w.form1.Handle(&TForm1::Button3Click);
+    EXPECT_EQ(w.main.dialog_starts.back(), proposed.first);
+    EXPECT_EQ(w.main.dialog_names.back(), proposed.second);
   }
 }
 

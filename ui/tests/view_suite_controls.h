@@ -331,6 +331,9 @@ TYPED_TEST_P(ViewTest, CaptionsShowWholeAndBoxesTheTooltipColour) {
 // below the main window, as the user sees their frames.
 TYPED_TEST_P(ViewTest, PickingTheInputDerivesTheOutputAndPutsTheReportBelow) {
   ViewDriver& w = this->W();
+  // A current folder without texts, where the open dialog does not start.
+  rowlink::testing::TempDir elsewhere;
+  const rowlink::testing::ScopedCurrentDirectory in(elsewhere.Path());
   const std::string input = w.File("ties.txt", "from\tto\tweight\nann\tbob\t3\n");
   w.Click(Control::Button3);  // cancelled: changes nothing
   EXPECT_EQ(w.Text(Control::DestinationFileName), "");
@@ -351,12 +354,19 @@ TYPED_TEST_P(ViewTest, PickingTheInputDerivesTheOutputAndPutsTheReportBelow) {
                                     "Input file selected: " + input,
                                     "Output file selected: " + w.PathOf("ties.net")}));
   // Before an input is chosen the dialogs open in the user's documents;
-  // afterwards both open in the input's folder.
+  // afterwards the open dialog opens in the input's folder, and the save
+  // dialog proposes the output's name in its folder.
   EXPECT_EQ(DialogRecorder::TakeDialogStarts(), (Lines{"", "", ""}));
   w.Click(Control::Button3);
   w.Click(Control::Button2);
   const std::string folder = input.substr(0, input.size() - std::string("ties.txt").size());
-  EXPECT_EQ(DialogRecorder::TakeDialogStarts(), (Lines{folder, folder}));
+  EXPECT_EQ(DialogRecorder::TakeDialogStarts(), (Lines{folder + "ties.net", folder}));
+  // The open dialog's file type chosen last is chosen at its next opening.
+  DialogRecorder::TakeDialogFilters();
+  DialogRecorder::QueueFileAnswer(input, 2);
+  w.Click(Control::Button2);
+  w.Click(Control::Button2);
+  EXPECT_EQ(DialogRecorder::TakeDialogFilters(), (std::vector<int>{0, 2}));
 }
 
 // Where the main window opens, the Report window shows directly below it,
