@@ -2,7 +2,10 @@
 # Opens Rowlink's windows under a virtual X display, picks samples/clubs.txt
 # as the input, runs the conversion, and saves a PNG of each window and of
 # the whole screen, then one of the main window with tools/clubs-export.csv,
-# a spreadsheet's CSV file, picked in the spreadsheet CSV reading:
+# a spreadsheet's CSV file, picked in the spreadsheet CSV reading; then the
+# main window and the Report of tools/clubs-unicode.txt, a UTF-16 export,
+# picked, and of a run that a quote left open stops. On Linux also the
+# screen of the program started with the sample, under a window manager:
 #   scripts/screenshots.sh            the Linux (Qt) windows, in build/screenshots/
 #   scripts/screenshots.sh --windows  the Windows windows of both widths, under
 #                                     the project's Wine, in build-win64/screenshots/
@@ -18,11 +21,20 @@ display=(xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96")
 
 if [ "${1:-}" != "--windows" ]; then
   bash scripts/build.sh --target rowlink-screenshots build
+  # A window manager frames the windows for the picture of a start with a
+  # file, where the Report window must go below the main window's frame.
+  bash scripts/setup.sh openbox
   mkdir -p build/screenshots
   cp samples/clubs.txt build/screenshots/clubs.txt
   cp tools/clubs-export.csv build/screenshots/clubs-export.csv
+  cp tools/clubs-unicode.txt build/screenshots/clubs-unicode.txt
+  printf 'person;club;hours\nann;"chess;2\nbob;golf;1\n' >build/screenshots/open-quote.csv
   "${display[@]}" build/tools/rowlink-screenshots build/screenshots/clubs.txt build/screenshots \
-    build/screenshots/clubs-export.csv
+    build/screenshots/clubs-export.csv build/screenshots/clubs-unicode.txt \
+    build/screenshots/open-quote.csv
+  "${display[@]}" bash -c 'openbox >/dev/null 2>&1 & manager=$!; sleep 1
+    build/tools/rowlink-screenshots --start-with build/screenshots/clubs.txt build/screenshots
+    status=$?; kill $manager; exit $status'
   ls build/screenshots/*.png
   exit 0
 fi
