@@ -106,6 +106,36 @@ class Conversion {
   std::optional<TieMerger> merger_;  // when the settings merge duplicate ties
 };
 
+// The lines of the text of the file at `path` as an editor counts them, in
+// the spreadsheet CSV reading's terms: each LF, CR LF or lone CR ends one,
+// a last one without a line end counts, and Ctrl-Z ends the text.
+int64_t TextLines(const std::string& path) {
+  InputFileSource input(path);
+  TextSource text(input);
+  std::vector<char> block(64 << 10);
+  int64_t lines = 0;
+  bool in_line = false;     // bytes since the last line end
+  bool after_cr = false;    // the last byte was a CR, whose LF may follow
+  while (const size_t got = text.Read(block.data(), block.size())) {
+    for (size_t i = 0; i < got; ++i) {
+      const char c = block[i];
+      if (c == '\x1a') return lines + (in_line ? 1 : 0);
+      if (c == '\n') {
+        if (!after_cr) ++lines;
+        in_line = after_cr = false;
+      } else if (c == '\r') {
+        ++lines;
+        in_line = false;
+        after_cr = true;
+      } else {
+        in_line = true;
+        after_cr = false;
+      }
+    }
+  }
+  return lines + (in_line ? 1 : 0);
+}
+
 // The partition file's path: `network`'s with ".clu" in place of its ".net"
 // ending, of any case, or with ".clu" behind it.
 std::string PartitionPath(std::string_view network) {
@@ -141,14 +171,17 @@ RunOutcome Conversion::Execute() {
     if (!stop) stop = WriteNetwork();
   } catch (const ELineTooLong& refusal) {
     // Found wherever the line is, so the run closes as a stopped run does.
-    Report(refusal.what());
     CloseStopped(refusal.what());
     return RunOutcome::Refused;
   } catch (const std::exception& error) {
     // An error of the file layer ends the run, and the caller shows it. The
     // run closes first as a stopped run closes, so that the window does not
-    // look as if it were still working, and the Report keeps the reason.
-    for (const std::string& line : ErrorLines(error)) Report(line);
+    // look as if it were still working, and the Report keeps the reason,
+    // marked as the error it is.
+    const std::vector<std::string> lines = ErrorLines(error);
+    for (size_t n = 0; n < lines.size(); ++n) {
+      Report(n == 0 ? messages::ReportedError(lines[n]) : lines[n]);
+    }
     CloseFailed();
     throw;
   } catch (...) {
@@ -183,6 +216,8 @@ void Conversion::CloseFailed() {
 }
 
 void Conversion::CloseStopped(std::string_view message) {
+  // The Report keeps the reason of every stop and refusal.
+  Report(message);
   Report(messages::kNoNetwork);
   Progress(100);
   feedback_.Message(message);
@@ -238,7 +273,11 @@ std::optional<Conversion::Stop> Conversion::CountInput() {
   CsvRecordReader counter(text, CsvRulesOf(s_));
   // The progress goes by records; the Report says lines, as an editor shows them.
   line_total_ = counter.CountLines(keep_alive);
-  Report(messages::Fill(messages::kLineTotal, {DecimalText(counter.LinesRead())}));
+  // The count stops at a record that breaks the quoting rule, which stops
+  // the run too; the Report then gives the lines that the reading read
+  // through: all of the text, as a quote left open runs to its end.
+  const int64_t lines = counter.Fault() ? TextLines(input_path_) : counter.LinesRead();
+  Report(messages::Fill(messages::kLineTotal, {DecimalText(lines)}));
   switch (text.Encoding()) {
     case TextEncoding::Bytes:
       break;
@@ -276,7 +315,6 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   std::optional<OutputTarget> partition;
   if (s_.WritePartition) partition.emplace(OutputTarget::Open(PartitionPath(output_path_)));
   if (std::optional<std::string> refusal = CheckTargets(target, partition ? &*partition : nullptr)) {
-    Report(*refusal);
     return Stop{std::move(*refusal)};
   }
   // The work files take space where the network will be written first.
@@ -309,6 +347,16 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
       feedback_.Message(messages::Fill(messages::kValueNoNumberWarning,
                                        {DecimalText(values.Count), DecimalText(values.FirstRow),
                                         values.FirstText}));
+    }
+    // A batch run in the text reading names the reading that would have
+    // read such an input; the window chooses it when the file is picked.
+    if (!s_.Interactive) {
+      if (pass.ReadUtf16AsBytes()) feedback_.Message(messages::kUtf16AsBytesWarning);
+      if (const Registrar::NoNumbers& values = pass.ValuesWithCommas(); values.Count > 0) {
+        feedback_.Message(messages::Fill(messages::kCommaValuesWarning,
+                                         {DecimalText(values.Count), DecimalText(values.FirstRow),
+                                          values.FirstText}));
+      }
     }
   }
   // The second pass needs only the merged values.
@@ -376,6 +424,7 @@ void Conversion::SecondPass(const WorkFiles& files, const OutputFile& out) {
   if (s_.TwoMode) {
     Report(messages::Fill(messages::kVerticesTwoMode, {DecimalText(all), DecimalText(first_count_),
                                                        DecimalText(second_count_)}));
+    Report(messages::kPlainHeaderInfo);
   } else {
     Report(messages::Fill(messages::kVerticesOneMode, {DecimalText(first_count_)}));
   }

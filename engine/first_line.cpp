@@ -7,6 +7,35 @@
 #include "engine/line_reader.h"
 
 namespace rowlink {
+namespace {
+
+// Whether a quoted cell of `record`, a record that keeps the quoting rule,
+// holds the rules' separator, a doubled quote, a CR or an LF. The cells
+// are found as SplitCsvRecord finds them: a cell that starts with a quote
+// (behind blanks and tabs, under Trim) runs to its closing quote, and the
+// next cell begins behind the separator that follows.
+bool QuotingMatters(std::string_view record, const CsvRules& rules) {
+  const std::string_view separator = rules.Separator;
+  for (size_t at = 0;;) {
+    size_t start = at;
+    while (rules.Trim && start < record.size() && IsBlankOrTab(record[start])) ++start;
+    if (start < record.size() && record[start] == '"') {
+      const size_t close = record.find('"', start + 1);
+      if (close == std::string_view::npos) return false;  // the reader stops at such a cell
+      const std::string_view inside = record.substr(start + 1, close - start - 1);
+      if (!separator.empty() && inside.find(separator) != std::string_view::npos) return true;
+      if (inside.find_first_of("\r\n") != std::string_view::npos) return true;
+      if (close + 1 < record.size() && record[close + 1] == '"') return true;
+      at = close + 1;
+    }
+    if (separator.empty()) return false;
+    const size_t next = record.find(separator, at);
+    if (next == std::string_view::npos) return false;
+    at = next + separator.size();
+  }
+}
+
+}  // namespace
 
 FirstLine ReadFirstLine(const std::string& path) {
   FirstLine first;
@@ -58,6 +87,8 @@ FirstRecord ReadFirstRecord(const std::string& path, const ConversionSettings& s
       return first;
     }
     first.Status = FirstLine::Read;
+    first.QuotingMatters =
+        QuotingMatters(std::string_view(record.data(), record.size()), reader.Rules());
     first.Cells = RecordCells(record, settings, reader.Rules());
   }
   return first;

@@ -40,6 +40,11 @@ struct FirstRecord {
   std::optional<std::string> SepLineSeparator;
   TextEncoding Encoding = TextEncoding::Bytes;
   std::optional<CsvQuoteFault> Fault;
+  // The spreadsheet CSV reading only: a quoted cell of the record holds the
+  // separator, a doubled quote or a line break, which the text reading
+  // would take apart (it removes the quotes and splits at every separator,
+  // and a line break ends its line).
+  bool QuotingMatters = false;
 };
 
 // Reads only as much of the file at `path` as its first record takes

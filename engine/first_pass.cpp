@@ -62,6 +62,7 @@ class TextLines {
     for (const std::span<char>& line : lines) parser_.Parse(line, may_hold_quotes, batch);
   }
   std::optional<std::string> Stop() const { return std::nullopt; }
+  bool Utf16AsBytes() const { return reader_.StartsWithUtf16Mark(); }
   LineReader& Reader() { return reader_; }
 
  private:
@@ -95,6 +96,8 @@ class CsvRecords {
     if (reader_.Fault()) return QuoteFaultMessage(*reader_.Fault());
     return std::nullopt;
   }
+  // The text source decodes UTF-16.
+  bool Utf16AsBytes() const { return false; }
   CsvRecordReader& Reader() { return reader_; }
 
  private:
@@ -163,6 +166,7 @@ std::optional<std::string> FirstPass::Run(const WorkFiles& files) {
   counts_.second_mode = registrar.SecondModeCount();
   counts_.ties = registrar.TieCount();
   counts_.no_numbers = registrar.ValuesNoNumbers();
+  counts_.comma_values = registrar.ValuesWithCommas();
   counts_.names_changed = registrar.NamesChanged();
   counts_.account = registrar.Counts();
   return std::nullopt;
@@ -196,6 +200,7 @@ std::optional<std::string> FirstPass::RunOnOneThread(ByteSource& input, Registra
     if (std::optional<std::string> stop = registrar.Register(batch)) return stop;
     if (std::optional<std::string> stop = reading.Stop()) return stop;
   }
+  utf16_as_bytes_ = reading.Utf16AsBytes();
   return reading.Stop();
 }
 
@@ -211,11 +216,12 @@ class FirstPass::ReadingThread {
  public:
   using Ring = BatchRing<ParsedBatch, kRingSlots>;
 
-  // `skipped` gets the lines skipped; read it once the ring has finished.
+  // `skipped` gets the lines skipped, and `utf16_as_bytes` the reading's
+  // Utf16AsBytes; read them once the ring has finished.
   ReadingThread(const ConversionSettings& settings, ByteSource& input, Ring& ring,
-                int64_t& skipped)
+                int64_t& skipped, bool& utf16_as_bytes)
       : settings_(settings), input_(input), ring_(ring), skipped_(skipped),
-        thread_([this] { Work(); }) {}
+        utf16_as_bytes_(utf16_as_bytes), thread_([this] { Work(); }) {}
   ~ReadingThread() {
     ring_.Cancel();
     thread_.join();
@@ -244,6 +250,7 @@ class FirstPass::ReadingThread {
         }
         if (reading.Stop()) break;
       }
+      utf16_as_bytes_ = reading.Utf16AsBytes();
       if (std::optional<std::string> stop = reading.Stop()) {
         ring_.Finish(std::make_exception_ptr(ReadingStop{std::move(*stop)}));
       } else {
@@ -258,6 +265,7 @@ class FirstPass::ReadingThread {
   ByteSource& input_;
   Ring& ring_;
   int64_t& skipped_;
+  bool& utf16_as_bytes_;
   std::thread thread_;  // last: it starts working at once
 };
 
@@ -266,7 +274,7 @@ std::optional<std::string> FirstPass::RunOnTwoThreads(ByteSource& input, Registr
   typename ReadingThread<Reading>::Ring ring;
   std::optional<ReadingThread<Reading>> reading;
   try {
-    reading.emplace(settings_, input, ring, skipped_);
+    reading.emplace(settings_, input, ring, skipped_, utf16_as_bytes_);
   } catch (const std::system_error&) {
     // The system would not start a thread: the run works on one, as it
     // does on a machine of one processor. Nothing has been read yet.

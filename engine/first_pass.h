@@ -35,8 +35,9 @@ class FirstPass {
   // Reads the input, skipping the settings' lines at its top, and has
   // every line registered into `files`; everything written is flushed on
   // return. Returns the message of a run that stopped at an empty cell or
-  // a loop (an interactive run, or a batch run that checks its cells),
-  // after reporting it. Throws the errors of the
+  // a loop (an interactive run, or a batch run that checks its cells), or
+  // at a record that breaks the CSV quoting rule; the run reports it.
+  // Throws the errors of the
   // file layer and ELineTooLong. Call once.
   std::optional<std::string> Run(const WorkFiles& files);
 
@@ -44,6 +45,10 @@ class FirstPass {
   int32_t SecondModeCount() const { return counts_.second_mode; }
   int64_t TieCount() const { return counts_.ties; }
   const Registrar::NoNumbers& ValuesNoNumbers() const { return counts_.no_numbers; }
+  const Registrar::NoNumbers& ValuesWithCommas() const { return counts_.comma_values; }
+  // The text reading: the input starts with a UTF-16 byte-order mark, and
+  // was read as bytes all the same.
+  bool ReadUtf16AsBytes() const { return utf16_as_bytes_; }
   int64_t NamesChanged() const { return counts_.names_changed; }
   const Registrar::Account& Counts() const { return counts_.account; }
   // Lines (records, in the CSV reading) skipped at the top.
@@ -65,10 +70,11 @@ class FirstPass {
   TieMerger* const merger_;
   // Written by the thread that skips; read once the pass has ended.
   int64_t skipped_ = 0;
+  bool utf16_as_bytes_ = false;  // likewise
   struct {
     int32_t first_mode = 0, second_mode = 0;
     int64_t ties = 0;
-    Registrar::NoNumbers no_numbers;
+    Registrar::NoNumbers no_numbers, comma_values;
     int64_t names_changed = 0;
     Registrar::Account account;
   } counts_;

@@ -1,6 +1,7 @@
 #include "engine/line_parser.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/cell_rules.h"
 #include "engine/text.h"
@@ -65,6 +66,17 @@ LineCells ChosenCells(const ConversionSettings& s, const FieldTable& fields) {
   return cells;
 }
 
+// Whether `cell` is a number written with a decimal comma: only such a
+// cell holds a comma and reads as a number with a point in its place. A
+// cell longer than any number a user writes is not looked at, so that a
+// huge cell is never copied.
+bool IsCommaNumber(std::string_view cell) {
+  std::array<char, 128> copy;
+  if (cell.size() > copy.size() || cell.find(',') == std::string_view::npos) return false;
+  std::copy(cell.begin(), cell.end(), copy.begin());
+  return MakeNumberWithPoint(std::span<char>(copy.data(), cell.size()));
+}
+
 }  // namespace
 
 void LineParser::Parse(std::span<char> line, bool may_hold_quotes, ParsedBatch& batch) {
@@ -87,6 +99,7 @@ void LineParser::Parse(std::span<char> line, bool may_hold_quotes, ParsedBatch& 
     // so; another value is written as it stands.
     cells.Value = {};
   }
+  out.ValueCommaNumber = s_.ValueKind == ValueKind::FromColumn && IsCommaNumber(cells.Value);
   AddCells(s_, cells, out, batch);
 }
 

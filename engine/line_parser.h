@@ -47,6 +47,10 @@ struct ParsedLine {
   // kept as it stands in the file in the batch's ValueCopies, where Value
   // lies.
   bool ValueCopied = false;
+  // The text reading: the value's cell is a number with a decimal comma,
+  // which this reading writes as it stands ("2,5"). Always false in the
+  // spreadsheet CSV reading.
+  bool ValueCommaNumber = false;
 };
 
 // Lines of the input taken apart, in input order. The lines view the

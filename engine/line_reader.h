@@ -133,6 +133,11 @@ class LineReader {
   // Known once three bytes of the text have been read, or all of a shorter
   // one; false until then.
   bool StartsWithByteOrderMark() const { return start_ == kByteOrderMark; }
+  // Whether the text starts with a UTF-16 byte-order mark (FF FE or FE FF),
+  // which this reader reads as bytes like any other. Known as the mark above.
+  bool StartsWithUtf16Mark() const {
+    return start_.starts_with("\xFF\xFE") || start_.starts_with("\xFE\xFF");
+  }
 
   static constexpr size_t kDefaultBlockSize = 1 << 20;
 

@@ -19,4 +19,9 @@ std::string Fill(std::string_view text, std::initializer_list<std::string_view> 
   return filled;
 }
 
+std::string ReportedError(std::string_view message) {
+  if (message.starts_with("Error:")) return std::string(message);
+  return Fill(kReportedError, {message});
+}
+
 }  // namespace rowlink::messages

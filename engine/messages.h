@@ -38,6 +38,9 @@ inline constexpr std::string_view kLoopInfo =
 inline constexpr std::string_view kLoopError =
     "Error: Dataset contains a loop! (row number {row}: {first} {second})";
 inline constexpr std::string_view kNoNetwork = "-> No .net file created!";
+// The Report window's line of an error that ended a run, when its message
+// (a file error's, for instance) does not say "Error:" itself.
+inline constexpr std::string_view kReportedError = "Error: {message}";
 
 // The spreadsheet CSV reading. A value cell that is no number stops an
 // interactive run; a batch run writes 1 for each and warns once at the end.
@@ -46,6 +49,15 @@ inline constexpr std::string_view kValueNoNumberError =
 inline constexpr std::string_view kValueNoNumberWarning =
     "Warning: Values that are no numbers were written as 1! ({count} of them, the first in row "
     "number {row}: {text})";
+// A batch run in the text reading, at its end: what the text reading
+// wrote as it stands, which readers of the network refuse, and that the
+// spreadsheet CSV reading would have read.
+inline constexpr std::string_view kUtf16AsBytesWarning =
+    "Warning: The input file is UTF-16 text, which the text reading reads as bytes: the names "
+    "hold NUL bytes! Read it with --csv.";
+inline constexpr std::string_view kCommaValuesWarning =
+    "Warning: Values with a decimal comma were written as they stand! ({count} of them, the "
+    "first in row number {row}: {text}) Read the file with --csv, which writes them with a point.";
 // A record that breaks the quoting rule stops every run; the line is the
 // one on which the faulty cell begins.
 inline constexpr std::string_view kUnclosedQuote =
@@ -112,6 +124,11 @@ inline constexpr std::string_view kByteOrderMarkDropped =
 inline constexpr std::string_view kVerticesTwoMode =
     "{vertices} vertices created. 1st mode: {first}, 2nd mode: {second}";
 inline constexpr std::string_view kVerticesOneMode = "{vertices} vertices created.";
+// Once in a 2-mode run: general readers of network files refuse the header
+// that gives the first mode's count.
+inline constexpr std::string_view kPlainHeaderInfo =
+    "Info: Readers that refuse the 2-mode header take a plain header (*Vertices n alone); the "
+    "partition file then keeps the modes.";
 inline constexpr std::string_view kFinishedReport = "Finished.";
 inline constexpr std::string_view kFinished = "Finished!";
 
@@ -151,12 +168,17 @@ inline constexpr std::string_view kRunMessages[] = {
     kAccountTies,     kAccountCells,    kAccountVerticesTwoMode,
     kAccountVerticesOneMode, kAccountNamesChanged, kCheckedOnly,
     kPartitionIsInput, kPartitionIsNetwork, kPartitionNotOrdinary,
-    kOutputDescriptorClosed, kQuotedCellTooLong,
+    kOutputDescriptorClosed, kQuotedCellTooLong, kReportedError, kUtf16AsBytesWarning,
+    kCommaValuesWarning, kPlainHeaderInfo,
 };
 
 // `text` with its variable parts replaced by `values`, in their order: the
 // first {name} by the first value, and so on. Values are put in as they are;
 // a part without a value becomes empty, a value without a part is dropped.
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> values);
+
+// `message` as the Report window logs an error: as it stands when it
+// begins with "Error:", else as kReportedError.
+std::string ReportedError(std::string_view message);
 
 }  // namespace rowlink::messages

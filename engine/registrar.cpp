@@ -83,18 +83,19 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
       if (checks && (p.FirstEmpty || p.SecondEmpty)) {
         const std::string_view first_cell = p.FirstEmpty ? std::string_view() : first;
         const std::string_view second_cell = p.SecondEmpty ? std::string_view() : second;
-        feedback_.Report(CellMessage(messages::kEmptyCellInfo, first_cell, second_cell));
+        // A stop is reported as the error it is, by the run.
         if (!settings_.AllowEmptyCells) {
           return CellMessage(messages::kEmptyCellError, first_cell, second_cell);
         }
+        feedback_.Report(CellMessage(messages::kEmptyCellInfo, first_cell, second_cell));
       }
       account_.UnknownCells += p.FirstEmpty + p.SecondEmpty;
       // Equal texts are a loop even in a 2-mode network, where they name
       // two vertices: users rely on the check to find misaligned columns.
       if (first == second) {
         if (checks) {
-          feedback_.Report(CellMessage(messages::kLoopInfo, first, second));
           if (!settings_.AllowLoops) return CellMessage(messages::kLoopError, first, second);
+          feedback_.Report(CellMessage(messages::kLoopInfo, first, second));
         }
         ++account_.Loops;
       }
@@ -113,6 +114,12 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
           // A tie before it may stop the merge first.
           if (std::optional<std::string> stop = MergePending()) return stop;
           return NoNumberStop(cells.Value, account_.Rows);
+        }
+      } else if (p.ValueCommaNumber) {
+        // Readers of the network refuse such a value too; the run warns.
+        if (comma_values_.Count++ == 0) {
+          comma_values_.FirstRow = account_.Rows;
+          comma_values_.FirstText = cells.Value;
         }
       } else if (p.ValueIsNoNumber) {
         // Readers of the network refuse a tie line whose value is no number.
@@ -203,16 +210,16 @@ void Registrar::WriteTieRecord(int64_t from, int64_t to, const network_format::T
   tail.Write(edges_, cells);
 }
 
-std::string Registrar::NoNumberStop(std::string_view text, int64_t row) {
+std::string Registrar::NoNumberStop(std::string_view text, int64_t row) const {
   return ValueStop(merger_ != nullptr ? messages::kMergeValueNoNumber
                                       : messages::kValueNoNumberError,
                    text, row);
 }
 
-std::string Registrar::ValueStop(std::string_view message, std::string_view text, int64_t row) {
-  std::string stop = messages::Fill(message, {DecimalText(row), EchoedCell(text)});
-  feedback_.Report(stop);
-  return stop;
+// The run reports a stop's message in its Report where it ends.
+std::string Registrar::ValueStop(std::string_view message, std::string_view text,
+                                 int64_t row) const {
+  return messages::Fill(message, {DecimalText(row), EchoedCell(text)});
 }
 
 std::string Registrar::CellMessage(std::string_view text, std::string_view first,

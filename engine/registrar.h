@@ -54,7 +54,8 @@ class Registrar {
   // Registers the lines of `batch`, which follow those of the batch before,
   // and writes their vertices and ties. Returns the message of a run that
   // stopped at an empty cell or a loop (an interactive run, or a batch run
-  // that checks its cells), after reporting it.
+  // that checks its cells), which the run reports; an empty cell or a loop
+  // that the run lets pass is reported here, as "Info:".
   std::optional<std::string> Register(const ParsedBatch& batch);
   void Flush();
 
@@ -70,6 +71,9 @@ class Registrar {
     std::string FirstText;  // its text, as a message shows it (EchoedCell)
   };
   const NoNumbers& ValuesNoNumbers() const { return no_numbers_; }
+  // The text reading: the value cells that are numbers with a decimal
+  // comma, written as they stand, counted as above.
+  const NoNumbers& ValuesWithCommas() const { return comma_values_; }
   // Distinct names that were made ones the network file can hold.
   int64_t NamesChanged() const { return names_changed_; }
 
@@ -87,11 +91,11 @@ class Registrar {
   // Writes a tie's record: its numbers and its tail (see WorkFiles).
   void WriteTieRecord(int64_t from, int64_t to, const network_format::TieTail& tail,
                       const network_format::TieCells& cells);
-  // Reports and returns the message of a stop at the value cell `text` of
-  // row `row`, which is no number.
-  std::string NoNumberStop(std::string_view text, int64_t row);
+  // The message of a stop at the value cell `text` of row `row`, which is
+  // no number.
+  std::string NoNumberStop(std::string_view text, int64_t row) const;
   // The same with `message`, one of the value messages.
-  std::string ValueStop(std::string_view message, std::string_view text, int64_t row);
+  std::string ValueStop(std::string_view message, std::string_view text, int64_t row) const;
   // Merges the ties registered since the last call, in their order, and
   // writes the records of those that are first of their pair; the message
   // of a stop at a value that is no number, if one is.
@@ -111,6 +115,7 @@ class Registrar {
   VertexHashTable second_mode_;  // unused in a 1-mode network
   int64_t ties_ = 0;             // tie lines written
   NoNumbers no_numbers_;
+  NoNumbers comma_values_;
   TieMerger* const merger_;
   // The tail of a merged tie's record: its info parts, without the value.
   const ConversionSettings info_only_;

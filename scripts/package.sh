@@ -16,6 +16,7 @@
 #   rowlink-VERSION-win32-setup.exe    the installer for 32-bit Windows
 #   rowlink-VERSION-win64.zip          the portable program for 64-bit Windows
 #   rowlink-VERSION-win32.zip          the same for 32-bit Windows
+#   sizes.md                           each package's size, measured, as a table
 # The version is the one project() sets in CMakeLists.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -70,5 +71,22 @@ for width in 64 32; do
   cp "$dir"/rowlink-*-win$width.zip "$dir"/rowlink-*-win$width-setup.exe "$dist"/
 done
 
+# The table of sizes that the README's table of packages would give, as
+# measured here: each package in kB (1000 bytes, rounded), and the Debian
+# package's installed size as dpkg states it.
+{
+  echo "| package | size |"
+  echo "|---|---|"
+  for package in "$dist"/*; do
+    [ "$package" != "$dist/sizes.md" ] || continue
+    kb=$(( ($(stat -c %s "$package") + 500) / 1000 ))
+    installed=""
+    if [[ $package == *.deb ]]; then
+      installed=" ($(dpkg-deb -f "$package" Installed-Size) kB installed)"
+    fi
+    echo "| \`$(basename "$package")\` | $kb kB$installed |"
+  done
+} >"$dist/sizes.md"
 echo "Packages in $dist/:"
 ls -l "$dist"/
+cat "$dist/sizes.md"

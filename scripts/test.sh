@@ -5,8 +5,24 @@
 #                               UBSan, in build-sanitize/
 #   scripts/test.sh --threads   the engine's tests only, built by clang with
 #                               ThreadSanitizer, in build-tsan/
+# -j N (or -jN), with any of them, builds and tests N at a time, for a
+# machine shared with others; without it CMAKE_BUILD_PARALLEL_LEVEL counts,
+# as cmake's own builds take it, and else the processors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+mode=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    -j) jobs=${2:?usage: $0 [--sanitize|--threads] [-j N]}; shift 2 ;;
+    -j*) jobs=${1#-j}; shift ;;
+    *) mode+=("$1"); shift ;;
+  esac
+done
+set -- "${mode[@]+"${mode[@]}"}"
+jobs=${jobs:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}
+[[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "$0: -j takes a number of jobs, not '$jobs'" >&2; exit 2; }
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-sanitize  # the preset's folder
@@ -21,10 +37,10 @@ elif [ "${1:-}" = "--threads" ]; then
   build_dir=build-tsan  # the preset's folder
   bash scripts/build.sh --target engine_tests --preset threads
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-  ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --exclude-regex '_NOT_BUILT$'
+  ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --exclude-regex '_NOT_BUILT$'
   exit 0
 else
   build_dir=build
   bash scripts/build.sh "$build_dir"
 fi
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"

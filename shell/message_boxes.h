@@ -4,6 +4,7 @@
 // boxes instead, as the windows show theirs.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <sstream>
@@ -13,38 +14,51 @@
 
 namespace rowlink {
 
-// Shows one message box with `text` (its lines ended by '\n', none at the
-// end) and returns when the user has dismissed it.
-using ShowMessageBox = std::function<void(std::string_view text)>;
+// The icon of a box, from the least to the most urgent.
+enum class BoxIcon { Information, Warning, Error };
 
-// A stream buffer that gathers what is written to it and shows it as one
-// message box at each flush: a run's message (BatchObserver flushes after
-// each, before the run's closing pause), or the lines of a refusal or an
-// error together, which the program flushes once the run has returned.
-// Nothing written, nothing shown; the box's text has no closing line end.
-// What is left unflushed is shown when the buffer goes.
+// Shows one message box with `text` (its lines ended by '\n', none at the
+// end) and `icon`, and returns when the user has dismissed it.
+using ShowMessageBox = std::function<void(std::string_view text, BoxIcon icon)>;
+
+// The icon that a line written to standard error calls for: a warning
+// ("Warning: ...") the warning icon; a line of a run's account (the lines
+// of --summary and --check) or "Finished" the information icon; any other
+// line (a refusal, an error, the lines below an error) the error icon.
+BoxIcon IconOfErrorLine(std::string_view line);
+
+// The most lines one box shows: a box higher than the screen would hide its
+// button.
+inline constexpr size_t kLinesPerBox = 30;
+
+// A stream buffer that gathers what a run writes to it and shows it when it
+// goes (once the run has returned): one box for all of it, or, when there
+// are more lines than a box shows, one box for each kLinesPerBox of them.
+// A box's icon is the most urgent that its lines call for (`icon_of`), so
+// that an error is never shown as news. Nothing written, nothing shown; a
+// box's text has no closing line end.
 class MessageBoxBuffer : public std::stringbuf {
  public:
-  explicit MessageBoxBuffer(ShowMessageBox show) : show_(std::move(show)) {}
+  MessageBoxBuffer(ShowMessageBox show, std::function<BoxIcon(std::string_view)> icon_of)
+      : show_(std::move(show)), icon_of_(std::move(icon_of)) {}
   ~MessageBoxBuffer() override;
   MessageBoxBuffer(const MessageBoxBuffer&) = delete;
   MessageBoxBuffer& operator=(const MessageBoxBuffer&) = delete;
 
- protected:
-  int sync() override;
-
  private:
   ShowMessageBox show_;
+  std::function<BoxIcon(std::string_view)> icon_of_;
 };
 
 // Where one of a batch run's standard streams goes: to `stream` itself when
 // it reaches someone (`reaches_user`: a console, or the file or pipe it was
-// redirected to), else into message boxes shown with `show`. The object
-// must outlive every use of Stream(); what it has gathered is shown, at
-// the latest, when it goes.
+// redirected to), else into message boxes shown with `show` when the object
+// goes. `errors` says which stream it is: standard error's lines get the
+// icons of IconOfErrorLine, standard output's (the usage, the version) the
+// information icon. The object must outlive every use of Stream().
 class BatchStream {
  public:
-  BatchStream(bool reaches_user, std::ostream& stream, ShowMessageBox show);
+  BatchStream(bool reaches_user, std::ostream& stream, bool errors, ShowMessageBox show);
   ~BatchStream();
   BatchStream(const BatchStream&) = delete;
   BatchStream& operator=(const BatchStream&) = delete;

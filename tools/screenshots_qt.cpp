@@ -4,6 +4,9 @@
 //   rowlink-screenshots INPUT FOLDER [CSV_INPUT]
 // With CSV_INPUT, a spreadsheet's CSV file, the main window is then shown
 // once more with it picked in the spreadsheet CSV reading (main-window-csv.png).
+//   rowlink-screenshots --start-with INPUT FOLDER
+// starts as the program started with INPUT does and saves the whole screen
+// (start-with-file.png), to show where the Report window goes.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -13,19 +16,62 @@
 #include <QThread>
 #include <QTimer>
 #include <iostream>
+#include <string_view>
 
 #include "ui/application_title.h"
 #include "ui/dialog_recorder.h"
+#include "ui/qt/application.h"
 #include "ui/qt/form_builder.h"
 #include "ui/qt/windows.h"
 
+namespace {
+
+void PrintFrame(const char* name, const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  std::cout << name << " frame: " << frame.x() << " " << frame.y() << " " << frame.width() << " "
+            << frame.height() << " (bottom " << frame.y() + frame.height() << ")\n";
+}
+
+// The program as started with a file: the main window shows and picks it
+// as the program does (PickOnceShown); a picture of the whole screen then
+// shows where the Report window went, and the frames are printed.
+int StartWithFile(const QString& input, const QDir& folder) {
+  rowlink::ui::qt::ProgramWindows program;
+  program.ShowMainWindow();
+  rowlink::ui::qt::PickOnceShown(program, rowlink::ui::qt::ToUtf8(input));
+  int status = 0;
+  QTimer::singleShot(2000, [&] {
+    PrintFrame("main", program.form1_view);
+    PrintFrame("report", program.form3_view);
+    QScreen* screen = QApplication::primaryScreen();
+    if (screen == nullptr || !screen->grabWindow(0).save(folder.filePath("start-with-file.png"))) {
+      status = 1;
+    }
+    QApplication::quit();
+  });
+  QApplication::exec();
+  return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::cerr << "Usage: rowlink-screenshots INPUT FOLDER [CSV_INPUT]\n";
+  const bool start_with_file = argc == 4 && std::string_view(argv[1]) == "--start-with";
+  if (argc != 3 && argc != 4 && argc != 6) {
+    std::cerr << "Usage: rowlink-screenshots INPUT FOLDER [CSV_INPUT [UTF16_INPUT OPEN_QUOTE_INPUT]]\n"
+                 "       rowlink-screenshots --start-with INPUT FOLDER\n";
     return 1;
   }
+  const auto absolute = [&](int n) {
+    return rowlink::ui::qt::ToUtf8(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[n])));
+  };
   QApplication application(argc, argv);
   QApplication::setApplicationName(rowlink::ui::qt::FromUtf8(rowlink::ui::kApplicationTitle));
+  if (start_with_file) {
+    QDir().mkpath(QString::fromLocal8Bit(argv[3]));
+    return StartWithFile(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2])),
+                         QDir(QString::fromLocal8Bit(argv[3])));
+  }
   const QString input = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
   const QDir folder(QString::fromLocal8Bit(argv[2]));
   QDir().mkpath(folder.path());
@@ -60,22 +106,52 @@ int main(int argc, char** argv) {
     if (QScreen* screen = QApplication::primaryScreen()) {
       if (!screen->grabWindow(0).save(folder.filePath("screen.png"))) status = 1;
     }
-    if (argc == 4) {
+    if (argc >= 4) {
       form1.findChild<QComboBox*>("ReadAs")->setCurrentIndex(1);
       program.form1.Handle(&TForm1::ReadAsChange);
-      DialogRecorder::QueueFileAnswer(
-          rowlink::ui::qt::ToUtf8(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[3]))));
+      DialogRecorder::QueueFileAnswer(absolute(3));
       program.form1.Handle(&TForm1::Button2Click);
       form1.findChild<QSpinBox*>("Ignore")->setValue(0);
       form1.findChild<QComboBox*>("ComboBox3")->setCurrentIndex(4);
       form1.activateWindow();
     }
     QTimer::singleShot(300, [&] {
-      if (argc == 4 && !form1.grab().save(folder.filePath("main-window-csv.png"))) status = 1;
-      for (const std::string& message : DialogRecorder::TakeMessages()) {
-        std::cout << "message: " << message << '\n';
+      if (argc >= 4 && !form1.grab().save(folder.filePath("main-window-csv.png"))) status = 1;
+      if (argc < 6) {
+        for (const std::string& message : DialogRecorder::TakeMessages()) {
+          std::cout << "message: " << message << '\n';
+        }
+        QApplication::quit();
+        return;
       }
-      QApplication::quit();
+      // A UTF-16 export picked in the text reading: the window chooses the
+      // spreadsheet CSV reading, and the Report says why.
+      form1.findChild<QComboBox*>("ReadAs")->setCurrentIndex(0);
+      program.form1.Handle(&TForm1::ReadAsChange);
+      form1.findChild<QComboBox*>("Seperator")->setCurrentIndex(0);
+      program.form1.Handle(&TForm1::SeperatorChange);
+      DialogRecorder::QueueFileAnswer(absolute(4));
+      program.form1.Handle(&TForm1::Button2Click);
+      form1.findChild<QSpinBox*>("Ignore")->setValue(1);
+      form1.activateWindow();
+      QTimer::singleShot(300, [&] {
+        if (!form1.grab().save(folder.filePath("main-window-utf16.png"))) status = 1;
+        if (!form3.grab().save(folder.filePath("report-window-utf16.png"))) status = 1;
+        // A run that a quote left open stops: the Report gives the reason.
+        DialogRecorder::QueueFileAnswer(absolute(5));
+        program.form1.Handle(&TForm1::Button2Click);
+        form1.findChild<QComboBox*>("Seperator")->setCurrentIndex(2);
+        program.form1.Handle(&TForm1::SeperatorChange);
+        form1.findChild<QSpinBox*>("Ignore")->setValue(1);
+        program.form1.Handle(&TForm1::Button1Click);
+        QTimer::singleShot(300, [&] {
+          if (!form3.grab().save(folder.filePath("report-window-open-quote.png"))) status = 1;
+          for (const std::string& message : DialogRecorder::TakeMessages()) {
+            std::cout << "message: " << message << '\n';
+          }
+          QApplication::quit();
+        });
+      });
     });
   });
   QApplication::exec();

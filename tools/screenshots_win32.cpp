@@ -2,21 +2,38 @@
 // picks a copy of an input file, runs it, and saves a picture of each window as a
 // 24-bit BMP file, so that anyone can look at the windows without clicking
 // through.
-//   rowlink-screenshots INPUT FOLDER [CSV_INPUT]
+//   rowlink-screenshots INPUT FOLDER [CSV_INPUT [UTF16_INPUT OPEN_QUOTE_INPUT]]
 // With CSV_INPUT, a spreadsheet's CSV file, the main window is then shown
-// once more with it picked in the spreadsheet CSV reading (main-window-csv.bmp).
+// once more with it picked in the spreadsheet CSV reading (main-window-csv.bmp);
+// with UTF16_INPUT, a spreadsheet's UTF-16 export, the main window and the
+// Report once it is picked (main-window-utf16.bmp, report-window-utf16.bmp),
+// and with OPEN_QUOTE_INPUT the Report of a run that a quote left open stops
+// (report-window-open-quote.bmp).
+//   rowlink-screenshots --start-with INPUT FOLDER
+// starts as the program started with INPUT does and saves the screen
+// (start-with-file.bmp), to show where the Report window goes.
+//   rowlink-screenshots --batch FOLDER NAME PARAMETER...
+// runs the batch program with PARAMETERs as it runs without a console and
+// saves each message box it shows (NAME-1.bmp, ...), answering it.
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "shell/message_boxes.h"
+#include "shell/program.h"
 #include "shell/windows_arguments.h"
+#include "ui/application_title.h"
 #include "ui/dialog_recorder.h"
+#include "ui/window_entry.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_scale.h"
@@ -76,18 +93,112 @@ bool SaveBitmap(HWND window, const std::wstring& path) {
   return written;
 }
 
+void PumpFor(int rounds) {
+  for (int round = 0; round < rounds; ++round) {
+    Pump();
+    Sleep(10);
+  }
+}
+
+std::wstring FullPath(const std::string& path) {
+  std::wstring full(32768, L'\0');
+  full.resize(GetFullPathNameW(Wide(path).c_str(), 32768, full.data(), nullptr));
+  return full;
+}
+
+// `input` copied into `folder`, where the network file goes too.
+std::wstring CopyInto(const std::wstring& folder, const std::string& input) {
+  const std::wstring full = FullPath(input);
+  const std::wstring copy = folder + L"\\" + full.substr(full.find_last_of(L"\\/") + 1);
+  if (!CopyFileW(full.c_str(), copy.c_str(), FALSE)) return {};
+  return copy;
+}
+
+// The program as started with a file: the main window shows and picks it
+// as the program does; the screen then shows where the Report window went.
+int StartWithFile(const std::string& input, const std::wstring& folder) {
+  const std::wstring copy = CopyInto(folder, input);
+  if (copy.empty()) return 1;
+  ProgramWindows program;
+  if (!program.Created()) return 1;
+  program.ShowMainWindow();
+  program.form1_view.Focus(Control::Button1);
+  DialogRecorder::Start();
+  program.form1.FormDragDrop(Utf8(copy));
+  PumpFor(150);
+  const ScreenRect main = VisibleFrame(program.form1_view.Handle());
+  const ScreenRect report = VisibleFrame(program.form3_view.Handle());
+  std::cout << "main frame bottom " << main.Bottom() << ", report frame top " << report.Top << '\n';
+  return SaveBitmap(GetDesktopWindow(), folder + L"\\start-with-file.bmp") ? 0 : 1;
+}
+
+// The batch program without a console: each message box it shows is saved
+// once it has been painted, and answered with OK, by a thread that watches
+// for it.
+int BatchBoxes(const std::wstring& folder, const std::string& name,
+               std::vector<std::string> parameters) {
+  std::atomic<bool> done{false};
+  std::atomic<int> saved{0};
+  const std::wstring title = Wide(kApplicationTitle);
+  std::thread watcher([&] {
+    while (!done) {
+      HWND box = FindWindowW(L"#32770", title.c_str());
+      if (box == nullptr) {
+        Sleep(20);
+        continue;
+      }
+      Sleep(500);  // painted
+      const int number = ++saved;
+      SaveBitmap(box, folder + L"\\" + Wide(name) + L"-" + std::to_wstring(number) + L".bmp");
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      while (IsWindow(box)) Sleep(20);
+    }
+  });
+  std::ostringstream unseen;
+  int status = 0;
+  {
+    const auto show = [](std::string_view text, rowlink::BoxIcon icon) {
+      BatchMessageIcon shown = BatchMessageIcon::Information;
+      if (icon == rowlink::BoxIcon::Warning) shown = BatchMessageIcon::Warning;
+      if (icon == rowlink::BoxIcon::Error) shown = BatchMessageIcon::Error;
+      ShowBatchMessage(text, shown);
+    };
+    rowlink::BatchStream out(false, unseen, /*errors=*/false, show);
+    rowlink::BatchStream errors(false, unseen, /*errors=*/true, show);
+    parameters.insert(parameters.begin(), "rowlink");
+    status = rowlink::RunProgram(parameters, out.Stream(), errors.Stream());
+  }
+  done = true;
+  watcher.join();
+  std::cout << name << ": exit " << status << ", " << saved << " boxes\n";
+  return saved > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main() {
   const std::vector<std::string> arguments = rowlink::ProcessArguments();
-  if (arguments.size() != 3 && arguments.size() != 4) {
-    std::cerr << "Usage: rowlink-screenshots INPUT FOLDER [CSV_INPUT]\n";
-    return 1;
-  }
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS;
   InitCommonControlsEx(&controls);
+  if (arguments.size() == 4 && arguments[1] == "--start-with") {
+    const std::wstring folder = FullPath(arguments[3]);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return StartWithFile(arguments[2], folder);
+  }
+  if (arguments.size() >= 4 && arguments[1] == "--batch") {
+    const std::wstring folder = FullPath(arguments[2]);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return BatchBoxes(folder, arguments[3],
+                      std::vector<std::string>(arguments.begin() + 4, arguments.end()));
+  }
+  if (arguments.size() != 3 && arguments.size() != 4 && arguments.size() != 6) {
+    std::cerr << "Usage: rowlink-screenshots INPUT FOLDER [CSV_INPUT [UTF16_INPUT OPEN_QUOTE_INPUT]]\n"
+                 "       rowlink-screenshots --start-with INPUT FOLDER\n"
+                 "       rowlink-screenshots --batch FOLDER NAME PARAMETER...\n";
+    return 1;
+  }
   std::wstring input(32768, L'\0');
   input.resize(GetFullPathNameW(Wide(arguments[1]).c_str(), 32768, input.data(), nullptr));
   std::wstring folder(32768, L'\0');
@@ -148,7 +259,7 @@ int main() {
     if (!SaveBitmap(window, folder + L"\\" + name)) status = 1;
   }
   if (!SaveBitmap(GetDesktopWindow(), folder + L"\\screen.bmp")) status = 1;
-  if (arguments.size() == 4) {
+  if (arguments.size() >= 4) {
     // The main window once more, with a spreadsheet's CSV file picked in
     // the spreadsheet CSV reading.
     std::wstring csv(32768, L'\0');
@@ -167,6 +278,40 @@ int main() {
       Sleep(10);
     }
     if (!SaveBitmap(main, folder + L"\\main-window-csv.bmp")) status = 1;
+  }
+  if (arguments.size() == 6) {
+    // A UTF-16 export picked in the text reading: the window chooses the
+    // spreadsheet CSV reading, and the Report says why.
+    const std::wstring utf16 = CopyInto(folder, arguments[4]);
+    const std::wstring open_quote = CopyInto(folder, arguments[5]);
+    if (utf16.empty() || open_quote.empty()) return 1;
+    program.form1_view.Select(Control::ReadAs, 0);
+    program.form1.Handle(&TForm1::ReadAsChange);
+    program.form1_view.Select(Control::Seperator, 0);
+    program.form1.Handle(&TForm1::SeperatorChange);
+    DialogRecorder::QueueFileAnswer(Utf8(utf16));
+    program.form1.Handle(&TForm1::Button2Click);
+    program.form1_view.SetText(Control::Ignore, "1");
+    for (HWND window : {main, program.form3_view.Handle()}) {
+      SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+      PumpFor(50);
+      if (!SaveBitmap(window, folder + (window == main ? L"\\main-window-utf16.bmp"
+                                                       : L"\\report-window-utf16.bmp"))) {
+        status = 1;
+      }
+    }
+    // A run that a quote left open stops: the Report gives the reason.
+    DialogRecorder::QueueFileAnswer(Utf8(open_quote));
+    program.form1.Handle(&TForm1::Button2Click);
+    program.form1_view.Select(Control::Seperator, 2);
+    program.form1.Handle(&TForm1::SeperatorChange);
+    program.form1_view.SetText(Control::Ignore, "1");
+    program.form1.Handle(&TForm1::Button1Click);
+    SetWindowPos(program.form3_view.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    PumpFor(50);
+    if (!SaveBitmap(program.form3_view.Handle(), folder + L"\\report-window-open-quote.bmp")) {
+      status = 1;
+    }
   }
   for (const std::string& message : DialogRecorder::TakeMessages()) {
     std::cout << "message: " << message << '\n';

@@ -9,10 +9,11 @@ namespace {
 struct Record {
   bool active = false;
   bool messages_too = true;
-  std::deque<std::string> file_answers;
+  std::deque<std::pair<std::string, int>> file_answers;  // a path and a filter
   std::vector<std::string> messages;
   std::vector<std::string> addresses;
   std::vector<std::string> starts;
+  std::vector<int> filters;
 };
 
 Record& TheRecord() {
@@ -30,8 +31,8 @@ void DialogRecorder::Start(bool record_messages) {
 
 void DialogRecorder::Stop() { TheRecord() = Record(); }
 
-void DialogRecorder::QueueFileAnswer(std::string path) {
-  TheRecord().file_answers.push_back(std::move(path));
+void DialogRecorder::QueueFileAnswer(std::string path, int filter) {
+  TheRecord().file_answers.emplace_back(std::move(path), filter);
 }
 
 std::vector<std::string> DialogRecorder::TakeMessages() {
@@ -46,6 +47,10 @@ std::vector<std::string> DialogRecorder::TakeDialogStarts() {
   return std::exchange(TheRecord().starts, {});
 }
 
+std::vector<int> DialogRecorder::TakeDialogFilters() {
+  return std::exchange(TheRecord().filters, {});
+}
+
 bool DialogRecorder::Recording() { return TheRecord().active; }
 
 bool DialogRecorder::RecordMessage(std::string_view text) {
@@ -55,13 +60,15 @@ bool DialogRecorder::RecordMessage(std::string_view text) {
   return true;
 }
 
-std::optional<std::string> DialogRecorder::NextFileAnswer(const std::string& start) {
+std::optional<std::string> DialogRecorder::NextFileAnswer(const std::string& start, int& filter) {
   Record& r = TheRecord();
   r.starts.push_back(start);
+  r.filters.push_back(filter);
   if (r.file_answers.empty()) return std::nullopt;
-  std::string answer = std::move(r.file_answers.front());
+  auto [answer, chosen] = std::move(r.file_answers.front());
   r.file_answers.pop_front();
   if (answer.empty()) return std::nullopt;
+  if (chosen >= 0) filter = chosen;
   return answer;
 }
 

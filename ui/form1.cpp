@@ -10,6 +10,7 @@
 
 #include "engine/conversion_run.h"
 #include "engine/csv_format.h"
+#include "engine/current_folder.h"
 #include "engine/errors.h"
 #include "engine/first_line.h"
 #include "engine/line_splitter.h"
@@ -148,7 +149,8 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  const std::optional<std::string> chosen = view_.OpenFileName(DialogFolder(), kInputFilters);
+  const std::optional<std::string> chosen =
+      view_.OpenFileName(OpenFolder(), kInputFilters, input_filter_);
   if (!chosen || chosen->empty()) return;
   PickInput(*chosen);
 }
@@ -164,15 +166,49 @@ void TForm1::FormDragDrop(const std::string& path) {
 void TForm1::PickInput(const std::string& path) {
   view_.SetText(Control::SourceFileName, path);
   view_.SetText(Control::DestinationFileName, DefaultOutputPath(path));
-  const std::optional<std::string_view> found = ChooseTheFilesSeparator();
+  // A UTF-16 file is read as text only by the CSV reading, whose separator
+  // choice then looks at its text; whether its quoted cells matter depends
+  // on the separator.
+  // The Report says what the pick chose, in the order it chose it.
+  std::vector<std::string> chosen;
+  if (std::optional<std::string> utf16 = ChooseTheFilesReading(/*quotes=*/false)) {
+    chosen.push_back(std::move(*utf16));
+  }
+  if (const std::optional<std::string_view> found = ChooseTheFilesSeparator()) {
+    chosen.push_back(messages::Fill(messages::kSeparatorFound, {*found}));
+  }
+  if (std::optional<std::string> quotes = ChooseTheFilesReading(/*quotes=*/true)) {
+    chosen.push_back(std::move(*quotes));
+  }
   const std::optional<std::string> sep_line = FillColumns();
   report_.ShowBelow(view_.Frame(), view_.WorkArea());
   report_.AppendReport(
       messages::Fill(messages::kInputSelected, {view_.Text(Control::SourceFileName)}));
   report_.AppendReport(
       messages::Fill(messages::kOutputSelected, {view_.Text(Control::DestinationFileName)}));
-  if (found) report_.AppendReport(messages::Fill(messages::kSeparatorFound, {*found}));
+  for (const std::string& line : chosen) report_.AppendReport(line);
   if (sep_line) report_.AppendReport(*sep_line);
+}
+
+std::optional<std::string> TForm1::ChooseTheFilesReading(bool quotes) {
+  if (ChosenReading(Control::ReadAs) != InputReading::Text) return std::nullopt;
+  ConversionSettings settings = ReadingSettings(FirstRecordIsUtf8());
+  settings.InputReading = InputReading::SpreadsheetCsv;
+  if (!UsableSeparator(settings)) settings.Separator.clear();
+  const FirstRecord first = ReadFirstRecord(InputPath(), settings);
+  if (first.Status != FirstLine::Read) return std::nullopt;
+  const bool utf16 =
+      first.Encoding == TextEncoding::Utf16LE || first.Encoding == TextEncoding::Utf16BE;
+  std::string_view why;
+  if (utf16) {
+    why = messages::kReadingChosenUtf16;
+  } else if (quotes && first.QuotingMatters) {
+    why = messages::kReadingChosenQuotes;
+  } else {
+    return std::nullopt;
+  }
+  view_.Select(Control::ReadAs, kSpreadsheetReadingIndex);
+  return messages::Fill(why, {kNamedReadings[kSpreadsheetReadingIndex].Name});
 }
 
 std::optional<std::string_view> TForm1::ChooseTheFilesSeparator() {
@@ -206,8 +242,15 @@ std::optional<std::string_view> TForm1::ChooseTheFilesSeparator() {
 }
 
 void TForm1::Button3Click() {
+  // The dialog proposes the current output, in its folder; a name without
+  // a folder lies in the input's.
+  const std::string output(Trimmed(view_.Text(Control::DestinationFileName)));
+  const size_t slash = output.find_last_of(kFolderSeparators);
+  const std::string folder =
+      slash == std::string::npos ? DialogFolder() : output.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
   const std::optional<std::string> chosen =
-      view_.SaveFileName(DialogFolder(), kOutputFilters, kOutputEnding);
+      view_.SaveFileName(folder, name, kOutputFilters, kOutputEnding);
   if (!chosen || chosen->empty()) return;
   view_.SetText(Control::DestinationFileName, *chosen);
   report_.AppendReport(messages::Fill(messages::kOutputSelected, {*chosen}));
@@ -217,6 +260,15 @@ std::string TForm1::DialogFolder() const {
   const std::string input(Trimmed(view_.Text(Control::SourceFileName)));
   const size_t slash = input.find_last_of(kFolderSeparators);
   return slash == std::string::npos ? std::string() : input.substr(0, slash + 1);
+}
+
+std::string TForm1::OpenFolder() const {
+  std::string folder = DialogFolder();
+  if (folder.empty() && Trimmed(view_.Text(Control::SourceFileName)).empty()) {
+    static constexpr std::string_view kTextEndings[] = {".txt", ".csv"};
+    folder = CurrentFolderHolding(kTextEndings);
+  }
+  return folder;
 }
 
 void TForm1::Button4Click() { view_.Quit(); }

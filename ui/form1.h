@@ -121,6 +121,13 @@ class TForm1 {
   // it, chooses that one and returns its name. Never where a sep= line
   // sets the separator.
   std::optional<std::string_view> ChooseTheFilesSeparator();
+  // When the text reading is chosen and the input looks written by a
+  // spreadsheet, chooses the spreadsheet CSV reading and returns the
+  // Report's line that says why: for a file that starts with a UTF-16
+  // byte-order mark, and (with `quotes`) for one whose first record has a
+  // quoted cell that holds the separator chosen, a doubled quote or a line
+  // break.
+  std::optional<std::string> ChooseTheFilesReading(bool quotes);
   // Shows `error` in a message box, with what the system says of a file
   // error on the lines below (engine/errors.h), and sets the status back
   // to "Ready".
@@ -132,12 +139,20 @@ class TForm1 {
   void PickInput(const std::string& path);
   // The folder a file dialog opens in: the current input's.
   std::string DialogFolder() const;
+  // The folder the open dialog opens in: the current input's; before one
+  // is chosen, the current folder when it holds a .txt or .csv file (the
+  // Start menu's shortcut starts in the sample's folder), else the user's
+  // documents (empty).
+  std::string OpenFolder() const;
 
   MainWindowView& view_;
   const TextSystem& text_;
   TForm2& info_;
   TForm3& report_;
   std::array<std::vector<std::string>, kControlCount> entries_;  // of each list, by control
+  // The open dialog's file type that the user chose last (kInputFilters),
+  // which the next open dialog chooses.
+  int input_filter_ = 0;
 };
 
 }  // namespace rowlink::ui

@@ -26,7 +26,7 @@ enum class Control {
   RadioButton1, RadioButton2, RadioButton3, RadioButton4,
   empty, loops,
   Button5, Button1, Button4,
-  ReadAsLabel, ReadAs, trim, DuplicatesLabel, Duplicates, partition,
+  ReadAsLabel, ReadAs, trim, DuplicatesLabel, Duplicates, partition, plainHeader,
   StatusBar1, ProgressBar1,
 };
 // clang-format on
@@ -68,6 +68,10 @@ inline constexpr auto kReadAsEntries = [] {
   return entries;
 }();
 static_assert(kNamedReadings[0].Reading == rowlink::InputReading::Text);
+// The entry that picking a spreadsheet's file chooses.
+inline constexpr int kSpreadsheetReadingIndex = 1;
+static_assert(kNamedReadings[kSpreadsheetReadingIndex].Reading ==
+              rowlink::InputReading::SpreadsheetCsv);
 
 // What the "Duplicate ties:" list does with ties that join the same
 // vertices as an earlier one, in its order; the first, which the window
@@ -205,10 +209,12 @@ inline constexpr auto kMainControls = [] {
       {.Control = Control::Button4, .Kind = PushButton, .Name = "Button4", .Caption = "Exit",
        .Place = {857, 212, 99, 30}, .TabPosition = 6},
       // The row below the designed controls: how the input is read, then
-      // what becomes of duplicate ties and whether the partition file is
-      // written beside the network. "Duplicate ties:" lines up with the
-      // preview box above it, its list with the frame and the check boxes,
-      // "partition file" with the Info button.
+      // what becomes of duplicate ties, whether the partition file is
+      // written beside the network and whether a 2-mode network's header is
+      // plain. "Duplicate ties:" lines up with the preview box above it, its
+      // list with the frame and the check boxes, "partition file" with the
+      // Info button; "plain header" stands beside it, within the buttons'
+      // row above.
       {.Control = Control::ReadAsLabel, .Kind = Label, .Name = "ReadAsLabel", .Caption = "Read as:",
        .Place = {21, 268, 120, 16}},
       {.Control = Control::ReadAs, .Kind = ChoiceList, .Name = "ReadAs",
@@ -223,6 +229,10 @@ inline constexpr auto kMainControls = [] {
        .Start = {.Entries = kDuplicatesEntries, .Selected = 0}},
       {.Control = Control::partition, .Kind = CheckBox, .Name = "partition",
        .Caption = "partition file", .Place = {660, 263, 110, 21}, .TabPosition = 30},
+      // General readers of network files refuse the 2-mode header
+      // "*Vertices n n1"; the partition file then keeps the modes.
+      {.Control = Control::plainHeader, .Kind = CheckBox, .Name = "plainHeader",
+       .Caption = "plain header", .Place = {780, 263, 110, 21}, .TabPosition = 31},
       {.Control = Control::StatusBar1, .Kind = StatusBar, .Name = "StatusBar1",
        .Place = {0, 294, 960, 19}, .Start = {.Text = messages::kStatusReady}},
       {.Control = Control::ProgressBar1, .Kind = ProgressBar, .Name = "ProgressBar1",

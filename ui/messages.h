@@ -22,6 +22,14 @@ inline constexpr std::string_view kOutputSelected = "Output file selected: {path
 inline constexpr std::string_view kSeparatorFound =
     "Separator chosen: {separator}, which the first line of the input file uses";
 
+// Picking a file chose the spreadsheet CSV reading ({reading}, the entry's
+// name), as the file looks written by a spreadsheet.
+inline constexpr std::string_view kReadingChosenUtf16 =
+    "Reading chosen: {reading}, as the input file starts with a UTF-16 byte-order mark";
+inline constexpr std::string_view kReadingChosenQuotes =
+    "Reading chosen: {reading}, as a quoted cell of the input file's first line holds the "
+    "separator, a doubled quote or a line break";
+
 // The Windows view, when the system gives it no windows; on Linux, when the
 // window module or Qt cannot be loaded or Qt finds no display. The reason
 // follows on a line of its own: one of the two below, or the system's or
@@ -35,6 +43,7 @@ inline constexpr std::string_view kWindowModuleIncomplete =
 inline constexpr std::string_view kWindowMessages[] = {
     kChooserInputMissing, kChooserInputEmpty,  kInputSelected,          kOutputSelected,
     kWindowsNotOpened,    kWindowModuleUnsafe, kWindowModuleIncomplete, kSeparatorFound,
+    kReadingChosenUtf16,  kReadingChosenQuotes,
 };
 
 }  // namespace rowlink::messages

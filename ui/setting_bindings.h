@@ -74,6 +74,8 @@ inline constexpr SettingBinding kSettingBindings[] = {
      .Ties = &ConversionSettings::DuplicateTies},
     {.Source = Control::partition, .How = Reading::Checked,
      .Flag = &ConversionSettings::WritePartition},
+    {.Source = Control::plainHeader, .How = Reading::Checked,
+     .Flag = &ConversionSettings::PlainHeader},
 };
 // clang-format on
 

@@ -74,14 +74,18 @@ class MainWindowView {
   virtual ScreenRect WorkArea() const = 0;
 
   // The open-file dialog, opening in the folder `start` (the user's
-  // documents folder when it is empty) and offering `filters`; a typed name
-  // need not exist. The chosen path, or nothing when cancelled.
-  virtual std::optional<std::string> OpenFileName(const std::string& start,
-                                                  FileFilters filters) = 0;
-  // The save-file dialog, opening as the open-file dialog does, without a
-  // question before an existing file is chosen; a name typed without an
-  // ending gets `default_ending` (without its dot).
-  virtual std::optional<std::string> SaveFileName(const std::string& start, FileFilters filters,
+  // documents folder when it is empty) and offering `filters`, with entry
+  // `filter` chosen; when the user picks a file, `filter` becomes the entry
+  // chosen then. A typed name need not exist. The chosen path, or nothing
+  // when cancelled.
+  virtual std::optional<std::string> OpenFileName(const std::string& start, FileFilters filters,
+                                                  int& filter) = 0;
+  // The save-file dialog, opening as the open-file dialog does with its
+  // first filter chosen and `name` (a file name, or empty) in its name
+  // field, without a question before an existing file is chosen; a name
+  // typed without an ending gets `default_ending` (without its dot).
+  virtual std::optional<std::string> SaveFileName(const std::string& start,
+                                                  const std::string& name, FileFilters filters,
                                                   std::string_view default_ending) = 0;
   // A modal message box with `text`, `icon` and one OK button, captioned
   // with the application's title.

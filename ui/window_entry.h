@@ -41,11 +41,13 @@ struct ConsoleStreams {
 // ones.
 ConsoleStreams UseParentConsole();
 
+// The icons of a batch run's message boxes.
+enum class BatchMessageIcon { Information, Warning, Error };
+
 // The message box of a batch run without a console: `text` (lines ended by
-// '\n') captioned with the application title, with the error icon, or the
-// information icon when `error` is false; returns when the user has
-// dismissed it.
-void ShowBatchMessage(std::string_view text, bool error);
+// '\n') captioned with the application title, with `icon`; returns when the
+// user has dismissed it.
+void ShowBatchMessage(std::string_view text, BatchMessageIcon icon);
 
 // Windows in a module.
 

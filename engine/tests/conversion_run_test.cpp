@@ -106,6 +106,9 @@ TEST_F(ConversionRunTest, InteractiveRunOfTheClubsExampleReportsEveryStep) {
                                     "progress: 38",
                                     "status: Save file ...",
                                     "report: 4 vertices created. 1st mode: 2, 2nd mode: 2",
+                                    "report: Info: Readers that refuse the 2-mode header take a "
+                                    "plain header (*Vertices n alone); the partition file then "
+                                    "keeps the modes.",
                                     "progress: 57",
                                     "progress: 64",
                                     "progress: 71",
@@ -391,7 +394,7 @@ TEST_F(ConversionRunTest, InteractiveRunStopsOnEmptyCellsAndLoops) {
       {"empty cell",
        "a;b\n\n;c\nd;e\n",
        [](ConversionSettings& s) { s.AllowEmptyCells = false; },
-       {"report: Info: Dataset contains an empty cell! (row number 3:  c)"},
+       {"report: Error: Dataset contains an empty cell! (row number 3:  c)"},
        "Error: Dataset contains an empty cell! (row number 3:  c)"},
       {"loop",
        "h\na;b\nc;c\n",
@@ -399,13 +402,13 @@ TEST_F(ConversionRunTest, InteractiveRunStopsOnEmptyCellsAndLoops) {
          s.SkipLines = 1;
          s.AllowLoops = false;
        },
-       {"report: Info: Dataset contains a loop! (row number 2: c c)"},
+       {"report: Error: Dataset contains a loop! (row number 2: c c)"},
        "Error: Dataset contains a loop! (row number 2: c c)"},
       {"two empty cells make a loop of placeholders",
        ";\n",
        [](ConversionSettings& s) { s.AllowLoops = false; },
        {"report: Info: Dataset contains an empty cell! (row number 1:  )",
-        "report: Info: Dataset contains a loop! (row number 1: ***UNKNOWN*** ***UNKNOWN***)"},
+        "report: Error: Dataset contains a loop! (row number 1: ***UNKNOWN*** ***UNKNOWN***)"},
        "Error: Dataset contains a loop! (row number 1: ***UNKNOWN*** ***UNKNOWN***)"},
       {"two empty cells stop at the empty cell first",
        ";\n",
@@ -430,7 +433,7 @@ TEST_F(ConversionRunTest, InteractiveRunStopsOnEmptyCellsAndLoops) {
          s.TwoMode = true;
          s.AllowLoops = false;
        },
-       {"report: Info: Dataset contains a loop! (row number 1: a a)"},
+       {"report: Error: Dataset contains a loop! (row number 1: a a)"},
        "Error: Dataset contains a loop! (row number 1: a a)"},
       {"both columns the same",
        "a;b\n",
@@ -438,7 +441,7 @@ TEST_F(ConversionRunTest, InteractiveRunStopsOnEmptyCellsAndLoops) {
          s.SecondColumn = 1;
          s.AllowLoops = false;
        },
-       {"report: Info: Dataset contains a loop! (row number 1: a a)"},
+       {"report: Error: Dataset contains a loop! (row number 1: a a)"},
        "Error: Dataset contains a loop! (row number 1: a a)"},
   };
   for (const StopCase& c : cases) {
@@ -459,6 +462,175 @@ TEST_F(ConversionRunTest, InteractiveRunStopsOnEmptyCellsAndLoops) {
                       "status: Ready"}));
     EXPECT_EQ(Output(), "the old network");
     ExpectFiles({"input.csv", "out.net"});
+  }
+}
+
+// Every way an interactive run ends without a network puts its reason into
+// the Report as an "Error:" line, right before "-> No .net file created!",
+// and the line count before it gives the lines that the reading read.
+TEST_F(ConversionRunTest, TheReportKeepsTheReasonOfEveryStopRefusalAndError) {
+  struct Case {
+    std::string name;
+    std::string input;
+    std::function<void(ConversionSettings&)> adjust;
+    std::string line_count;  // the Report's count, or "" for a refusal before it
+    Events reasons;          // the lines before "-> No .net file created!"
+  };
+  const auto csv = [](ConversionSettings& s) { s.InputReading = InputReading::SpreadsheetCsv; };
+  const Case cases[] = {
+      {"an empty cell", "a;b\n;c\n", [](ConversionSettings& s) { s.AllowEmptyCells = false; },
+       "2 lines in the text file", {"Error: Dataset contains an empty cell! (row number 2:  c)"}},
+      {"a loop", "a;a\n", [](ConversionSettings& s) { s.AllowLoops = false; },
+       "1 lines in the text file", {"Error: Dataset contains a loop! (row number 1: a a)"}},
+      {"a quote left open runs to the end of the text", "x;y\n\"a;b\nc;d\ne;f\n", csv,
+       "4 lines in the text file", {"Error: A quoted cell is not closed! (it begins on line 2)"}},
+      {"a quote left open, lines ended by CR alone", "x;y\r\"a;b\rc;d\r\x1a" "e\n", csv,
+       "3 lines in the text file", {"Error: A quoted cell is not closed! (it begins on line 2)"}},
+      {"text behind a closing quote", "x;y\n\"a\"b;c\nd;e\n", csv, "3 lines in the text file",
+       {"Error: A quoted cell is followed by other text! (it begins on line 2)"}},
+      {"a value that is no number",
+       "a;b;1\nc;d;x\n",
+       [csv](ConversionSettings& s) {
+         csv(s);
+         s.ValueKind = ValueKind::FromColumn;
+         s.ValueColumn = 3;
+       },
+       "2 lines in the text file",
+       {"Error: Dataset contains a value that is no number! (row number 2: x)"}},
+      {"a value that cannot be merged",
+       "a;b;1\nc;d;x\n",
+       [](ConversionSettings& s) {
+         s.ValueKind = ValueKind::FromColumn;
+         s.ValueColumn = 3;
+         s.DuplicateTies = DuplicateTies::Sum;
+       },
+       "2 lines in the text file",
+       {"Error: Duplicate ties cannot be merged: a value is no number! (row number 2: x)"}},
+#ifndef _WIN32  // links are not tested on Windows
+      {"a partition file that is the network",
+       "a;b\n",
+       [this](ConversionSettings& s) {
+         s.WritePartition = true;
+         std::filesystem::create_symlink("out.net", dir_.File("out.clu"));
+       },
+       "1 lines in the text file", {"Error: The partition file is the network file!"}},
+#endif
+      {"a refusal before the count", "a;b\n", [](ConversionSettings& s) { s.Separator.clear(); }, "",
+       {"Error: No seperator selected!"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_.File("out.clu"));
+    WriteBytes(dir_.File("out.net"), "the old network");
+    observer_ = RecordingObserver();
+    ConversionSettings settings = Interactive(c.input);
+    c.adjust(settings);
+    EXPECT_NE(Run(settings), RunOutcome::Written);
+    Events reports = observer_.EventsOf("report: ");
+    for (std::string& line : reports) line.erase(0, std::string_view("report: ").size());
+    ASSERT_GE(reports.size(), 3u);
+    if (c.line_count.empty()) {
+      // Refused before anything is read: the reason is the last line.
+      EXPECT_EQ(Events(reports.begin() + 2, reports.end()), c.reasons);
+    } else {
+      EXPECT_EQ(reports[2], c.line_count);
+      EXPECT_EQ(reports.back(), "-> No .net file created!");
+      ASSERT_GE(reports.size(), c.reasons.size() + 1);
+      EXPECT_EQ(Events(reports.end() - 1 - static_cast<long>(c.reasons.size()), reports.end() - 1),
+                c.reasons);
+    }
+    // The reason is said once in the Report, and once in a box.
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), c.reasons.back()), 1);
+    EXPECT_EQ(observer_.EventsOf("message: "), Events{"message: " + c.reasons.back()});
+    EXPECT_EQ(Output(), "the old network");
+  }
+}
+
+// A file error's message goes into the Report marked as an error, with the
+// lines that the window's box shows below it.
+TEST_F(ConversionRunTest, AFileErrorIsReportedAsAnError) {
+  ConversionSettings settings = Interactive("a;b\n");
+  settings.OutputPath = dir_.File("no/such/folder/out.net");
+  Events lines;
+  try {
+    Run(settings);
+    ADD_FAILURE() << "no error";
+  } catch (const EInOutError& error) {
+    for (const std::string& line : ErrorLines(error)) lines.push_back("report: " + line);
+  }
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_TRUE(lines.back().starts_with("report: File: ")) << lines.back();
+  lines[0].insert(std::string_view("report: ").size(), "Error: ");
+  lines.push_back("report: -> No .net file created!");
+  const Events reports = observer_.EventsOf("report: ");
+  ASSERT_GE(reports.size(), lines.size());
+  EXPECT_EQ(Events(reports.end() - static_cast<long>(lines.size()), reports.end()), lines);
+}
+
+// A batch run in the text reading warns, at its end and once each, of what
+// it wrote as it stands although readers of the network refuse it: the
+// bytes of a UTF-16 file, and values with a decimal comma. The network is
+// what it always was; an interactive run and the CSV reading say nothing.
+TEST_F(ConversionRunTest, ABatchRunInTheTextReadingWarnsOfSpreadsheetFiles) {
+  const std::string utf16_warning =
+      "message: Warning: The input file is UTF-16 text, which the text reading reads as bytes: "
+      "the names hold NUL bytes! Read it with --csv.";
+  const auto comma_warning = [](std::string parts) {
+    return "message: Warning: Values with a decimal comma were written as they stand! (" + parts +
+           ") Read the file with --csv, which writes them with a point.";
+  };
+  struct Case {
+    std::string name;
+    std::string input;
+    std::function<void(ConversionSettings&)> adjust;
+    Events messages;
+    std::string network_part;  // a part of the network written
+  };
+  const auto values = [](ConversionSettings& s) {
+    s.ValueKind = ValueKind::FromColumn;
+    s.ValueColumn = 3;
+  };
+  const Case cases[] = {
+      {"UTF-16, little end first", std::string("\xff\xfe" "a\0;\0b\0\n\0", 10),
+       [](ConversionSettings&) {}, {utf16_warning}, "1 \"\xff\xfe" "a\0\"\r\n"s},
+      {"UTF-16, big end first, behind a skipped header", std::string("\xfe\xff\0h\0\n\0a\0;\0b", 13),
+       [](ConversionSettings& s) { s.SkipLines = 1; }, {utf16_warning}, "*Vertices 2\r\n"},
+      {"UTF-8 with its mark", "\xef\xbb\xbf" "a;b\n", [](ConversionSettings&) {}, {},
+       "1 \"a\"\r\n"},
+      {"decimal commas", "a;b;2,5\nc;d;3\ne;f;-0,75\n", values,
+       {comma_warning("2 of them, the first in row number 1: 2,5")}, "1 2 2,5\r\n"},
+      {"decimal commas, trimmed", "a;b; 2,5 \n", [values](ConversionSettings& s) {
+         values(s);
+         s.TrimCells = true;
+       }, {comma_warning("1 of them, the first in row number 1: 2,5")}, "1 2 2,5\r\n"},
+      {"commas that make no number", "a;b;1,000.5\nc;d;x,y\ne;f;,\ng;h;1,2,3\n", values, {},
+       "1 2 1,000.5\r\n"},
+      {"a comma in a cell that is no value", "a,1;b;2\n", values, {}, "1 \"a,1\"\r\n"},
+      {"no value column", "a;b;2,5\n", [](ConversionSettings&) {}, {}, "1 2\r\n"},
+      {"the CSV reading writes a point", "a;b;2,5\n", [values](ConversionSettings& s) {
+         values(s);
+         s.InputReading = InputReading::SpreadsheetCsv;
+       }, {}, "1 2 2.5\r\n"},
+      {"the CSV reading reads UTF-16", std::string("\xff\xfe" "a\0;\0b\0\n\0", 10),
+       [](ConversionSettings& s) { s.InputReading = InputReading::SpreadsheetCsv; }, {},
+       "1 \"a\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (Threading threading : {Threading::OneThread, Threading::TwoThreads}) {
+      SCOPED_TRACE(threading == Threading::OneThread ? "one thread" : "two threads");
+      for (bool interactive : {false, true}) {
+        SCOPED_TRACE(interactive ? "interactive" : "batch");
+        observer_ = RecordingObserver();
+        ConversionSettings settings = interactive ? Interactive(c.input) : Settings(c.input);
+        settings.Threading = threading;
+        c.adjust(settings);
+        ASSERT_EQ(Run(settings), RunOutcome::Written);
+        Events expected = interactive ? Events{"message: Finished!"} : c.messages;
+        EXPECT_EQ(observer_.EventsOf("message: "), expected);
+        EXPECT_NE(Output().find(c.network_part), std::string::npos) << Output();
+      }
+    }
   }
 }
 

@@ -27,13 +27,16 @@ int main() {
   }
   // A batch run writes to the console it was started from, or where its
   // streams were redirected; started from Explorer or a shortcut it has
-  // neither, and shows its messages in boxes.
+  // neither, and shows its messages in boxes once the run has returned.
   const rowlink::ui::ConsoleStreams console = rowlink::ui::UseParentConsole();
-  rowlink::BatchStream out(console.out, std::cout, [](std::string_view text) {
-    rowlink::ui::ShowBatchMessage(text, false);
-  });
-  rowlink::BatchStream errors(console.errors, std::cerr, [](std::string_view text) {
-    rowlink::ui::ShowBatchMessage(text, true);
-  });
+  const auto show = [](std::string_view text, rowlink::BoxIcon icon) {
+    using rowlink::ui::BatchMessageIcon;
+    BatchMessageIcon shown = BatchMessageIcon::Information;
+    if (icon == rowlink::BoxIcon::Warning) shown = BatchMessageIcon::Warning;
+    if (icon == rowlink::BoxIcon::Error) shown = BatchMessageIcon::Error;
+    rowlink::ui::ShowBatchMessage(text, shown);
+  };
+  rowlink::BatchStream out(console.out, std::cout, /*errors=*/false, show);
+  rowlink::BatchStream errors(console.errors, std::cerr, /*errors=*/true, show);
   return rowlink::RunProgram(arguments, out.Stream(), errors.Stream());
 }

@@ -40,15 +40,20 @@ QStringList NameFilters(FileFilters filters) {
   return list;
 }
 
-// A file dialog opening in `start`, a folder, or in the user's documents.
+// A file dialog opening in `start`, a folder, or in the user's documents,
+// with `name` in its name field and entry `filter` of `filters` chosen;
+// `filter` then becomes the entry chosen when the user picked a file.
 std::optional<std::string> FileDialog(QWidget* parent, const std::string& start,
-                                      FileFilters filters, std::string_view default_ending,
-                                      bool save) {
+                                      const std::string& name, FileFilters filters, int& filter,
+                                      std::string_view default_ending, bool save) {
   const QString folder = start.empty()
                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                              : FromUtf8(start);
   QFileDialog dialog(parent, QString(), folder);
-  dialog.setNameFilters(NameFilters(filters));
+  const QStringList names = NameFilters(filters);
+  dialog.setNameFilters(names);
+  if (filter >= 0 && filter < names.size()) dialog.selectNameFilter(names[filter]);
+  if (!name.empty()) dialog.selectFile(FromUtf8(name));
   if (save) {
     // No question before an existing file is chosen: the run replaces it.
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -60,6 +65,7 @@ std::optional<std::string> FileDialog(QWidget* parent, const std::string& start,
     dialog.setFileMode(QFileDialog::AnyFile);
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (const int chosen = names.indexOf(dialog.selectedNameFilter()); chosen >= 0) filter = chosen;
   return Chosen(dialog.selectedFiles().first());
 }
 
@@ -87,16 +93,17 @@ void Dialogs::ShowMessage(QWidget* parent, std::string_view text, MessageIcon ic
 }
 
 std::optional<std::string> Dialogs::OpenFileName(QWidget* parent, const std::string& start,
-                                                 FileFilters filters) {
-  if (DialogRecorder::Recording()) return DialogRecorder::NextFileAnswer(start);
-  return FileDialog(parent, start, filters, {}, /*save=*/false);
+                                                 FileFilters filters, int& filter) {
+  if (DialogRecorder::Recording()) return DialogRecorder::NextFileAnswer(start, filter);
+  return FileDialog(parent, start, {}, filters, filter, {}, /*save=*/false);
 }
 
 std::optional<std::string> Dialogs::SaveFileName(QWidget* parent, const std::string& start,
-                                                 FileFilters filters,
+                                                 const std::string& name, FileFilters filters,
                                                  std::string_view default_ending) {
-  if (DialogRecorder::Recording()) return DialogRecorder::NextFileAnswer(start);
-  return FileDialog(parent, start, filters, default_ending, /*save=*/true);
+  if (DialogRecorder::Recording()) return DialogRecorder::NextFileAnswer(start + name);
+  int filter = 0;
+  return FileDialog(parent, start, name, filters, filter, default_ending, /*save=*/true);
 }
 
 void Dialogs::OpenAddress(const std::string& address) {

@@ -21,9 +21,9 @@ class Dialogs {
   static void ShowMessage(QWidget* parent, std::string_view text, MessageIcon icon);
   // The file dialogs of MainWindowView (ui/views.h).
   static std::optional<std::string> OpenFileName(QWidget* parent, const std::string& start,
-                                                 FileFilters filters);
+                                                 FileFilters filters, int& filter);
   static std::optional<std::string> SaveFileName(QWidget* parent, const std::string& start,
-                                                 FileFilters filters,
+                                                 const std::string& name, FileFilters filters,
                                                  std::string_view default_ending);
   // Hands `address` to the desktop's program for it. Failures stay silent.
   static void OpenAddress(const std::string& address);

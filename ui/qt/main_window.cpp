@@ -307,16 +307,16 @@ class ActiveAgainAfterDialog {
 }  // namespace
 
 std::optional<std::string> MainWindow::OpenFileName(const std::string& start,
-                                                    FileFilters filters) {
+                                                    FileFilters filters, int& filter) {
   const ActiveAgainAfterDialog again(this);
-  return Dialogs::OpenFileName(this, start, filters);
+  return Dialogs::OpenFileName(this, start, filters, filter);
 }
 
 std::optional<std::string> MainWindow::SaveFileName(const std::string& start,
-                                                    FileFilters filters,
+                                                    const std::string& name, FileFilters filters,
                                                     std::string_view default_ending) {
   const ActiveAgainAfterDialog again(this);
-  return Dialogs::SaveFileName(this, start, filters, default_ending);
+  return Dialogs::SaveFileName(this, start, name, filters, default_ending);
 }
 
 void MainWindow::ShowMessage(std::string_view text, MessageIcon icon) {

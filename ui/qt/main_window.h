@@ -47,9 +47,10 @@ class MainWindow : public QWidget, public MainWindowView {
   void Focus(Control control) override;
   ScreenRect Frame() const override;
   ScreenRect WorkArea() const override;
-  std::optional<std::string> OpenFileName(const std::string& start,
-                                          FileFilters filters) override;
-  std::optional<std::string> SaveFileName(const std::string& start, FileFilters filters,
+  std::optional<std::string> OpenFileName(const std::string& start, FileFilters filters,
+                                          int& filter) override;
+  std::optional<std::string> SaveFileName(const std::string& start, const std::string& name,
+                                          FileFilters filters,
                                           std::string_view default_ending) override;
   void ShowMessage(std::string_view text, MessageIcon icon) override;
   void Quit() override;

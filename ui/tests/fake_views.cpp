@@ -26,7 +26,12 @@ void FakeMainWindow::Select(Control list, int index) {
 }
 
 std::optional<std::string> FakeMainWindow::OpenFileName(const std::string& start,
-                                                        FileFilters filters) {
+                                                        FileFilters filters, int& filter) {
+  dialog_filter_starts.push_back(filter);
+  if (!filter_answers.empty()) {
+    filter = filter_answers.front();
+    filter_answers.pop_front();
+  }
   dialog_starts.push_back(start);
   dialog_filters.assign(filters.begin(), filters.end());
   dialog_ending.clear();
@@ -38,9 +43,13 @@ std::optional<std::string> FakeMainWindow::OpenFileName(const std::string& start
 }
 
 std::optional<std::string> FakeMainWindow::SaveFileName(const std::string& start,
+                                                        const std::string& name,
                                                         FileFilters filters,
                                                         std::string_view default_ending) {
-  std::optional<std::string> answer = OpenFileName(start, filters);
+  int filter = 0;
+  std::optional<std::string> answer = OpenFileName(start, filters, filter);
+  dialog_filter_starts.pop_back();
+  dialog_names.push_back(name);
   dialog_ending = default_ending;
   return answer;
 }

@@ -44,9 +44,10 @@ class FakeMainWindow : public MainWindowView {
   void Focus(Control control) override { focus = control; }
   ScreenRect Frame() const override { return frame; }
   ScreenRect WorkArea() const override { return work_area; }
-  std::optional<std::string> OpenFileName(const std::string& start,
-                                          FileFilters filters) override;
-  std::optional<std::string> SaveFileName(const std::string& start, FileFilters filters,
+  std::optional<std::string> OpenFileName(const std::string& start, FileFilters filters,
+                                          int& filter) override;
+  std::optional<std::string> SaveFileName(const std::string& start, const std::string& name,
+                                          FileFilters filters,
                                           std::string_view default_ending) override;
   void ShowMessage(std::string_view text, MessageIcon icon) override {
     messages.emplace_back(text);
@@ -67,8 +68,13 @@ class FakeMainWindow : public MainWindowView {
   const FakeControl& At(Control control) const { return controls_.at(control); }
 
   std::deque<std::optional<std::string>> file_answers;  // nothing: cancelled
+  // The filter that each answer chooses, first first; where none is
+  // queued, the dialog's filter stays.
+  std::deque<int> filter_answers;
   bool dialogs_run_out_of_memory = false;               // a dialog throws std::bad_alloc
   std::vector<std::string> dialog_starts;
+  std::vector<std::string> dialog_names;  // what the save dialogs proposed
+  std::vector<int> dialog_filter_starts;  // the filter each open dialog opened with
   // The file types and the default ending of the last file dialog.
   std::vector<std::string> dialog_filters;
   std::string dialog_ending;

@@ -67,7 +67,7 @@ std::string Describe(const ConversionSettings& s) {
          (s.TrimCells ? " trim" : "") +
          (s.DuplicateTies != DuplicateTies::KeepAll ? " merge=" + MergingName(s.DuplicateTies)
                                                     : "") +
-         (s.WritePartition ? " partition" : "");
+         (s.WritePartition ? " partition" : "") + (s.PlainHeader ? " plain" : "");
 }
 
 std::vector<std::string> Prefixed(std::vector<std::string> head, const Lines& fields) {
@@ -146,6 +146,9 @@ TEST(TForm1Test, EachSeparatorEntryGivesItsSeparator) {
 TEST(TForm1Test, PickingTheInputDerivesTheOutputAndShowsTheReport) {
   const std::pair<const char*, const char*> cases[] = {
       {"ties.txt", "ties.net"}, {"ties.text", "ties..net"}, {"ties", ".net"}};
+  // A current folder without texts, where the open dialog does not start.
+  rowlink::testing::TempDir elsewhere;
+  const rowlink::testing::ScopedCurrentDirectory in(elsewhere.Path());
   for (const auto& [name, output] : cases) {
     SCOPED_TRACE(name);
     FakeWindows w;
@@ -166,7 +169,8 @@ TEST(TForm1Test, PickingTheInputDerivesTheOutputAndShowsTheReport) {
               (Lines{"Output file selected: " + w.PathOf("chosen.net"),
                      "Input file selected: " + input, "Output file selected: " + derived}));
     // Before an input is chosen the dialogs open in the user's documents
-    // (an empty start); afterwards both open in the input's folder.
+    // (an empty start); afterwards the open dialog opens in the input's
+    // folder, and the save dialog proposes the output in its folder.
     EXPECT_EQ(w.main.dialog_starts, (Lines{"", "", ""}));
     const std::string folder = input.substr(0, input.size() - std::string(name).size());
     w.main.file_answers.push_back(std::nullopt);
@@ -177,8 +181,75 @@ TEST(TForm1Test, PickingTheInputDerivesTheOutputAndShowsTheReport) {
     EXPECT_EQ(w.main.dialog_ending, "");
     w.form1.Handle(&TForm1::Button3Click);
     EXPECT_EQ(w.main.dialog_starts.back(), folder);
+    EXPECT_EQ(w.main.dialog_names.back(), output);
     EXPECT_EQ(w.main.dialog_filters, (Lines{"Kelvo networks (*.net)"}));
     EXPECT_EQ(w.main.dialog_ending, "net");
+  }
+}
+
+// The open dialog starts where the user's files are: before an input is
+// chosen, in the current folder when it holds a text or CSV file (the Start
+// menu's shortcut starts in the sample's folder), and keeps the file type
+// chosen last; the save dialog proposes the output's name in its folder.
+TEST(TForm1Test, TheDialogsStartWhereTheUsersFilesAre) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;  // in the current folder
+    bool starts_there;
+  };
+  const Case cases[] = {
+      {"the sample", {"clubs.txt"}, true},
+      {"a CSV file of any case", {"TIES.CSV"}, true},
+      {"other files only", {"clubs.net", "notes.doc"}, false},
+      {"a folder named like a text", {"folder.txt/"}, false},
+      {"nothing", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindows w;
+    rowlink::testing::TempDir current;
+    for (const std::string& file : c.files) {
+      if (file.ends_with('/')) {
+        std::filesystem::create_directory(current.File(file.substr(0, file.size() - 1)));
+      } else {
+        rowlink::testing::WriteBytes(current.File(file), "a;b\n");
+      }
+    }
+    const rowlink::testing::ScopedCurrentDirectory in(current.Path());
+    w.form1.Handle(&TForm1::Button2Click);
+    const std::string here = (std::filesystem::path(current.Path()) / "").string();
+    EXPECT_EQ(w.main.dialog_starts, Lines{c.starts_there ? here : ""});
+  }
+
+  FakeWindows w;
+  rowlink::testing::TempDir current;
+  rowlink::testing::WriteBytes(current.File("clubs.txt"), "a;b\n");
+  const rowlink::testing::ScopedCurrentDirectory in(current.Path());
+  const std::string input = w.File("ties.csv", "a;b\n");
+  const std::string folder = input.substr(0, input.size() - std::string("ties.csv").size());
+  // The file type chosen with a pick stays chosen; a cancel changes nothing.
+  w.main.file_answers = {input, std::nullopt};
+  w.main.filter_answers = {1, 2};
+  w.form1.Handle(&TForm1::Button2Click);
+  w.form1.Handle(&TForm1::Button2Click);
+  w.form1.Handle(&TForm1::Button2Click);
+  EXPECT_EQ(w.main.dialog_filter_starts, (std::vector<int>{0, 1, 2}));
+  // Once the input is chosen, its folder counts, not the current one.
+  EXPECT_EQ(w.main.dialog_starts.back(), folder);
+
+  // The save dialog: the output's folder and name, a name alone in the
+  // input's folder, and no output at all.
+  const std::pair<std::string, std::pair<std::string, std::string>> outputs[] = {
+      {folder + "sub/net.net", {folder + "sub/", "net.net"}},
+      {"  out.net ", {folder, "out.net"}},
+      {"", {folder, ""}},
+  };
+  for (const auto& [output, proposed] : outputs) {
+    SCOPED_TRACE(output);
+    w.main.Type(Control::DestinationFileName, output);
+    w.form1.Handle(&TForm1::Button3Click);
+    EXPECT_EQ(w.main.dialog_starts.back(), proposed.first);
+    EXPECT_EQ(w.main.dialog_names.back(), proposed.second);
   }
 }
 
@@ -490,6 +561,8 @@ TEST(TForm1Test, SettingsFromTheControls) {
          w.main.Toggle(Control::partition);
        },
        loaded + " merge=max partition"},
+      {"a plain header", [](FakeWindows& w) { w.main.Toggle(Control::plainHeader); },
+       loaded + " plain"},
       // The whole line is then one field, so the second column has no entry.
       {"blank own separator",
        [](FakeWindows& w) {
@@ -569,26 +642,29 @@ TEST(TForm1Test, PickingAFileChoosesTheSeparatorItsFirstLineUses) {
     std::string first_line;
     int chosen_before;     // the separator entry chosen before the pick
     int chosen_after;      // and after it
-    std::string reported;  // the Report's line about it, or ""
+    Lines reported;        // the Report's lines about it
   };
   const Case cases[] = {
       {"semicolons, tab chosen", "person;club;hours", 0, 2,
-       "Separator chosen: semicolon, which the first line of the input file uses"},
+       {"Separator chosen: semicolon, which the first line of the input file uses"}},
       {"commas, tab chosen", "a,b", 0, 1,
-       "Separator chosen: comma, which the first line of the input file uses"},
+       {"Separator chosen: comma, which the first line of the input file uses"}},
       {"tabs, semicolon chosen", "a\tb", 2, 0,
-       "Separator chosen: tab, which the first line of the input file uses"},
+       {"Separator chosen: tab, which the first line of the input file uses"}},
       {"semicolons, own separator chosen", "a;b", 4, 2,
-       "Separator chosen: semicolon, which the first line of the input file uses"},
-      {"the chosen one occurs", "a;b,c", 2, 2, ""},
-      {"the chosen own one occurs", "a|b;c", 4, 4, ""},
-      {"two of them occur", "a;b,c", 0, 0, ""},
-      {"none of them occurs", "a b", 0, 0, ""},
-      {"a blank alone is not chosen", "a b", 2, 2, ""},
-      // The lists read the line without its quotes, and so does the choice.
+       {"Separator chosen: semicolon, which the first line of the input file uses"}},
+      {"the chosen one occurs", "a;b,c", 2, 2, {}},
+      {"the chosen own one occurs", "a|b;c", 4, 4, {}},
+      {"two of them occur", "a;b,c", 0, 0, {}},
+      {"none of them occurs", "a b", 0, 0, {}},
+      {"a blank alone is not chosen", "a b", 2, 2, {}},
+      // The choice reads the line without its quotes; the quoted cell then
+      // holds the separator chosen, which chooses the spreadsheet CSV reading.
       {"in quotes", "\"a;b\"", 0, 2,
-       "Separator chosen: semicolon, which the first line of the input file uses"},
-      {"an empty file", "", 0, 0, ""},
+       {"Separator chosen: semicolon, which the first line of the input file uses",
+        "Reading chosen: spreadsheet CSV, as a quoted cell of the input file's first line holds "
+        "the separator, a doubled quote or a line break"}},
+      {"an empty file", "", 0, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -600,7 +676,7 @@ TEST(TForm1Test, PickingAFileChoosesTheSeparatorItsFirstLineUses) {
     EXPECT_EQ(w.main.SelectedIndex(Control::Seperator), c.chosen_after);
     EXPECT_EQ(w.main.IsEnabled(Control::other), c.chosen_after == kOtherSeparatorIndex);
     Lines expected{"Input file selected: " + input, "Output file selected: " + w.PathOf("in.net")};
-    if (!c.reported.empty()) expected.push_back(c.reported);
+    expected.insert(expected.end(), c.reported.begin(), c.reported.end());
     EXPECT_EQ(w.report.lines, expected);
   }
   // The lists follow the separator chosen; a choice afterwards stands, and
@@ -753,6 +829,85 @@ TEST(TForm1Test, PickingACsvFileChoosesTheSeparatorOfItsCells) {
   }
 }
 
+// ASCII `text` as UTF-16 behind its byte-order mark, as spreadsheets
+// export "Unicode Text".
+std::string Utf16(std::string_view text, bool little_end_first) {
+  std::string bytes = little_end_first ? "\xff\xfe" : "\xfe\xff";
+  for (char c : text) {
+    bytes += little_end_first ? std::string{c, '\0'} : std::string{'\0', c};
+  }
+  return bytes;
+}
+
+// Picking a file that a spreadsheet wrote, which the text reading would
+// read wrongly, chooses the spreadsheet CSV reading and says why in the
+// Report, as the separator's choice does: a UTF-16 file, and a first
+// record with a quoted cell that holds the separator, a doubled quote or a
+// line break. Any other file, and a reading the user chose, stay as they
+// are; the user's choice afterwards stands.
+TEST(TForm1Test, PickingASpreadsheetsFileChoosesTheCsvReading) {
+  const std::string utf16 =
+      "Reading chosen: spreadsheet CSV, as the input file starts with a UTF-16 byte-order mark";
+  const std::string quotes =
+      "Reading chosen: spreadsheet CSV, as a quoted cell of the input file's first line holds the "
+      "separator, a doubled quote or a line break";
+  const std::string comma_found =
+      "Separator chosen: comma, which the first line of the input file uses";
+  struct Case {
+    std::string name;
+    std::string input;
+    int separator_before;
+    bool csv_before;
+    bool csv_after;
+    int separator_after;
+    Lines report;       // behind the files selected
+    Lines first_cells;  // the first column list's entries
+  };
+  const Case cases[] = {
+      {"UTF-16 with tabs", Utf16("person\tclub\nann\tchess\n", true), 0, false, true, 0, {utf16},
+       {"person", "club"}},
+      {"UTF-16 with commas, tab chosen", Utf16("person,club\n", false), 0, false, true, 1,
+       {utf16, comma_found}, {"person", "club"}},
+      {"a quoted separator", "\"Smith, John\",Ann\nb,c\n", 1, false, true, 1, {quotes},
+       {"Smith, John", "Ann"}},
+      {"a quoted separator, tab chosen", "\"Smith, John\",Ann\n", 0, false, true, 1,
+       {comma_found, quotes}, {"Smith, John", "Ann"}},
+      {"a doubled quote", "\"say \"\"hi\"\"\";b\n", 2, false, true, 2, {quotes},
+       {"say 'hi'", "b"}},
+      {"a quoted line break", "\"a\nb\";c\nd;e\n", 2, false, true, 2, {quotes}, {"a b", "c"}},
+      {"quotes that hold nothing special", "\"a\";\"b\"\n", 2, false, false, 2, {}, {"a", "b"}},
+      {"another cell's separator is no quoted one", "\"a\";b,c\n", 2, false, false, 2, {},
+       {"a", "b,c"}},
+      {"a UTF-8 byte-order mark", "\xef\xbb\xbf" "a;b\n", 2, false, false, 2, {}, {"a", "b"}},
+      {"a quote left open", "\"a;b\nc;d\n", 2, false, false, 2, {}, {"a", "b"}},
+      {"the reading chosen already", "\"a;b\";c\n", 2, true, true, 2, {}, {"a;b", "c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindows w;
+    w.ChooseSeparator(c.separator_before);
+    if (c.csv_before) w.main.Choose(Control::ReadAs, 1);
+    const std::string input = w.File("in.txt", c.input);
+    w.PickInput(input);
+    EXPECT_EQ(w.main.SelectedIndex(Control::ReadAs), c.csv_after ? 1 : 0);
+    EXPECT_EQ(w.form1.SettingsFromControls().InputReading,
+              c.csv_after ? InputReading::SpreadsheetCsv : InputReading::Text);
+    EXPECT_EQ(w.main.SelectedIndex(Control::Seperator), c.separator_after);
+    EXPECT_EQ(w.report.lines, Prefixed({"Input file selected: " + input,
+                                        "Output file selected: " + w.PathOf("in.net")},
+                                       c.report));
+    EXPECT_EQ(w.main.At(Control::ComboBox1).entries, c.first_cells);
+    EXPECT_EQ(w.main.messages, Lines{});
+  }
+  // The user's choice afterwards stands, and the run reads as it says.
+  FakeWindows w;
+  w.PickInput(w.File("export.txt", Utf16("a\tb\n", true)));
+  w.main.Choose(Control::ReadAs, 0);
+  w.form1.Handle(&TForm1::ReadAsChange);
+  EXPECT_EQ(w.form1.SettingsFromControls().InputReading, InputReading::Text);
+  EXPECT_EQ(w.report.lines.size(), 3u);
+}
+
 TEST(TForm1Test, TheLinesToIgnoreAreTheTypedNumberBroughtIntoRange) {
   const std::pair<std::string, std::pair<std::string, int>> cases[] = {
       {"3", {"3", 3}},   {"25", {"10", 10}},
@@ -841,9 +996,12 @@ TEST(TForm1Test, ARunThroughTheWindowWritesTheNetwork) {
   EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")),
             "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
             "*Edges\r\n1 3 3\r\n2 3 5\r\n1 4 2\r\n");
-  const Lines tail(w.report.lines.end() - 9, w.report.lines.end());
+  const Lines tail(w.report.lines.end() - 10, w.report.lines.end());
   EXPECT_EQ(tail, (Lines{" ", "Creating 2-mode network...", "4 lines in the text file",
-                         "4 vertices created. 1st mode: 2, 2nd mode: 2", "Finished.",
+                         "4 vertices created. 1st mode: 2, 2nd mode: 2",
+                         "Info: Readers that refuse the 2-mode header take a plain header "
+                         "(*Vertices n alone); the partition file then keeps the modes.",
+                         "Finished.",
                          "Lines read: 4 (1 skipped at the top, 0 blank)",
                          "Ties written: 3 (0 merged into others)",
                          "Empty name cells written as unknown names: 0; loops kept: 0",
@@ -871,8 +1029,9 @@ TEST(TForm1Test, AByteOrderMarkIsNoPartOfTheFirstLine) {
   EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")),
             "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
             "*Edges\r\n1 3 3\r\n2 3 5\r\n1 4 2\r\n");
-  // Behind them: the vertices, "Finished." and the four lines of the account.
-  const Lines tail(w.report.lines.end() - 8, w.report.lines.end() - 6);
+  // Behind them: the vertices, the plain header's line, "Finished." and the
+  // four lines of the account.
+  const Lines tail(w.report.lines.end() - 9, w.report.lines.end() - 7);
   EXPECT_EQ(tail, (Lines{"4 lines in the text file",
                          "Info: The input file starts with a UTF-8 byte-order mark, which is not "
                          "read as text."}));
@@ -902,12 +1061,13 @@ TEST(TForm1Test, ARunEndedByAFileErrorLooksEnded) {
                                                ("\n" + SystemErrorDescription(5)) + "\nFile: "))
         << w.main.messages[0];
     EXPECT_EQ(w.main.Text(Control::StatusBar1), "Ready");
-    // The Report keeps the reason, a line each, before the line that no
-    // network was written.
+    // The Report keeps the reason, a line each, marked as an error, before
+    // the line that no network was written.
     const Lines message_lines = Split(w.main.messages[0], '\n');
     const size_t tail = message_lines.size() + (c.network_written ? 0 : 1);
     ASSERT_GE(w.report.lines.size(), tail);
     Lines expected = message_lines;
+    expected[0] = "Error: " + expected[0];
     if (!c.network_written) expected.push_back("-> No .net file created!");
     EXPECT_EQ(Lines(w.report.lines.end() - static_cast<std::ptrdiff_t>(tail), w.report.lines.end()),
               expected);

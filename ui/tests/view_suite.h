@@ -27,6 +27,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     TypingIntoAColumnListChoosesNoColumn,
     TheLinesToIgnoreBoxKeepsWhatIsTypedAndStepsWithinItsRange,
     AWholeRunThroughTheWindowWritesTheNetwork, ARunThatMergesDuplicatesWritesThePartitionFile,
+    PickingAUtf16ExportChoosesTheSpreadsheetReading,
     TheRunsMessageBoxTakesTheAnswerAndTheWindowsTakeNoInput,
     AStoppedOrRefusedRunSaysWhyAndLeavesTheFiles, TheLogKeepsTheLinesOfEveryRun,
     AnErrorOfAHandlerIsShownAndTheWindowGoesOn, AnErrorInTheInputHandlerStopsItThere,

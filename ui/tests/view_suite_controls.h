@@ -331,6 +331,9 @@ TYPED_TEST_P(ViewTest, CaptionsShowWholeAndBoxesTheTooltipColour) {
 // below the main window, as the user sees their frames.
 TYPED_TEST_P(ViewTest, PickingTheInputDerivesTheOutputAndPutsTheReportBelow) {
   ViewDriver& w = this->W();
+  // A current folder without texts, where the open dialog does not start.
+  rowlink::testing::TempDir elsewhere;
+  const rowlink::testing::ScopedCurrentDirectory in(elsewhere.Path());
   const std::string input = w.File("ties.txt", "from\tto\tweight\nann\tbob\t3\n");
   w.Click(Control::Button3);  // cancelled: changes nothing
   EXPECT_EQ(w.Text(Control::DestinationFileName), "");
@@ -351,12 +354,19 @@ TYPED_TEST_P(ViewTest, PickingTheInputDerivesTheOutputAndPutsTheReportBelow) {
                                     "Input file selected: " + input,
                                     "Output file selected: " + w.PathOf("ties.net")}));
   // Before an input is chosen the dialogs open in the user's documents;
-  // afterwards both open in the input's folder.
+  // afterwards the open dialog opens in the input's folder, and the save
+  // dialog proposes the output's name in its folder.
   EXPECT_EQ(DialogRecorder::TakeDialogStarts(), (Lines{"", "", ""}));
   w.Click(Control::Button3);
   w.Click(Control::Button2);
   const std::string folder = input.substr(0, input.size() - std::string("ties.txt").size());
-  EXPECT_EQ(DialogRecorder::TakeDialogStarts(), (Lines{folder, folder}));
+  EXPECT_EQ(DialogRecorder::TakeDialogStarts(), (Lines{folder + "ties.net", folder}));
+  // The open dialog's file type chosen last is chosen at its next opening.
+  DialogRecorder::TakeDialogFilters();
+  DialogRecorder::QueueFileAnswer(input, 2);
+  w.Click(Control::Button2);
+  w.Click(Control::Button2);
+  EXPECT_EQ(DialogRecorder::TakeDialogFilters(), (std::vector<int>{0, 2}));
 }
 
 // Where the main window opens, the Report window shows directly below it,
@@ -507,15 +517,19 @@ TYPED_TEST_P(ViewTest, TheReadingAndTrimmingReloadTheColumnLists) {
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
 }
 
-// "Duplicate ties:" and "partition file" come after "trim blanks", last in
-// the tab order, and start as a run without them goes: every tie kept, no
-// partition file. Choosing either leaves the preview and the lists alone.
+// "Duplicate ties:", "partition file" and "plain header" come after "trim
+// blanks", last in the tab order, and start as a run without them goes:
+// every tie kept, no partition file, the 2-mode header. Choosing any of
+// them leaves the preview and the lists alone.
 TYPED_TEST_P(ViewTest, TheDuplicateTiesListAndThePartitionBoxStartAsARunWithoutThem) {
   ViewDriver& w = this->W();
   const std::vector<Control> chain = view_suite::TabChain(w);
-  ASSERT_GE(chain.size(), 3u);
-  EXPECT_EQ(view_suite::Names(std::vector<Control>(chain.end() - 3, chain.end())),
-            (Lines{"trim", "Duplicates", "partition"}));
+  ASSERT_GE(chain.size(), 4u);
+  EXPECT_EQ(view_suite::Names(std::vector<Control>(chain.end() - 4, chain.end())),
+            (Lines{"trim", "Duplicates", "partition", "plainHeader"}));
+  EXPECT_EQ(w.Caption(Control::plainHeader), "plain header");
+  EXPECT_FALSE(w.IsChecked(Control::plainHeader));
+  EXPECT_FALSE(w.Form1().SettingsFromControls().PlainHeader);
   EXPECT_EQ(w.Caption(Control::DuplicatesLabel), "Duplicate ties:");
   EXPECT_EQ(w.Entries(Control::Duplicates),
             (Lines{"keep all", "merge: sum", "merge: count", "merge: largest", "merge: smallest",
@@ -535,11 +549,14 @@ TYPED_TEST_P(ViewTest, TheDuplicateTiesListAndThePartitionBoxStartAsARunWithoutT
   EXPECT_EQ(w.Text(Control::Duplicates), "merge: smallest");
   w.Click(Control::partition);
   EXPECT_TRUE(w.IsChecked(Control::partition));
+  w.Click(Control::plainHeader);
+  EXPECT_TRUE(w.IsChecked(Control::plainHeader));
   EXPECT_EQ(w.Entries(Control::ComboBox1), columns);
   EXPECT_EQ(w.Text(Control::preview), preview);
   settings = w.Form1().SettingsFromControls();
   EXPECT_EQ(settings.DuplicateTies, DuplicateTies::Min);
   EXPECT_TRUE(settings.WritePartition);
+  EXPECT_TRUE(settings.PlainHeader);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
 }
 

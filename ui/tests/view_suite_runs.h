@@ -18,9 +18,11 @@ TYPED_TEST_P(ViewTest, AWholeRunThroughTheWindowWritesTheNetwork) {
   EXPECT_EQ(w.Text(Control::preview), "person___club___hours");
   w.Click(Control::Button1);
   EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")), view_suite::kClubsNetwork);
-  EXPECT_EQ(view_suite::Tail(w.ReportLines(), 9),
+  EXPECT_EQ(view_suite::Tail(w.ReportLines(), 10),
             (Lines{" ", "Creating 2-mode network...", "4 lines in the text file",
-                   "4 vertices created. 1st mode: 2, 2nd mode: 2", "Finished.",
+                   "4 vertices created. 1st mode: 2, 2nd mode: 2",
+                   "Info: Readers that refuse the 2-mode header take a plain header (*Vertices n "
+                   "alone); the partition file then keeps the modes.", "Finished.",
                    "Lines read: 4 (1 skipped at the top, 0 blank)",
                    "Ties written: 3 (0 merged into others)",
                    "Empty name cells written as unknown names: 0; loops kept: 0",
@@ -34,9 +36,10 @@ TYPED_TEST_P(ViewTest, AWholeRunThroughTheWindowWritesTheNetwork) {
   EXPECT_TRUE(w.IsShown(Window::Info));
 }
 
-// A 2-mode run with "merge: sum" and "partition file": the duplicate tie
-// is one line with the sum of the two, and the partition file beside the
-// network gives the first mode 1 and the second 2.
+// A 2-mode run with "merge: sum", "partition file" and "plain header": the
+// duplicate tie is one line with the sum of the two, the header gives the
+// count of all vertices alone, and the partition file beside the network
+// gives the first mode 1 and the second 2.
 TYPED_TEST_P(ViewTest, ARunThatMergesDuplicatesWritesThePartitionFile) {
   ViewDriver& w = this->W();
   w.PickInput(w.File("ties.txt", "person;club;hours\nann;chess;3\nbob;chess;4\nann;golf;1\n"
@@ -47,14 +50,39 @@ TYPED_TEST_P(ViewTest, ARunThatMergesDuplicatesWritesThePartitionFile) {
   w.Choose(Control::Duplicates, 1);
   ASSERT_EQ(w.Text(Control::Duplicates), "merge: sum");
   w.Click(Control::partition);
+  w.Click(Control::plainHeader);
   w.Click(Control::Button1);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
   EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("ties.net")),
-            "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
+            "*Vertices 4\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
             "*Edges\r\n1 3 5\r\n2 3 4\r\n1 4 1\r\n");
   EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("ties.clu")),
             "*Vertices 4\r\n1\r\n1\r\n2\r\n2\r\n");
   EXPECT_TRUE(view_suite::Contains(w.ReportLines(), "Ties written: 3 (1 merged into others)"));
+}
+
+// A spreadsheet's UTF-16 export, picked: the window chooses the spreadsheet
+// CSV reading and says why, the lists show the names decoded, and the run
+// writes them in UTF-8.
+TYPED_TEST_P(ViewTest, PickingAUtf16ExportChoosesTheSpreadsheetReading) {
+  ViewDriver& w = this->W();
+  std::string export_bytes = "\xff\xfe";
+  for (char c : std::string_view("person\tclub\nann\tchess\nb\xfc\tgolf\n")) {
+    export_bytes += c;
+    export_bytes += '\0';
+  }
+  w.PickInput(w.File("export.txt", export_bytes));
+  EXPECT_EQ(w.Text(Control::ReadAs), "spreadsheet CSV");
+  EXPECT_TRUE(view_suite::Contains(
+      w.ReportLines(),
+      "Reading chosen: spreadsheet CSV, as the input file starts with a UTF-16 byte-order mark"));
+  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"person", "club"}));
+  w.Retype(Control::Ignore, "1");
+  w.Click(Control::Button1);
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
+  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("export.net")),
+            "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"b\xc3\xbc\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
+            "*Edges\r\n1 3\r\n2 4\r\n");
 }
 
 // The run's message box is a real one, answered as a user answers it; what
@@ -90,6 +118,12 @@ TYPED_TEST_P(ViewTest, AStoppedOrRefusedRunSaysWhyAndLeavesTheFiles) {
          w.Click(Control::loops);
        },
        "Error: Dataset contains a loop! (row number 1: person person)", 100},
+      {"a quote left open, read as spreadsheet CSV",
+       [](ViewDriver& w) {
+         w.Retype(Control::SourceFileName, w.File("open.txt", "person;club\n\"ann;chess\nbob;golf\n"));
+         w.Choose(Control::ReadAs, 1);
+       },
+       "Error: A quoted cell is not closed! (it begins on line 2)", 100},
       {"no output", [](ViewDriver& w) { w.Retype(Control::DestinationFileName, "  "); },
        "Error: No output file selected!", 0},
       {"no separator",
@@ -115,9 +149,8 @@ TYPED_TEST_P(ViewTest, AStoppedOrRefusedRunSaysWhyAndLeavesTheFiles) {
     DialogRecorder::TakeMessages();
     w.Click(Control::Button1);
     EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{c.message});
-    std::string logged = c.message;
-    if (logged.starts_with("Error: Dataset")) logged.replace(0, 5, "Info");
-    EXPECT_TRUE(view_suite::Contains(w.ReportLines(), logged)) << logged;
+    // The Report gives the reason as the box does.
+    EXPECT_TRUE(view_suite::Contains(w.ReportLines(), c.message)) << c.message;
     EXPECT_EQ(w.Progress(), c.progress);
     EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")), "the old network");
     EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.txt")), "person;club\nann;\n");

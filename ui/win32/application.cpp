@@ -65,11 +65,14 @@ ConsoleStreams UseParentConsole() {
   return streams;
 }
 
-void ShowBatchMessage(std::string_view text, bool error) {
+void ShowBatchMessage(std::string_view text, BatchMessageIcon icon) {
+  UINT kind = MB_ICONINFORMATION;
+  if (icon == BatchMessageIcon::Warning) kind = MB_ICONWARNING;
+  if (icon == BatchMessageIcon::Error) kind = MB_ICONERROR;
   // No window of the program is open: the box is the task's own, and comes
   // to the front, as the program was just started by the user.
   MessageBoxW(nullptr, win32::Wide(text).c_str(), win32::Wide(kApplicationTitle).c_str(),
-              MB_OK | MB_SETFOREGROUND | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+              MB_OK | MB_SETFOREGROUND | kind);
 }
 
 }  // namespace rowlink::ui

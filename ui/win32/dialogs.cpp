@@ -4,6 +4,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
+
 #include "ui/application_title.h"
 #include "ui/dialog_recorder.h"
 #include "ui/win32/wide_text.h"
@@ -42,10 +44,13 @@ std::wstring DocumentsFolder() {
   return documents;
 }
 
-std::optional<std::string> FileDialog(HWND owner, const std::string& start, FileFilters filters,
+std::optional<std::string> FileDialog(HWND owner, const std::string& start,
+                                      const std::string& name, FileFilters filters, int& filter,
                                       std::string_view default_ending, bool save) {
-  // The dialog opens in `start`, a folder; the name field starts empty.
-  std::wstring file(kPathRoom, L'\0');
+  // The dialog opens in `start`, a folder, with `name` in its name field.
+  std::wstring file = Wide(name);
+  if (file.size() >= kPathRoom) file.clear();
+  file.resize(kPathRoom, L'\0');
   const std::wstring folder = start.empty() ? DocumentsFolder() : Wide(start);
   const std::wstring list = FilterList(filters);
   const std::wstring ending = Wide(default_ending);
@@ -53,7 +58,8 @@ std::optional<std::string> FileDialog(HWND owner, const std::string& start, File
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
   dialog.lpstrFilter = list.empty() ? nullptr : list.c_str();
-  dialog.nFilterIndex = 1;
+  // The system counts the file types from 1.
+  dialog.nFilterIndex = static_cast<DWORD>(std::max(filter, 0) + 1);
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = kPathRoom;
   dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
@@ -63,6 +69,9 @@ std::optional<std::string> FileDialog(HWND owner, const std::string& start, File
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLESIZING;
   const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
   if (!chosen) return std::nullopt;
+  if (dialog.nFilterIndex >= 1 && dialog.nFilterIndex <= filters.size()) {
+    filter = static_cast<int>(dialog.nFilterIndex) - 1;
+  }
   file.resize(file.find(L'\0'));
   return Utf8(file);
 }
@@ -76,16 +85,17 @@ void Dialogs::ShowMessage(HWND owner, std::string_view text, MessageIcon icon) {
 }
 
 std::optional<std::string> Dialogs::OpenFileName(HWND owner, const std::string& start,
-                                                 FileFilters filters) {
-  if (DialogRecorder::Recording()) return DialogRecorder::NextFileAnswer(start);
-  return FileDialog(owner, start, filters, {}, /*save=*/false);
+                                                 FileFilters filters, int& filter) {
+  if (DialogRecorder::Recording()) return DialogRecorder::NextFileAnswer(start, filter);
+  return FileDialog(owner, start, {}, filters, filter, {}, /*save=*/false);
 }
 
 std::optional<std::string> Dialogs::SaveFileName(HWND owner, const std::string& start,
-                                                 FileFilters filters,
+                                                 const std::string& name, FileFilters filters,
                                                  std::string_view default_ending) {
-  if (DialogRecorder::Recording()) return DialogRecorder::NextFileAnswer(start);
-  return FileDialog(owner, start, filters, default_ending, /*save=*/true);
+  if (DialogRecorder::Recording()) return DialogRecorder::NextFileAnswer(start + name);
+  int filter = 0;
+  return FileDialog(owner, start, name, filters, filter, default_ending, /*save=*/true);
 }
 
 void Dialogs::OpenAddress(HWND owner, const std::string& address) {

@@ -22,9 +22,9 @@ class Dialogs {
 
   // The file dialogs of MainWindowView (ui/views.h).
   static std::optional<std::string> OpenFileName(HWND owner, const std::string& start,
-                                                 FileFilters filters);
+                                                 FileFilters filters, int& filter);
   static std::optional<std::string> SaveFileName(HWND owner, const std::string& start,
-                                                 FileFilters filters,
+                                                 const std::string& name, FileFilters filters,
                                                  std::string_view default_ending);
 
   // Hands `address` to the shell's "open". Failures stay silent.

@@ -601,14 +601,14 @@ ScreenRect MainWindow::Frame() const { return VisibleFrame(window_); }
 ScreenRect MainWindow::WorkArea() const { return WorkAreaOf(window_); }
 
 std::optional<std::string> MainWindow::OpenFileName(const std::string& start,
-                                                    FileFilters filters) {
-  return Dialogs::OpenFileName(window_, start, filters);
+                                                    FileFilters filters, int& filter) {
+  return Dialogs::OpenFileName(window_, start, filters, filter);
 }
 
 std::optional<std::string> MainWindow::SaveFileName(const std::string& start,
-                                                    FileFilters filters,
+                                                    const std::string& name, FileFilters filters,
                                                     std::string_view default_ending) {
-  return Dialogs::SaveFileName(window_, start, filters, default_ending);
+  return Dialogs::SaveFileName(window_, start, name, filters, default_ending);
 }
 
 void MainWindow::ShowMessage(std::string_view text, MessageIcon icon) {
