@@ -74,7 +74,7 @@ bool IsCommaNumber(std::string_view cell) {
   std::array<char, 128> copy;
   if (cell.size() > copy.size() || cell.find(',') == std::string_view::npos) return false;
   std::copy(cell.begin(), cell.end(), copy.begin());
-  return MakeNumberWithPoint(std::span<char>(copy.data(), cell.size()));
+  return NumberWithPoint(std::span<char>(copy.data(), cell.size())).has_value();
 }
 
 }  // namespace

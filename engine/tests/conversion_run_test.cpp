@@ -416,7 +416,7 @@ TEST_F(ConversionRunTest, InteractiveRunStopsOnEmptyCellsAndLoops) {
          s.AllowEmptyCells = false;
          s.AllowLoops = false;
        },
-       {"report: Info: Dataset contains an empty cell! (row number 1:  )"},
+       {"report: Error: Dataset contains an empty cell! (row number 1:  )"},
        "Error: Dataset contains an empty cell! (row number 1:  )"},
       {"two empty cells of a CSV record with another cell",
        ";;x\n",
@@ -425,7 +425,7 @@ TEST_F(ConversionRunTest, InteractiveRunStopsOnEmptyCellsAndLoops) {
          s.AllowLoops = false;
        },
        {"report: Info: Dataset contains an empty cell! (row number 1:  )",
-        "report: Info: Dataset contains a loop! (row number 1: ***UNKNOWN*** ***UNKNOWN***)"},
+        "report: Error: Dataset contains a loop! (row number 1: ***UNKNOWN*** ***UNKNOWN***)"},
        "Error: Dataset contains a loop! (row number 1: ***UNKNOWN*** ***UNKNOWN***)"},
       {"equal texts are a loop in a 2-mode network too",
        "a;a\n",
@@ -513,7 +513,8 @@ TEST_F(ConversionRunTest, TheReportKeepsTheReasonOfEveryStopRefusalAndError) {
          s.WritePartition = true;
          std::filesystem::create_symlink("out.net", dir_.File("out.clu"));
        },
-       "1 lines in the text file", {"Error: The partition file is the network file!"}},
+       // (found before the count, as both are there)
+       "", {"Error: The partition file is the network file!"}},
 #endif
       {"a refusal before the count", "a;b\n", [](ConversionSettings& s) { s.Separator.clear(); }, "",
        {"Error: No seperator selected!"}},

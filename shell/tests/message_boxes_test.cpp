@@ -92,7 +92,8 @@ TEST(MessageBoxBufferTest, EachMessageCallsForTheIconOfWhatItIs) {
   }
   for (const std::string_view message : messages::kShellMessages) {
     SCOPED_TRACE(message);
-    EXPECT_EQ(IconOfErrorLine(messages::Fill(message, {"1", "2", "3"})), BoxIcon::Error);
+    EXPECT_EQ(IconOfErrorLine(messages::Fill(message, {"1", "2", "3"})),
+              message.starts_with("Warning:") ? BoxIcon::Warning : BoxIcon::Error);
   }
 }
 
