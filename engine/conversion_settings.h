@@ -30,7 +30,7 @@ enum class InputReading {
 // (in an undirected network in either order). Merging keeps the first
 // tie's place, ends and info cells and gives it one value from all of them.
 enum class DuplicateTies {
-  KeepAll,  // one tie line per input line, as designed
+  KeepAll,  // one tie line per input line, duplicates too
   Sum,      // the sum of the values (with the constant value: the count)
   Count,    // the number of lines
   Max,      // the largest value
@@ -58,7 +58,8 @@ struct ConversionSettings {
   std::string InputPath;   // trimmed by the run
   std::string OutputPath;  // trimmed by the run; the network file
   std::string Separator;   // handed to SplitLine; only a window can give ""
-  // The text reading gives the design's bytes; the spreadsheet one is asked for.
+  // The plain text reading is the default, and the nine positional
+  // parameters' own; the spreadsheet one is asked for.
   rowlink::InputReading InputReading = rowlink::InputReading::Text;
   // Blanks and tabs around every cell are cut before the cell is used, in
   // either reading (a quoted CSV cell keeps those inside its quotes).

@@ -76,7 +76,8 @@ struct ControlDesign {
   bool Default = false;  // the push button that Return presses, in whichever box it is typed
 };
 
-// A window as designed.
+// A window as the program lays it out: its controls at their places at 96
+// pixels per inch.
 struct FormDesign {
   std::string_view Name{};     // the design name of the window
   std::string_view Caption{};  // its title bar's text

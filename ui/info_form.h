@@ -1,4 +1,4 @@
-// The Info window as designed (see form_design.h): the program's name, its
+// The Info window, described as data (see form_design.h): the program's name, its
 // version, a short description and the link to the user guide. Places are
 // pixels at 96 pixels per inch.
 #pragma once

@@ -1,4 +1,4 @@
-// The main window as designed (see form_design.h): where the user sets up a
+// The main window, described as data (see form_design.h): where the user sets up a
 // conversion and starts it. Places are pixels at 120 pixels per inch.
 #pragma once
 
@@ -59,7 +59,7 @@ struct NamedReading {
   rowlink::InputReading Reading;
 };
 inline constexpr NamedReading kNamedReadings[] = {
-    {"text (as designed)", rowlink::InputReading::Text},
+    {"plain text", rowlink::InputReading::Text},
     {"spreadsheet CSV", rowlink::InputReading::SpreadsheetCsv},
 };
 inline constexpr auto kReadAsEntries = [] {

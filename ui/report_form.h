@@ -1,4 +1,4 @@
-// The Report window as designed (see form_design.h): one log filling the
+// The Report window, described as data (see form_design.h): one log filling the
 // window. Places are pixels at 96 pixels per inch.
 #pragma once
 

@@ -1,6 +1,6 @@
 // Makes a window and its controls in Qt Widgets from the window's
 // description (ui/form_design.h): each control of its kind, named and
-// captioned as designed, at its place scaled to the screen (window_scale.h).
+// captioned as its description says, at its place scaled to the screen (window_scale.h).
 // What a control of each kind looks like beyond that is decided here, once
 // for the three windows.
 #pragma once

@@ -99,7 +99,7 @@ class FakeReportWindow : public ReportWindowView {
   ScreenRect Frame() const override { return frame; }
   void MoveFrameTo(int left, int top) override { frame.Left = left, frame.Top = top; }
   void SetClientHeight(int pixels) override { frame.Height = pixels + frame_only; }
-  // Twice the design's pixels, as on a screen of 192 pixels per inch.
+  // Twice the layout's pixels, as on a screen of 192 pixels per inch.
   int ScreenPixels(int design_pixels) const override { return 2 * design_pixels; }
 
   std::vector<std::string> lines;

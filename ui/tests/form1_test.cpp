@@ -255,7 +255,7 @@ TEST(TForm1Test, TheDialogsStartWhereTheUsersFilesAre) {
 
 TEST(TForm3Test, TheReportWindowStartsAtItsDesignedPlace) {
   FakeWindows w;
-  // The fake screen has twice the design's pixels.
+  // The fake screen has twice the layout's pixels.
   EXPECT_EQ(w.report.frame.Left, 2 * kReportFirstPlace.Left);
   EXPECT_EQ(w.report.frame.Top, 2 * kReportFirstPlace.Top);
   EXPECT_EQ(w.report.shown, 0);

@@ -9,10 +9,10 @@
 namespace rowlink::ui::testing {
 namespace {
 
-// The fake screen has twice the design's pixels: the Report window's frame
+// The fake screen has twice the layout's pixels: the Report window's frame
 // is 800 by 432 (402 of log and 30 of frame), its least height 30 + 90.
 // A main window's frame of 1000 by 500 holds its client area of 446 (223
-// at the design's 96 pixels per inch, twice), and its status bar is the
+// at the layout's 96 pixels per inch, twice), and its status bar is the
 // bottom 30 of that.
 constexpr ScreenRect kWorkArea{0, 0, 1920, 1040};
 

@@ -1,5 +1,5 @@
 // The view suite's tests of the controls as the user meets them: each
-// window and control as designed, the keyboard, and what choosing,
+// window and control as its description gives it, the keyboard, and what choosing,
 // typing and picking do in the main window.
 #pragma once
 
@@ -495,8 +495,8 @@ TYPED_TEST_P(ViewTest, TheReadingAndTrimmingReloadTheColumnLists) {
   ASSERT_GE(std::distance(loops, chain.end()), 3);
   EXPECT_EQ(view_suite::Names(std::vector<Control>(loops, loops + 3)),
             (Lines{"loops", "ReadAs", "trim"}));
-  EXPECT_EQ(w.Entries(Control::ReadAs), (Lines{"text (as designed)", "spreadsheet CSV"}));
-  EXPECT_EQ(w.Text(Control::ReadAs), "text (as designed)");
+  EXPECT_EQ(w.Entries(Control::ReadAs), (Lines{"plain text", "spreadsheet CSV"}));
+  EXPECT_EQ(w.Text(Control::ReadAs), "plain text");
   EXPECT_FALSE(w.IsChecked(Control::trim));
 
   w.Retype(Control::SourceFileName, w.File("in.csv", "\"Smith, John\", Ann\n"));
