@@ -620,6 +620,13 @@ void ReserveRoom(const State& s, uint64_t size) {
   if (size > held && size - held > free) throw FileError(s.path, ENOSPC);
 }
 
+// The whole network is on the disk, and room for it in the old file,
+// before the old file is touched.
+void PrepareInPlace(const State& s) {
+  SyncFile(s.pending, s.pending_path);
+  ReserveRoom(s, FileSize(s.pending, s.pending_path));
+}
+
 // Copies the finished, flushed network over `file` from its start, cuts
 // what is left behind it, and flushes it.
 void CopyOver(State& s, const FileHandle& file) {
@@ -768,14 +775,11 @@ void OutputFile::Prepare() {
       if (s.old_file.IsOpen()) {
         if (!CarryOver(s)) {
           // The system refuses to give the new file what the old one has:
-          // the old file takes the new content in place.
+          // the old file takes the new content in place, from the network
+          // where it is, beside the old file.
           s.way = Way::InPlace;
-          s.prepared = true;
-          // The network stays where it is, beside the old file, which
-          // holds the room it needs.
-          SyncFile(s.pending, s.pending_path);
-          ReserveRoom(s, FileSize(s.pending, s.pending_path));
-          return;
+          PrepareInPlace(s);
+          break;
         }
       } else if (s.pending_named) {
         // What the system would have made of 0666 for a new file.
@@ -794,10 +798,7 @@ void OutputFile::Prepare() {
       }
       break;
     case Way::InPlace:
-      // The whole network is on the disk, and room for it in the old file,
-      // before the old file is touched.
-      SyncFile(s.pending, s.pending_path);
-      ReserveRoom(s, FileSize(s.pending, s.pending_path));
+      PrepareInPlace(s);
       break;
   }
   s.prepared = true;
