@@ -10,21 +10,21 @@
 #include <thread>
 #include <vector>
 
-#include "engine/byte_search.h"
-#include "engine/csv_record_reader.h"
-#include "engine/errors.h"
-#include "engine/file_io.h"
-#include "engine/first_pass.h"
-#include "engine/line_reader.h"
 #include "engine/messages.h"
-#include "engine/network_format.h"
-#include "engine/output_file.h"
-#include "engine/registrar.h"
+#include "engine/output/network_format.h"
+#include "engine/output/output_file.h"
+#include "engine/output/work_file.h"
+#include "engine/reading/byte_search.h"
+#include "engine/reading/csv_record_reader.h"
+#include "engine/reading/first_pass.h"
+#include "engine/reading/line_reader.h"
+#include "engine/reading/text_source.h"
+#include "engine/registry/registrar.h"
+#include "engine/registry/tie_merger.h"
 #include "engine/run_feedback.h"
+#include "engine/system/errors.h"
+#include "engine/system/file_io.h"
 #include "engine/text.h"
-#include "engine/text_source.h"
-#include "engine/tie_merger.h"
-#include "engine/work_file.h"
 
 namespace rowlink {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/errors.h"
 #include "engine/messages.h"
+#include "engine/system/errors.h"
 
 namespace rowlink {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/line_splitter.h"
+#include "engine/reading/line_splitter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
-#include "engine/errors.h"
+#include "engine/system/errors.h"
 #include "shell/batch_observer.h"
 #include "shell/command_line.h"
 #include "shell/exit_codes.h"

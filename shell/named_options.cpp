@@ -4,8 +4,8 @@
 #include <array>
 #include <climits>
 
-#include "engine/line_splitter.h"
-#include "engine/separators.h"
+#include "engine/reading/line_splitter.h"
+#include "engine/reading/separators.h"
 #include "engine/text.h"
 #include "engine/whole_number.h"
 #include "shell/messages.h"

@@ -1,7 +1,7 @@
 // The refusal of a command line that names no run the program can make.
 #pragma once
 
-#include "engine/errors.h"
+#include "engine/system/errors.h"
 
 namespace rowlink {
 

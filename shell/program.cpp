@@ -1,6 +1,6 @@
 #include "shell/program.h"
 
-#include "engine/program_name.h"
+#include "engine/system/program_name.h"
 #include "shell/batch_entry.h"
 #include "shell/exit_codes.h"
 #include "shell/messages.h"

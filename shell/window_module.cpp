@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_io.h"
-#include "engine/program_name.h"
+#include "engine/system/file_io.h"
+#include "engine/system/program_name.h"
 #include "shell/exit_codes.h"
 #include "ui/messages.h"
 #include "ui/window_entry.h"

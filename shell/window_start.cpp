@@ -1,6 +1,6 @@
 #include "shell/window_start.h"
 
-#include "engine/file_io.h"
+#include "engine/system/file_io.h"
 #include "shell/named_options.h"
 
 namespace rowlink {

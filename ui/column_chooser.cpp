@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/csv_format.h"
-#include "engine/first_line.h"
-#include "engine/first_pass.h"
+#include "engine/reading/csv_format.h"
+#include "engine/reading/first_line.h"
+#include "engine/reading/first_pass.h"
 #include "ui/form1.h"
 #include "ui/form3.h"
 #include "ui/messages.h"

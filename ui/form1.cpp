@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
-#include "engine/csv_format.h"
-#include "engine/current_folder.h"
-#include "engine/errors.h"
-#include "engine/first_line.h"
-#include "engine/line_splitter.h"
-#include "engine/separators.h"
+#include "engine/reading/csv_format.h"
+#include "engine/reading/first_line.h"
+#include "engine/reading/line_splitter.h"
+#include "engine/reading/separators.h"
+#include "engine/system/current_folder.h"
+#include "engine/system/errors.h"
 #include "engine/text.h"
 #include "engine/whole_number.h"
 #include "ui/form2.h"

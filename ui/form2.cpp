@@ -1,6 +1,6 @@
 #include "ui/form2.h"
 
-#include "engine/file_io.h"
+#include "engine/system/file_io.h"
 #include "ui/window_text.h"
 
 namespace rowlink::ui {

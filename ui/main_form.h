@@ -7,7 +7,7 @@
 
 #include "engine/conversion_settings.h"
 #include "engine/messages.h"
-#include "engine/separators.h"
+#include "engine/reading/separators.h"
 #include "ui/form_design.h"
 
 namespace rowlink::ui {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/errors.h"
 #include "engine/messages.h"
+#include "engine/system/errors.h"
 #include "engine/tests/run_fixture.h"
 #include "shell/batch_entry.h"
 #include "shell/command_line.h"

@@ -1,4 +1,4 @@
-#include "engine/batch_ring.h"
+#include "engine/reading/batch_ring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/big_decimal.h"
+#include "engine/registry/big_decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/line_reader.h"
+#include "engine/reading/line_reader.h"
 #include "engine/tests/school_decimal.h"
 
 namespace rowlink {

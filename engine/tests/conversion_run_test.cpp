@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/errors.h"
+#include "engine/system/errors.h"
 #include "engine/tests/run_fixture.h"
 
 namespace rowlink {

@@ -1,4 +1,4 @@
-#include "engine/cell_rules.h"
+#include "engine/reading/cell_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/csv_record_reader.h"
-#include "engine/csv_splitter.h"
+#include "engine/reading/csv_record_reader.h"
+#include "engine/reading/csv_splitter.h"
+#include "engine/reading/text_source.h"
 #include "engine/tests/csv_string_source.h"
-#include "engine/text_source.h"
 
 namespace rowlink {
 namespace {

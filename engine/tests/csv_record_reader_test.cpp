@@ -1,4 +1,4 @@
-#include "engine/csv_record_reader.h"
+#include "engine/reading/csv_record_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/errors.h"
+#include "engine/system/errors.h"
 #include "engine/tests/csv_string_source.h"
 
 namespace rowlink {

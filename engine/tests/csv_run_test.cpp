@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
-#include "engine/first_line.h"
+#include "engine/reading/first_line.h"
 #include "engine/tests/run_fixture.h"
 
 namespace rowlink {

@@ -1,4 +1,4 @@
-#include "engine/csv_splitter.h"
+#include "engine/reading/csv_splitter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/cell_rules.h"
-#include "engine/line_splitter.h"
+#include "engine/reading/cell_rules.h"
+#include "engine/reading/line_splitter.h"
 
 namespace rowlink {
 namespace {

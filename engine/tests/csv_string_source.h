@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/line_reader.h"
+#include "engine/reading/line_reader.h"
 
 namespace rowlink {
 

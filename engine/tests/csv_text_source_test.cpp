@@ -1,4 +1,4 @@
-#include "engine/text_source.h"
+#include "engine/reading/text_source.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/decimal_value.h"
+#include "engine/registry/decimal_value.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
-#include "engine/errors.h"
-#include "engine/file_faults.h"
+#include "engine/system/errors.h"
+#include "engine/system/file_faults.h"
 #include "engine/tests/run_fixture.h"
 
 namespace rowlink {

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "engine/conversion_run.h"
-#include "engine/line_reader.h"
-#include "engine/line_splitter.h"
+#include "engine/reading/line_reader.h"
+#include "engine/reading/line_splitter.h"
 #include "engine/tests/run_fixture.h"
 
 namespace rowlink {

@@ -1,11 +1,11 @@
-#include "engine/line_splitter.h"
+#include "engine/reading/line_splitter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/byte_search.h"
+#include "engine/reading/byte_search.h"
 
 #include <string>
 #include <vector>

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
-#include "engine/errors.h"
-#include "engine/file_faults.h"
-#include "engine/interrupt_cleanup.h"
-#include "engine/output_file.h"
+#include "engine/output/output_file.h"
+#include "engine/output/work_file.h"
+#include "engine/system/errors.h"
+#include "engine/system/file_faults.h"
+#include "engine/system/interrupt_cleanup.h"
 #include "engine/tests/run_fixture.h"
-#include "engine/work_file.h"
 
 namespace rowlink {
 namespace {

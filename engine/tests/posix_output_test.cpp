@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
-#include "engine/errors.h"
-#include "engine/file_faults.h"
-#include "engine/interrupt_cleanup.h"
-#include "engine/output_file.h"
+#include "engine/output/output_file.h"
+#include "engine/system/errors.h"
+#include "engine/system/file_faults.h"
+#include "engine/system/interrupt_cleanup.h"
 #include "engine/tests/run_fixture.h"
 
 namespace rowlink {

@@ -1,12 +1,12 @@
 // The program's name in its messages and the folder of its own file.
-#include "engine/program_name.h"
+#include "engine/system/program_name.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "engine/file_io.h"
+#include "engine/system/file_io.h"
 
 namespace rowlink {
 namespace {

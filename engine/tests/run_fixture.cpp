@@ -17,9 +17,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/errors.h"
-#include "engine/output_file.h"
-#include "engine/work_file.h"
+#include "engine/output/output_file.h"
+#include "engine/output/work_file.h"
+#include "engine/system/errors.h"
 
 namespace rowlink::testing {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
-#include "engine/errors.h"
+#include "engine/system/errors.h"
 #include "engine/tests/run_fixture.h"
 
 namespace rowlink {

@@ -1,4 +1,4 @@
-#include "engine/tie_merger.h"
+#include "engine/registry/tie_merger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/value_cell.h"
+#include "engine/reading/value_cell.h"
 
 #include <gtest/gtest.h>
 

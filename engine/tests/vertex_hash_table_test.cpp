@@ -1,4 +1,4 @@
-#include "engine/vertex_hash_table.h"
+#include "engine/registry/vertex_hash_table.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/random_seed.h"
+#include "engine/system/random_seed.h"
 #include "engine/tests/run_fixture.h"
 
 namespace rowlink {

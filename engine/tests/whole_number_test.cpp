@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "engine/errors.h"
+#include "engine/system/errors.h"
 #include "engine/text.h"
 
 namespace rowlink {

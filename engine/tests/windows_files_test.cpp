@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
-#include "engine/errors.h"
-#include "engine/file_io.h"
-#include "engine/interrupt_cleanup.h"
-#include "engine/output_file.h"
+#include "engine/output/output_file.h"
+#include "engine/system/errors.h"
+#include "engine/system/file_io.h"
+#include "engine/system/interrupt_cleanup.h"
+#include "engine/system/windows/pending_file.h"
 #include "engine/tests/run_fixture.h"
-#include "engine/windows/pending_file.h"
 
 namespace rowlink {
 namespace {

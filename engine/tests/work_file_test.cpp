@@ -1,4 +1,4 @@
-#include "engine/work_file.h"
+#include "engine/output/work_file.h"
 
 #include <gtest/gtest.h>
 #ifdef _WIN32
@@ -16,8 +16,8 @@
 #include <optional>
 #include <thread>
 
-#include "engine/errors.h"
-#include "engine/output_file.h"
+#include "engine/output/output_file.h"
+#include "engine/system/errors.h"
 #include "engine/tests/run_fixture.h"
 
 namespace rowlink {

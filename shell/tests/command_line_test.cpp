@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/errors.h"
+#include "engine/system/errors.h"
 #include "shell/parameter_refusal.h"
 
 namespace rowlink {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/interrupt_cleanup.h"
+#include "engine/system/interrupt_cleanup.h"
 #include "shell/program.h"
 #include "shell/windows_arguments.h"
 

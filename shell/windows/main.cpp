@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/interrupt_cleanup.h"
+#include "engine/system/interrupt_cleanup.h"
 #include "shell/message_boxes.h"
 #include "shell/program.h"
 #include "shell/window_start.h"

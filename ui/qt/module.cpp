@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/interrupt_cleanup.h"
+#include "engine/system/interrupt_cleanup.h"
 #include "ui/messages.h"
 #include "ui/qt/application.h"
 

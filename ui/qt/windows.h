@@ -3,7 +3,7 @@
 // Report window (the last two hidden), each in its state at start.
 #pragma once
 
-#include "engine/program_name.h"
+#include "engine/system/program_name.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form3.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/errors.h"
-#include "engine/file_faults.h"
+#include "engine/system/errors.h"
+#include "engine/system/file_faults.h"
 #include "ui/tests/fake_views.h"
 #include "ui/window_text.h"
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/errors.h"
-#include "engine/file_faults.h"
+#include "engine/system/errors.h"
+#include "engine/system/file_faults.h"
 #include "ui/dialog_recorder.h"
 #include "ui/tests/view_driver.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/program_name.h"
+#include "engine/system/program_name.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form3.h"

@@ -1,0 +1,62 @@
+#include "engine/reading/cell_rules.h"
+
+#include "engine/reading/csv_format.h"
+#include "engine/reading/value_cell.h"
+
+namespace rowlink {
+
+std::string_view TrimBlanksAndTabs(std::string_view cell) {
+  size_t begin = 0;
+  size_t end = cell.size();
+  while (begin < end && IsBlankOrTab(cell[begin])) ++begin;
+  while (end > begin && IsBlankOrTab(cell[end - 1])) --end;
+  return cell.substr(begin, end - begin);
+}
+
+std::optional<std::span<char>> NumberWithPoint(std::span<char> cell) {
+  const ValueCell read =
+      ReadValueCell(std::string_view(cell.data(), cell.size()), DecimalMarks::PointOrComma);
+  if (read.Kind != ValueCellKind::Number) return std::nullopt;
+  const std::span<char> number =
+      cell.subspan(static_cast<size_t>(read.Text.data() - cell.data()), read.Text.size());
+  // The mark stands right behind the whole part's digits, when there is one.
+  const size_t whole_end =
+      static_cast<size_t>(read.Number.Whole.data() - read.Text.data()) + read.Number.Whole.size();
+  if (whole_end < number.size() && number[whole_end] == ',') number[whole_end] = '.';
+  return number;
+}
+
+bool MakeNameWritable(std::span<char>& name) {
+  char* const begin = name.data();
+  char* const end = begin + name.size();
+  // Most names have nothing to change: they are not written over.
+  char* const first = FindNameChange(begin, end);
+  if (first == end) return false;
+  bool changed = false;
+  char* out = first;
+  for (const char* in = first; in != end; ++in) {
+    char c = *in;
+    switch (c) {
+      case '"':
+        c = '\'';
+        break;
+      case '\r':
+        if (in + 1 != end && in[1] == '\n') ++in;  // CR LF is one line break
+        c = ' ';
+        break;
+      case '\n':
+      case '\t':
+        c = ' ';
+        break;
+      default:
+        *out++ = c;
+        continue;
+    }
+    changed = true;
+    *out++ = c;
+  }
+  name = name.first(static_cast<size_t>(out - begin));
+  return changed;
+}
+
+}  // namespace rowlink

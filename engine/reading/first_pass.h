@@ -1,0 +1,83 @@
+// The first pass of a run, its reading step: the input read once, from its
+// start, in batches of lines that the parser takes apart (engine/line_parser.h)
+// and the registrar registers in input order (engine/registrar.h). On a
+// machine of two processors or more a second thread reads and parses while
+// the calling thread registers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/conversion_settings.h"
+#include "engine/reading/csv_format.h"
+#include "engine/reading/line_reader.h"
+#include "engine/registry/registrar.h"
+#include "engine/run_feedback.h"
+
+namespace rowlink {
+
+// The rules of the spreadsheet CSV reading that `settings` give.
+CsvRules CsvRulesOf(const ConversionSettings& settings);
+
+// The message that stops a run at a record that breaks the quoting rule.
+std::string QuoteFaultMessage(const CsvQuoteFault& fault);
+
+class FirstPass {
+ public:
+  // `settings` and `feedback` must outlive the pass. `line_total` is the
+  // number of lines of the input, for the progress of an interactive run.
+  // `merger`, when the settings merge duplicate ties, gets every tie and
+  // must outlive the pass.
+  FirstPass(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total,
+            TieMerger* merger = nullptr);
+
+  // Reads the input, skipping the settings' lines at its top, and has
+  // every line registered into `files`; everything written is flushed on
+  // return. Returns the message of a run that stopped at an empty cell or
+  // a loop (an interactive run, or a batch run that checks its cells), or
+  // at a record that breaks the CSV quoting rule; the run reports it.
+  // Throws the errors of the
+  // file layer and ELineTooLong. Call once.
+  std::optional<std::string> Run(const WorkFiles& files);
+
+  int32_t FirstModeCount() const { return counts_.first_mode; }
+  int32_t SecondModeCount() const { return counts_.second_mode; }
+  int64_t TieCount() const { return counts_.ties; }
+  const Registrar::NoNumbers& ValuesNoNumbers() const { return counts_.no_numbers; }
+  const Registrar::NoNumbers& ValuesWithCommas() const { return counts_.comma_values; }
+  // The text reading: the input starts with a UTF-16 byte-order mark, and
+  // was read as bytes all the same.
+  bool ReadUtf16AsBytes() const { return utf16_as_bytes_; }
+  int64_t NamesChanged() const { return counts_.names_changed; }
+  const Registrar::Account& Counts() const { return counts_.account; }
+  // Lines (records, in the CSV reading) skipped at the top.
+  int64_t SkippedRows() const { return skipped_; }
+
+ private:
+  template <class Reading>
+  class ReadingThread;
+  template <class Reading>
+  std::optional<std::string> RunOnOneThread(ByteSource& input, Registrar& registrar);
+  template <class Reading>
+  std::optional<std::string> RunOnTwoThreads(ByteSource& input, Registrar& registrar);
+  bool UsesSecondThread() const;
+
+  const ConversionSettings& settings_;
+  RunFeedback& feedback_;
+  const std::string input_path_;
+  const int64_t line_total_;
+  TieMerger* const merger_;
+  // Written by the thread that skips; read once the pass has ended.
+  int64_t skipped_ = 0;
+  bool utf16_as_bytes_ = false;  // likewise
+  struct {
+    int32_t first_mode = 0, second_mode = 0;
+    int64_t ties = 0;
+    Registrar::NoNumbers no_numbers, comma_values;
+    int64_t names_changed = 0;
+    Registrar::Account account;
+  } counts_;
+};
+
+}  // namespace rowlink

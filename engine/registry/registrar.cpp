@@ -1,0 +1,230 @@
+#include "engine/registry/registrar.h"
+
+#include "engine/messages.h"
+#include "engine/text.h"
+
+namespace rowlink {
+namespace {
+
+// How many names ahead of its lookup a name's slot is fetched.
+constexpr size_t kPrefetchAhead = 16;
+
+}  // namespace
+
+namespace {
+
+ConversionSettings WithoutValue(ConversionSettings settings) {
+  settings.ValueKind = ValueKind::NoValue;
+  return settings;
+}
+
+}  // namespace
+
+Registrar::Registrar(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total,
+                     const WorkFiles& files, TieMerger* merger)
+    : settings_(settings),
+      feedback_(feedback),
+      line_total_(line_total),
+      tail_(settings),
+      nodes1_(files.Nodes1),
+      edges_(files.Edges),
+      // Very long names are kept where the work files are.
+      first_mode_(files.Nodes1.Path()),
+      second_mode_(files.Nodes1.Path()),
+      merger_(merger),
+      info_only_(WithoutValue(settings)),
+      info_tail_(info_only_) {
+  if (files.Nodes2) nodes2_.emplace(*files.Nodes2);
+}
+
+void Registrar::Flush() {
+  nodes1_.Flush();
+  if (nodes2_) nodes2_->Flush();
+  edges_.Flush();
+}
+
+std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
+  const bool interactive = settings_.Interactive;
+  // Interactive runs check the cells; a batch run when it is asked to.
+  const bool checks = interactive || settings_.BatchChecksCells;
+  const bool two_mode = settings_.TwoMode;
+  VertexHashTable& second_mode = two_mode ? second_mode_ : first_mode_;
+  const size_t count = batch.Lines.size();
+  const std::string_view unknown1 = UnknownFirst(settings_);
+  const std::string_view unknown2 = UnknownSecond(settings_);
+  // The registry's slots of a few lines ahead are fetched while this line's
+  // are looked up, so that a registry larger than the caches waits for
+  // memory once for many names rather than once per name. (Written out in
+  // the loops: GCC takes a helper that only prefetches for one without
+  // effect and drops its calls.)
+  for (size_t i = 0; i < kPrefetchAhead && i < count; ++i) {
+    if (batch.Lines[i].Blank) continue;
+    first_mode_.Prefetch(batch.Names, batch.Lines[i].FirstName);
+    second_mode.Prefetch(batch.Names, batch.Lines[i].SecondName);
+  }
+
+  for (size_t i = 0; i < count; ++i) {
+    if (const size_t ahead = i + kPrefetchAhead; ahead < count && !batch.Lines[ahead].Blank) {
+      first_mode_.Prefetch(batch.Names, batch.Lines[ahead].FirstName);
+      second_mode.Prefetch(batch.Names, batch.Lines[ahead].SecondName);
+    }
+    const ParsedLine& p = batch.Lines[i];
+    ++account_.Rows;
+    if (p.Blank) {
+      ++account_.BlankRows;
+    } else {
+      // The names, empty cells replaced.
+      const std::string_view first = p.FirstEmpty ? unknown1 : batch.Text(p.First);
+      const std::string_view second = p.SecondEmpty ? unknown2 : batch.Text(p.Second);
+      if (checks && (p.FirstEmpty || p.SecondEmpty || first == second)) {
+        // What the lines before would have stopped at comes first.
+        if (std::optional<std::string> stop = MergePending()) return stop;
+      }
+      if (checks && (p.FirstEmpty || p.SecondEmpty)) {
+        const std::string_view first_cell = p.FirstEmpty ? std::string_view() : first;
+        const std::string_view second_cell = p.SecondEmpty ? std::string_view() : second;
+        // A stop is reported as the error it is, by the run.
+        if (!settings_.AllowEmptyCells) {
+          return CellMessage(messages::kEmptyCellError, first_cell, second_cell);
+        }
+        feedback_.Report(CellMessage(messages::kEmptyCellInfo, first_cell, second_cell));
+      }
+      account_.UnknownCells += p.FirstEmpty + p.SecondEmpty;
+      // Equal texts are a loop even in a 2-mode network, where they name
+      // two vertices: users rely on the check to find misaligned columns.
+      if (first == second) {
+        if (checks) {
+          if (!settings_.AllowLoops) return CellMessage(messages::kLoopError, first, second);
+          feedback_.Report(CellMessage(messages::kLoopInfo, first, second));
+        }
+        ++account_.Loops;
+      }
+      network_format::TieCells cells{batch.ValueText(p), batch.Text(p.Info1),
+                                     batch.Text(p.Info2)};
+      std::string value_with_point;  // a value whose cell another role shows with its comma
+      if (p.ValueDecimalComma) {
+        value_with_point = cells.Value;
+        value_with_point[value_with_point.find(',')] = '.';
+        cells.Value = value_with_point;
+      }
+      if (p.ValueIsNoNumber && merger_ != nullptr) {
+        // Merging needs every value as a number, in a batch run too; a
+        // count reads none.
+        if (settings_.DuplicateTies != DuplicateTies::Count) {
+          // A tie before it may stop the merge first.
+          if (std::optional<std::string> stop = MergePending()) return stop;
+          return NoNumberStop(cells.Value, account_.Rows);
+        }
+      } else if (p.ValueCommaNumber) {
+        // Readers of the network refuse such a value too; the run warns.
+        if (comma_values_.Count++ == 0) {
+          comma_values_.FirstRow = account_.Rows;
+          comma_values_.FirstText = cells.Value;
+        }
+      } else if (p.ValueIsNoNumber) {
+        // Readers of the network refuse a tie line whose value is no number.
+        if (interactive) return NoNumberStop(cells.Value, account_.Rows);
+        if (no_numbers_.Count++ == 0) {
+          no_numbers_.FirstRow = account_.Rows;
+          no_numbers_.FirstText = EchoedCell(cells.Value);
+        }
+        cells.Value = "1";
+      }
+      const VertexHashTable::Entry from = first_mode_.FindOrAdd(batch.Names, p.FirstName);
+      if (from.IsNew) network_format::WriteVertex(nodes1_, from.Number, first);
+      const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.Names, p.SecondName);
+      names_changed_ += (from.IsNew && p.FirstChanged) + (to.IsNew && p.SecondChanged);
+      if (!two_mode && to.IsNew) network_format::WriteVertex(nodes1_, to.Number, second);
+      if (two_mode && to.IsNew) {
+        AppendWord(*nodes2_, static_cast<uint32_t>(second.size()));
+        nodes2_->Append(second);
+      }
+      if (merger_ != nullptr) {
+        if (!value_with_point.empty()) {
+          // The views of a pending tie must last until it is merged.
+          pending_texts_.push_back(std::move(value_with_point));
+          cells.Value = pending_texts_.back();
+        }
+        // The text reading writes an empty value cell as 0, and merges it so.
+        const std::string_view value =
+            cells.Value.empty() && settings_.InputReading == InputReading::Text
+                ? std::string_view("0")
+                : cells.Value;
+        pending_.push_back({from.Number, to.Number, cells, value, account_.Rows});
+      } else if (two_mode) {
+        WriteTieRecord(from.Number, to.Number, tail_, cells);
+      } else {
+        ++ties_;
+        tail_.WriteTie(edges_, from.Number, to.Number, cells);
+      }
+    }
+    if (interactive) feedback_.Progress(ProgressShare(account_.Rows, line_total_));
+  }
+  return MergePending();
+}
+
+std::optional<std::string> Registrar::MergePending() {
+  // Each tie's slot in the merger is fetched kSlotAhead ties before its
+  // merge, and its pair and value, found through that slot, kEntryAhead
+  // ties before, so that a merger larger than the caches waits for memory
+  // once for many ties rather than twice per tie.
+  constexpr size_t kSlotAhead = 16, kEntryAhead = 8;
+  const size_t count = pending_.size();
+  const auto fetch_slot = [&](size_t i) {
+    merger_->Prefetch(static_cast<int32_t>(pending_[i].From), static_cast<int32_t>(pending_[i].To));
+  };
+  const auto fetch_entry = [&](size_t i) {
+    merger_->PrefetchEntry(static_cast<int32_t>(pending_[i].From),
+                           static_cast<int32_t>(pending_[i].To));
+  };
+  for (size_t i = 0; i < kSlotAhead && i < count; ++i) fetch_slot(i);
+  for (size_t i = 0; i < kEntryAhead && i < count; ++i) fetch_entry(i);
+  std::optional<std::string> stop;
+  for (size_t i = 0; i < count && !stop; ++i) {
+    if (i + kSlotAhead < count) fetch_slot(i + kSlotAhead);
+    if (i + kEntryAhead < count) fetch_entry(i + kEntryAhead);
+    const PendingTie& tie = pending_[i];
+    const TieMerger::Tie merged = merger_->Add(static_cast<int32_t>(tie.From),
+                                               static_cast<int32_t>(tie.To), tie.MergedValue);
+    if (merged.Kind == TieMerger::TieKind::Duplicate) {
+      ++account_.MergedTies;
+    } else if (merged.Kind == TieMerger::TieKind::First) {
+      WriteTieRecord(tie.From, tie.To, info_tail_, tie.Cells);
+    } else if (merged.Kind == TieMerger::TieKind::NotNumber) {
+      stop = NoNumberStop(tie.Cells.Value, tie.Row);
+    } else {
+      stop = ValueStop(messages::kMergeValueTooLong, tie.Cells.Value, tie.Row);
+    }
+  }
+  pending_.clear();
+  pending_texts_.clear();
+  return stop;
+}
+
+void Registrar::WriteTieRecord(int64_t from, int64_t to, const network_format::TieTail& tail,
+                               const network_format::TieCells& cells) {
+  ++ties_;
+  AppendWord(edges_, static_cast<uint32_t>(2 * sizeof(uint32_t) + tail.Length(cells)));
+  AppendWord(edges_, static_cast<uint32_t>(from));
+  AppendWord(edges_, static_cast<uint32_t>(to));
+  tail.Write(edges_, cells);
+}
+
+std::string Registrar::NoNumberStop(std::string_view text, int64_t row) const {
+  return ValueStop(merger_ != nullptr ? messages::kMergeValueNoNumber
+                                      : messages::kValueNoNumberError,
+                   text, row);
+}
+
+// The run reports a stop's message in its Report where it ends.
+std::string Registrar::ValueStop(std::string_view message, std::string_view text,
+                                 int64_t row) const {
+  return messages::Fill(message, {DecimalText(row), EchoedCell(text)});
+}
+
+std::string Registrar::CellMessage(std::string_view text, std::string_view first,
+                                   std::string_view second) const {
+  return messages::Fill(text, {DecimalText(account_.Rows), first, second});
+}
+
+}  // namespace rowlink
