@@ -55,6 +55,7 @@ size_t Utf8SequenceAt(std::string_view text) {
 }  // namespace
 
 std::string EchoedCell(std::string_view cell) {
+  if (cell.empty()) return std::string(kEmptyCellShown);
   size_t end = 0;
   for (size_t characters = 0; end < cell.size() && characters < kEchoedCellCharacters;
        ++characters) {

@@ -86,10 +86,14 @@ std::string DecimalText(int64_t value);
 // The most characters of a cell that a message shows.
 inline constexpr size_t kEchoedCellCharacters = 40;
 
-// Cell `cell` as a message shows it: whole when it has at most
-// kEchoedCellCharacters characters, else its first ones and "...". A
-// well-formed UTF-8 sequence is one character and is never cut; every other
-// byte is one, as in an 8-bit code page.
+// How a message shows an empty cell, which would otherwise be nothing
+// between the message's blanks.
+inline constexpr std::string_view kEmptyCellShown = "(empty)";
+
+// Cell `cell` as a message shows it: kEmptyCellShown when it is empty;
+// whole when it has at most kEchoedCellCharacters characters, else its
+// first ones and "...". A well-formed UTF-8 sequence is one character and is
+// never cut; every other byte is one, as in an 8-bit code page.
 std::string EchoedCell(std::string_view cell);
 
 }  // namespace rowlink

@@ -145,8 +145,11 @@ std::optional<CsvCellFault> CsvLineParser::Parse(std::span<char> record, ParsedB
   // message about the value shows what the file holds.
   const bool value_shared =
       s_.ValueKind == ValueKind::FromColumn && earlier_role(s_.ValueColumn, 4) >= 0;
+  // An empty value cell (blanks and tabs alone are one) is 0, as in the
+  // text reading: the network writes it so and merging adds it so.
+  const bool value_empty = s_.ValueKind == ValueKind::FromColumn && IsEmptyValueCell(cells.Value);
   std::optional<Piece> value_copy;
-  if (value_shared && !split.NamesWritable && !cells.Value.empty()) {
+  if (value_shared && !value_empty && !split.NamesWritable) {
     char* const begin = bytes_of(cells.Value).data();
     char* const end = begin + cells.Value.size();
     if (FindNameChange(begin, end) != end) {
@@ -175,15 +178,15 @@ std::optional<CsvCellFault> CsvLineParser::Parse(std::span<char> record, ParsedB
       value_copy->Offset += static_cast<uint32_t>(number->data() - copy.data());
       value_copy->Length = static_cast<uint32_t>(number->size());
     }
+  } else if (value_empty) {
+    cells.Value = {};
   } else if (s_.ValueKind == ValueKind::FromColumn) {
     const int shared = earlier_role(s_.ValueColumn, 4);
     if (shared >= 0) cells.Value = *views[shared];
     // A number is written without the blanks around it and with a point;
-    // anything else, an empty cell or blanks only included, is no number.
+    // anything else is no number.
     const size_t comma = cells.Value.find(',');  // in a number, its mark
-    // (A missing cell views no bytes of the record.)
-    const std::optional<std::span<char>> number =
-        cells.Value.empty() ? std::nullopt : NumberWithPoint(bytes_of(cells.Value));
+    const std::optional<std::span<char>> number = NumberWithPoint(bytes_of(cells.Value));
     out.ValueIsNoNumber = !number.has_value();
     if (number && shared >= 0 && comma != std::string_view::npos) {
       // The other role shows the cell as it stands; the value gets its

@@ -81,8 +81,13 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         if (std::optional<std::string> stop = MergePending()) return stop;
       }
       if (checks && (p.FirstEmpty || p.SecondEmpty)) {
-        const std::string_view first_cell = p.FirstEmpty ? std::string_view() : first;
-        const std::string_view second_cell = p.SecondEmpty ? std::string_view() : second;
+        // In the text reading an empty cell shows as nothing between the
+        // message's blanks, the form its window messages keep; the
+        // spreadsheet CSV reading shows "(empty)".
+        const std::string_view empty_cell =
+            settings_.InputReading == InputReading::Text ? std::string_view() : kEmptyCellShown;
+        const std::string_view first_cell = p.FirstEmpty ? empty_cell : first;
+        const std::string_view second_cell = p.SecondEmpty ? empty_cell : second;
         // A stop is reported as the error it is, by the run.
         if (!settings_.AllowEmptyCells) {
           return CellMessage(messages::kEmptyCellError, first_cell, second_cell);
@@ -145,11 +150,8 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
           pending_texts_.push_back(std::move(value_with_point));
           cells.Value = pending_texts_.back();
         }
-        // The text reading writes an empty value cell as 0, and merges it so.
-        const std::string_view value =
-            cells.Value.empty() && settings_.InputReading == InputReading::Text
-                ? std::string_view("0")
-                : cells.Value;
+        // An empty value cell is written as 0, and merged so.
+        const std::string_view value = cells.Value.empty() ? std::string_view("0") : cells.Value;
         pending_.push_back({from.Number, to.Number, cells, value, account_.Rows});
       } else if (two_mode) {
         WriteTieRecord(from.Number, to.Number, tail_, cells);

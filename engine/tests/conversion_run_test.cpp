@@ -424,7 +424,7 @@ TEST_F(ConversionRunTest, InteractiveRunStopsOnEmptyCellsAndLoops) {
          s.InputReading = InputReading::SpreadsheetCsv;
          s.AllowLoops = false;
        },
-       {"report: Info: Dataset contains an empty cell! (row number 1:  )",
+       {"report: Info: Dataset contains an empty cell! (row number 1: (empty) (empty))",
         "report: Error: Dataset contains a loop! (row number 1: ***UNKNOWN*** ***UNKNOWN***)"},
        "Error: Dataset contains a loop! (row number 1: ***UNKNOWN*** ***UNKNOWN***)"},
       {"equal texts are a loop in a 2-mode network too",

@@ -228,7 +228,7 @@ TEST_F(CsvRunTest, ARowOfEmptyCellsIsABlankLine) {
   interactive.AllowEmptyCells = false;
   EXPECT_EQ(Run(interactive), RunOutcome::Stopped);
   EXPECT_EQ(observer_.EventsOf("message: "),
-            Events{"message: Error: Dataset contains an empty cell! (row number 3:  c)"});
+            Events{"message: Error: Dataset contains an empty cell! (row number 3: (empty) c)"});
   // The text reading, with the same bytes, keeps the row's empty cells.
   ConversionSettings text = Settings("a,b\n,,\n");
   text.InputReading = InputReading::Text;
@@ -238,18 +238,18 @@ TEST_F(CsvRunTest, ARowOfEmptyCellsIsABlankLine) {
 }
 
 // A value cell that is no number is written as 1 by a batch run, which warns
-// once, naming the first; an interactive run stops at it.
+// once, naming the first; an interactive run stops at it. An empty cell, or
+// one of blanks, is no such cell: it is 0.
 TEST_F(CsvRunTest, ValuesThatAreNoNumbers) {
-  // An empty cell and one of blanks are alike: no number.
   const std::string input = "h1,h2,h3\na,b,1\nc,d,N/A\ne,f,\ng,h,\"1,000.5\"\ni,j, \t \n";
   ConversionSettings batch = Settings(input);
   batch.SkipLines = 1;
   WithValue(batch);
   EXPECT_EQ(Run(batch), RunOutcome::Written);
   EXPECT_EQ(Output(), Network({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"},
-                              {"1", "1", "1", "1", "1"}));
+                              {"1", "1", "0", "1", "0"}));
   EXPECT_EQ(observer_.EventsOf("message: "),
-            Events{"message: Warning: Values that are no numbers were written as 1! (4 of them, "
+            Events{"message: Warning: Values that are no numbers were written as 1! (2 of them, "
                    "the first in row number 2: N/A)"});
 
   WriteBytes(dir_.File("out.net"), "the old network");
@@ -264,6 +264,41 @@ TEST_F(CsvRunTest, ValuesThatAreNoNumbers) {
             (Events{"report: " + error, "report: -> No .net file created!"}));
   EXPECT_EQ(Output(), "the old network");
   EXPECT_EQ(FileNames(dir_.Path()), (std::vector<std::string>{"input.csv", "out.net"}));
+}
+
+// An empty value cell is 0 in both readings, in the window and on the
+// command line alike: written as 0, with no message. A cell of blanks and
+// tabs is an empty one, quoted or not, also when it is an info cell too.
+TEST_F(CsvRunTest, AnEmptyValueCellIsZeroInBothReadings) {
+  const std::string input = "a,b,\nc,d,\"\"\ne,f,\" \t\"\ng,h, \n";
+  for (const InputReading reading : {InputReading::Text, InputReading::SpreadsheetCsv}) {
+    for (const bool interactive : {false, true}) {
+      for (const bool shared : {false, true}) {
+        SCOPED_TRACE(std::string(reading == InputReading::Text ? "text" : "CSV") +
+                     (interactive ? ", window" : ", batch") +
+                     (shared ? ", the value cell an info cell too" : ""));
+        ConversionSettings settings = Settings(input);
+        settings.InputReading = reading;
+        settings.Interactive = interactive;
+        WithValue(settings);
+        if (shared) settings.Info1Column = 3;
+        EXPECT_EQ(Run(settings), RunOutcome::Written);
+        const std::string network = Network({"a", "b", "c", "d", "e", "f", "g", "h"},
+                                            {"0", "0", "0", "0"});
+        if (!shared) {
+          EXPECT_EQ(Output(), network);
+        } else {
+          // The info cell shows the cell as the reading gives it.
+          const std::string cells = reading == InputReading::Text
+                                        ? "*Edges\r\n1 2 0 \r\n3 4 0 \r\n5 6 0  \t\r\n7 8 0  \r\n"
+                                        : "*Edges\r\n1 2 0 \r\n3 4 0 \r\n5 6 0   \r\n7 8 0  \r\n";
+          EXPECT_EQ(Output(), network.substr(0, network.find("*Edges")) + cells);
+        }
+        EXPECT_EQ(observer_.EventsOf("message: "),
+                  interactive ? Events{"message: Finished!"} : Events{});
+      }
+    }
+  }
 }
 
 // A value column that is also a name or info column: the name rules change

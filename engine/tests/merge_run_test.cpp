@@ -98,6 +98,21 @@ TEST_F(MergeRunTest, MergesTiesOfTheSameVerticesIntoTheFirst) {
          s.DuplicateTies = DuplicateTies::Sum;
        },
        "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 2\r\n"},
+      {"CSV: an empty value cell is 0, and so is one of blanks", "a;b;\na;b;2\nb;a; \t \n",
+       [](ConversionSettings& s) {
+         Values(s);
+         s.InputReading = InputReading::SpreadsheetCsv;
+         s.DuplicateTies = DuplicateTies::Sum;
+       },
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 2\r\n"},
+      {"CSV, window: the smallest of an empty cell and 2 is 0", "a;b;2\na;b;\n",
+       [](ConversionSettings& s) {
+         Values(s);
+         s.InputReading = InputReading::SpreadsheetCsv;
+         s.Interactive = true;
+         s.DuplicateTies = DuplicateTies::Min;
+       },
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 0\r\n"},
       {"2-mode: the pair of a first-mode and a second-mode vertex",
        "p;x;1\nq;x;1\np;x;1\nx;p;1\n",
        [](ConversionSettings& s) {
@@ -182,14 +197,9 @@ TEST_F(MergeRunTest, AValueThatIsNoNumberStopsTheMerge) {
        "Error: Duplicate ties cannot be merged: a value is no number! (row number 2: x)"},
       {"a;b;1\na;b;2,5\n", InputReading::Text, true,
        "Error: Duplicate ties cannot be merged: a value is no number! (row number 2: 2,5)"},
-      {"a;b;\n", InputReading::SpreadsheetCsv, false,
-       "Error: Duplicate ties cannot be merged: a value is no number! (row number 1: )"},
       // Beyond 10^100 a number too, which the merge takes.
       {"a;b;1e200\nc;d;x\n", InputReading::SpreadsheetCsv, false,
        "Error: Duplicate ties cannot be merged: a value is no number! (row number 2: x)"},
-      // A cell of blanks is an empty cell, no number in the CSV reading.
-      {"a;b;1\na;b;   \n", InputReading::SpreadsheetCsv, false,
-       "Error: Duplicate ties cannot be merged: a value is no number! (row number 2:    )"},
       // A message shows at most 40 characters of the cell.
       {"a;b;" + std::string(45, 'x') + "\n", InputReading::Text, false,
        "Error: Duplicate ties cannot be merged: a value is no number! (row number 1: " +

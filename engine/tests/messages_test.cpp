@@ -44,7 +44,7 @@ TEST(MessagesTest, AMessageShowsAtMost40CharactersOfACell) {
   std::string forty_accents;
   for (int i = 0; i < 40; ++i) forty_accents += e_acute;
   const Case cases[] = {
-      {"", ""},
+      {"", "(empty)"},
       {"N/A", "N/A"},
       {forty, forty},
       {forty + "y", forty + "..."},
