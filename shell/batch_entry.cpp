@@ -29,7 +29,7 @@ int RunBatch(std::span<const std::string> parameters, std::string_view program_n
     std::vector<std::string> warnings;
     const ConversionSettings settings = SettingsFromCommandLine(parameters, &warnings);
     for (const std::string& warning : warnings) errors << warning << '\n';
-    BatchObserver observer(errors, pause);
+    BatchObserver observer(errors, pause && !IsRunByName(parameters));
     const RunOutcome outcome = RunConversion(settings, observer);
     return outcome == RunOutcome::Written ? kExitSuccess : kExitFailure;
   } catch (const ParameterRefusal& refusal) {

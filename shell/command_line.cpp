@@ -122,4 +122,8 @@ ConversionSettings SettingsFromCommandLine(std::span<const std::string> paramete
   return settings;
 }
 
+bool IsRunByName(std::span<const std::string> parameters) {
+  return std::ranges::any_of(parameters, IsOption) && ReadOptions(parameters).Positional.empty();
+}
+
 }  // namespace rowlink

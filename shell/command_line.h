@@ -57,4 +57,10 @@ std::vector<std::string> SplitCommandLine(std::string_view command_line);
 ConversionSettings SettingsFromCommandLine(std::span<const std::string> parameters,
                                            std::vector<std::string>* warnings = nullptr);
 
+// Whether `parameters`, which SettingsFromCommandLine took, make a run by
+// name: options, and no positional parameter. Such a run ends as soon as
+// its files are safe; a run of the nine positional parameters ends with its
+// second's pause, which batch files may wait on.
+bool IsRunByName(std::span<const std::string> parameters);
+
 }  // namespace rowlink

@@ -262,6 +262,23 @@ TEST(SettingsFromCommandLineTest, ParametersBehindTheNinth) {
   EXPECT_THROW(SettingsFromCommandLine(bad), EConvertError);
 }
 
+// Only the nine positional parameters end with the second's pause that
+// batch files may wait on; a run by name ends as soon as its files are safe.
+TEST(SettingsFromCommandLineTest, OnlyARunByNameSkipsThePause) {
+  const std::pair<Parameters, bool> cases[] = {
+      {{"in.csv", "out.net", "comma", "1", "2", "0", "1", "1", "1"}, false},
+      {{"in.csv", "out.net", "comma", "1", "2", "0", "1", "1", "1", "--merge=sum"}, false},
+      {{"in.csv", "out.net", "comma", "1", "2", "0", "1", "1", "1", "extra"}, false},
+      {{"--input=in.csv", "--output=out.net"}, true},
+      // A value behind its option is no positional parameter.
+      {{"--input", "in.csv", "--output", "out.net", "--csv"}, true},
+  };
+  for (const auto& [parameters, by_name] : cases) {
+    SCOPED_TRACE(parameters.back());
+    EXPECT_EQ(IsRunByName(parameters), by_name);
+  }
+}
+
 TEST(SplitCommandLineTest, FollowsTheRulesBatchCallersRelyOn) {
   const std::pair<std::string_view, Parameters> cases[] = {
       {"rowlink a b", {"rowlink", "a", "b"}},
