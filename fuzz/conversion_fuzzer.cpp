@@ -328,7 +328,7 @@ std::string Writable(const std::string& cell) {
 std::optional<std::string> CsvValue(const std::string& cell) {
   std::string number = TrimmedBlanksAndTabs(cell);
   std::replace(number.begin(), number.end(), ',', '.');
-  if (!rowlink::testing::SchoolRead(number)) return std::nullopt;
+  if (!rowlink::test::SchoolRead(number)) return std::nullopt;
   return number;
 }
 
@@ -563,7 +563,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   struct Merged {
     size_t first_tie;
     int64_t count = 0;
-    std::optional<rowlink::testing::SchoolDecimal> number;
+    std::optional<rowlink::test::SchoolDecimal> number;
   };
   std::vector<Merged> merges;
   std::map<std::pair<int64_t, int64_t>, size_t> index_of;
@@ -582,14 +582,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!reads_numbers) continue;
     // The text reading's value as written, or the CSV reading's number:
     // blanks around it are no part of it.
-    const std::optional<rowlink::testing::SchoolDecimal> value =
-        rowlink::testing::SchoolRead(expected[t].Value);
+    const std::optional<rowlink::test::SchoolDecimal> value =
+        rowlink::test::SchoolRead(expected[t].Value);
     if (!value || !expected[t].ValueIsNumber) {
       no_number = true;
       continue;
     }
     if (!value->Digits.empty()) {
-      const int64_t high = rowlink::testing::SchoolHighPower(*value), low = value->Power;
+      const int64_t high = rowlink::test::SchoolHighPower(*value), low = value->Power;
       too_long = too_long || high >= kMergePlaces || low < -kMergePlaces;
       very_long = very_long || high >= kModelPlaces || low < -kModelPlaces;
     }
@@ -597,11 +597,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!m.number) {
       m.number = value;
     } else if (way == rowlink::DuplicateTies::Sum) {
-      m.number = rowlink::testing::SchoolSum(*m.number, *value);
+      m.number = rowlink::test::SchoolSum(*m.number, *value);
     } else if ((way == rowlink::DuplicateTies::Max &&
-                rowlink::testing::SchoolCompare(*value, *m.number) > 0) ||
+                rowlink::test::SchoolCompare(*value, *m.number) > 0) ||
                (way == rowlink::DuplicateTies::Min &&
-                rowlink::testing::SchoolCompare(*value, *m.number) < 0)) {
+                rowlink::test::SchoolCompare(*value, *m.number) < 0)) {
       m.number = value;
     }
   }
@@ -632,7 +632,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case rowlink::ValueKind::FromColumn:
         value = way == rowlink::DuplicateTies::Count ? std::to_string(m.count)
-                                                     : rowlink::testing::SchoolText(*m.number);
+                                                     : rowlink::test::SchoolText(*m.number);
         break;
     }
     want += std::to_string(ends[m.first_tie].first) + " " + std::to_string(ends[m.first_tie].second) +

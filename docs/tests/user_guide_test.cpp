@@ -22,10 +22,9 @@
 #include "ui/messages.h"
 #include "ui/window_text.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::ReadBytes;
 using Texts = std::set<std::string>;
 
 const std::string kGuide = ReadBytes(ROWLINK_DOCS "/user-guide.html");
@@ -130,7 +129,7 @@ TEST(UserGuideTest, TheProgramShowsNoTextThatIsNotInItsTables) {
           (path.extension() != ".cpp" && path.extension() != ".h")) {
         continue;
       }
-      const std::string code = ReadBytes(testing::PathText(path));
+      const std::string code = ReadBytes(PathText(path));
       for (std::string_view shown : {"\"Error: ", "\"Info: ", "\"Exception ", "ShowMessage(\""}) {
         EXPECT_EQ(code.find(shown), std::string::npos) << relative << ": " << shown;
       }
@@ -164,7 +163,7 @@ TEST(UserGuideTest, ItsExampleIsTheShippedSampleAndConvertsAsShown) {
   ASSERT_EQ(command.size(), 10u);
   EXPECT_EQ(command[0], "rowlink");
   EXPECT_EQ(command[1], "clubs.txt");
-  const testing::TempDir dir;
+  const TempDir dir;
   std::vector<std::string> parameters(command.begin() + 1, command.end());
   parameters[0] = ROWLINK_SAMPLES "/clubs.txt";
   parameters[1] = dir.File(parameters[1]);
@@ -224,4 +223,4 @@ TEST(UserGuideTest, ItWorksOfflineAndShowsThePicturesBesideIt) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -15,15 +15,9 @@
 #include "engine/system/errors.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::RecordingObserver;
-using testing::ScopedCurrentDirectory;
-using testing::TempDir;
-using testing::WriteBytes;
 using Events = std::vector<std::string>;
 using namespace std::string_literals;
 using Names = std::vector<std::string>;
@@ -32,7 +26,7 @@ using Names = std::vector<std::string>;
 // holds the user's own files "nodes1", "nodes2" and "edges", which no run may
 // touch. Settings: separator ";", columns 1 and 2, no value, 1-mode,
 // undirected, input.csv to out.net.
-class ConversionRunTest : public testing::RunFolderTest {
+class ConversionRunTest : public RunFolderTest {
  protected:
   void SetUp() override {
     for (const char* name : {"nodes1", "nodes2", "edges"}) {
@@ -911,7 +905,7 @@ TEST_F(ConversionRunTest, UnwritableFoldersAndUnreadableInputsAreFileErrors) {
   WriteBytes(dir_.File("secret.csv"), "a;b\n");
   ::chmod(dir_.File("secret.csv").c_str(), 0600);
   ::chown(dir_.File("secret.csv").c_str(), 0, 0);
-  const int result = testing::RunUnprivileged(dir_.Path(), [&] {
+  const int result = RunUnprivileged(dir_.Path(), [&] {
     int failures = 0;
     for (bool interactive : {false, true}) {
       ConversionSettings into_locked = settings;
@@ -961,7 +955,7 @@ TEST_F(ConversionRunTest, AWriteProtectedOutputIsRefusedAndKept) {
   WriteBytes(dir_.File("out.net"), "the old network");
   ::chmod(dir_.File("out.net").c_str(), 0444);
   ::chmod(dir_.File("input.csv").c_str(), 0644);
-  const int result = testing::RunUnprivileged(dir_.Path(), [&] {
+  const int result = RunUnprivileged(dir_.Path(), [&] {
     try {
       RunConversion(settings, observer_);
     } catch (const EInOutError& error) {
@@ -977,4 +971,4 @@ TEST_F(ConversionRunTest, AWriteProtectedOutputIsRefusedAndKept) {
 #endif
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -18,14 +18,11 @@
 #include "engine/reading/line_splitter.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
 using namespace std::string_literals;
 
-using testing::ReadBytes;
-using testing::RecordingObserver;
-using testing::TempDir;
 
 constexpr double kMemoryLimitMb = 100;
 constexpr size_t kLongName = size_t{63} << 20;
@@ -78,7 +75,7 @@ ChildRun RunInChild(const ConversionSettings& settings, const std::string& messa
     }
     std::string events;
     for (const std::string& event : observer.Events()) events += event + "\n";
-    testing::WriteBytes(messages_path, events);
+    WriteBytes(messages_path, events);
     ::_exit(outcome < 0 ? 100 : outcome);
   }
   int status = 0;
@@ -209,7 +206,7 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     WriteGenerated(dir.File("in.txt"), c.size, c.fill);
-    ConversionSettings settings = testing::SemicolonSettings(dir.File("in.txt"), dir.File("out.net"));
+    ConversionSettings settings = SemicolonSettings(dir.File("in.txt"), dir.File("out.net"));
     settings.Interactive = c.interactive;
     settings.TwoMode = c.two_mode;
     settings.SecondColumn = c.second_column;
@@ -236,7 +233,7 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
       }
       std::vector<std::string> files = {"in.txt", "messages"};
       if (c.outcome == RunOutcome::Written) files.push_back("out.net");
-      EXPECT_EQ(testing::FileNames(dir.Path()), files);
+      EXPECT_EQ(FileNames(dir.Path()), files);
     }
   }
 }
@@ -255,9 +252,9 @@ TEST(HostileInputTest, NamesOfEveryByteValue) {
     if (byte < 'a' || byte > 'z') ++expected;
   }
   TempDir dir;
-  testing::WriteBytes(dir.File("in.txt"), input);
+  WriteBytes(dir.File("in.txt"), input);
   const ConversionSettings settings =
-      testing::SemicolonSettings(dir.File("in.txt"), dir.File("out.net"));
+      SemicolonSettings(dir.File("in.txt"), dir.File("out.net"));
   RecordingObserver observer;
   ASSERT_EQ(RunConversion(settings, observer), RunOutcome::Written);
   EXPECT_TRUE(ReadBytes(dir.File("out.net")).starts_with("*Vertices " + std::to_string(expected) +
@@ -265,4 +262,4 @@ TEST(HostileInputTest, NamesOfEveryByteValue) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -17,17 +17,13 @@
 #include "engine/system/errors.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
 using Events = std::vector<std::string>;
 using Names = std::vector<std::string>;
 
-class MergeRunTest : public testing::RunFolderTest {
+class MergeRunTest : public RunFolderTest {
  protected:
   std::string File(const char* name) const { return ReadBytes(dir_.File(name)); }
 };
@@ -239,7 +235,7 @@ TEST_F(MergeRunTest, ThePartitionFileHoldsTheModeOfEachVertex) {
     TempDir dir;
     WriteBytes(dir.File("input.csv"), input);
     ConversionSettings settings =
-        testing::SemicolonSettings(dir.File("input.csv"), dir.File(c.output));
+        SemicolonSettings(dir.File("input.csv"), dir.File(c.output));
     settings.TwoMode = c.two_mode;
     settings.PlainHeader = c.plain;
     settings.WritePartition = true;
@@ -315,7 +311,7 @@ TEST_F(MergeRunTest, APartitionFileOfItsOwnBesideANetworkFile) {
         output.replace(at, 4, std::to_string(fd));
       }
 #endif
-      ConversionSettings settings = testing::SemicolonSettings(dir.File(c.input), output);
+      ConversionSettings settings = SemicolonSettings(dir.File(c.input), output);
       settings.WritePartition = true;
       settings.CheckOnly = check;
       EXPECT_NE(Run(settings), RunOutcome::Written);
@@ -347,11 +343,11 @@ TEST_F(MergeRunTest, ACheckEndsAsTheRunWould) {
     TempDir dir;
     WriteBytes(dir.File("input.csv"), "a;b\n");
     std::filesystem::create_directory(dir.Path() / "folder");
-    testing::ScopedEnvironment temporary("TMPDIR", c.temporary_folder);
+    ScopedEnvironment temporary("TMPDIR", c.temporary_folder);
     std::string outcomes[2];
     for (const bool check : {false, true}) {
       ConversionSettings settings =
-          testing::SemicolonSettings(dir.File("input.csv"), dir.File(c.output));
+          SemicolonSettings(dir.File("input.csv"), dir.File(c.output));
       settings.CheckOnly = check;
       try {
         outcomes[check] = Run(settings) == RunOutcome::Written ? "written" : "not written";
@@ -425,4 +421,4 @@ TEST_F(MergeRunTest, ACheckWritesNoFile) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

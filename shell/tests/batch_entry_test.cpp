@@ -8,14 +8,9 @@
 
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::ScopedCurrentDirectory;
-using testing::TempDir;
-using testing::WriteBytes;
 
 struct BatchCase {
   std::string name;
@@ -280,4 +275,4 @@ TEST(RunBatchTest, RefusesARunByNameWithoutItsFilesOrBesideTheNine) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

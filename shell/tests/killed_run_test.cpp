@@ -20,15 +20,9 @@
 #include "engine/tests/child_process.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::ChildProcess;
-using testing::FileNames;
-using testing::PathText;
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
 using Clock = std::chrono::steady_clock;
 using Names = std::vector<std::string>;
 
@@ -197,4 +191,4 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

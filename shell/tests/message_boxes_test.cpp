@@ -16,12 +16,9 @@
 #include "shell/messages.h"
 #include "shell/program.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::ScopedCurrentDirectory;
-using testing::TempDir;
-using testing::WriteBytes;
 using Boxes = std::vector<std::string>;
 using Icons = std::vector<BoxIcon>;
 
@@ -61,9 +58,9 @@ TEST(MessageBoxBufferTest, ShowsEverythingWrittenOnceItGoes) {
           },
           IconOfErrorLine);
       std::ostream stream(&buffer);
-      for (char c : c.written) {
-        stream << c;
-        if (c == '\n') stream.flush();
+      for (char byte : c.written) {
+        stream << byte;
+        if (byte == '\n') stream.flush();
       }
       EXPECT_EQ(boxes, Boxes{});
     }
@@ -235,4 +232,4 @@ TEST(BatchStreamTest, AStreamThatReachesTheUserIsUsedItself) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

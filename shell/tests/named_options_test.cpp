@@ -18,15 +18,9 @@
 #include "shell/command_line.h"
 #include "shell/program.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::ChildProcess;
-using testing::FileNames;
-using testing::PathText;
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
 using Names = std::vector<std::string>;
 
 std::string Written(const NamedOption& option) { return "--" + std::string(option.Name); }
@@ -325,7 +319,7 @@ TEST(NamedOptionsProgramTest, ARefusalNamesTheOptionAndWritesNothing) {
 TEST(NamedOptionsProgramTest, QuotesMayStandInsideAnOptionOnWindows) {
   TempDir dir;
   WriteBytes(dir.File("in put.csv"), "a;b\n");
-  std::filesystem::create_directory(testing::FromPathText(dir.File("my nets")));
+  std::filesystem::create_directory(FromPathText(dir.File("my nets")));
   TempDir streams;
   ChildProcess program = ChildProcess::WithRawCommandLine(
       kBinary, "--input=\"in put.csv\" \"--output=my nets\\o.net\" --own-separator=\";\"",
@@ -337,4 +331,4 @@ TEST(NamedOptionsProgramTest, QuotesMayStandInsideAnOptionOnWindows) {
 #endif
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

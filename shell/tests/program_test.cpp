@@ -22,16 +22,9 @@
 #include "engine/tests/child_process.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::ChildProcess;
-using testing::FileNames;
-using testing::PathText;
-using testing::ReadBytes;
-using testing::SetVariable;
-using testing::TempDir;
-using testing::WriteBytes;
 using Names = std::vector<std::string>;
 
 struct Result {
@@ -116,7 +109,7 @@ TEST(ProgramTest, PathsOutsideASCIIReachTheFileSystemUnchanged) {
   const std::string folder = "Ordner \xC3\xA4 \xE6\x9D\xB1\xE4\xBA\xAC";  // Ordner ä 東京
   const std::string input = "Z\xC3\xBCrich \xE2\x82\xAC.csv";             // Zürich €.csv
   const std::string output = folder + "/Netz \xF0\x9F\x94\x97.net";       // Netz 🔗.net
-  std::filesystem::create_directory(testing::FromPathText(dir.File(folder)));
+  std::filesystem::create_directory(FromPathText(dir.File(folder)));
   WriteBytes(dir.File(input), "a;b\n");
   const std::vector<std::string> parameters = {input, output, "semicolon", "1", "2",
                                                "0",   "0",    "1",         "1"};
@@ -131,7 +124,7 @@ TEST(ProgramTest, PathsOutsideASCIIReachTheFileSystemUnchanged) {
 TEST(ProgramTest, SplitsItsCommandLineByItsOwnRules) {
   TempDir dir;
   WriteBytes(dir.File("in put.csv"), "a;b\n");
-  std::filesystem::create_directory(testing::FromPathText(dir.File("nets")));
+  std::filesystem::create_directory(FromPathText(dir.File("nets")));
   // An empty quoted argument is no parameter, and a backslash before a quote
   // escapes nothing, as batch files written for Rowlink expect.
   TempDir streams;
@@ -277,7 +270,7 @@ TEST(ProgramTest, HelpVersionAndNoParameters) {
 TEST(ProgramTest, OneParameterNamingAFileOpensTheWindow) {
   TempDir dir;
   WriteBytes(dir.File("clubs.txt"), "person;club\nann;chess\n");
-  std::filesystem::create_directory(testing::FromPathText(dir.File("folder")));
+  std::filesystem::create_directory(FromPathText(dir.File("folder")));
   SetVariable("QT_QPA_PLATFORM", "offscreen");
   const Result window = RunProgram(dir.Path(), {dir.File("clubs.txt")}, 3.0);
   SetVariable("QT_QPA_PLATFORM", nullptr);
@@ -596,4 +589,4 @@ TEST(WindowModuleTest, BatchRunsNeverLoadIt) {
 #endif
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test
