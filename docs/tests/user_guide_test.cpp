@@ -170,9 +170,12 @@ TEST(UserGuideTest, ItsExampleIsTheShippedSampleAndConvertsAsShown) {
   std::ostringstream errors;
   EXPECT_EQ(RunBatch(parameters, "rowlink", errors, /*pause=*/false), 0);
   EXPECT_EQ(errors.str(), "");
-  std::string network = ReadBytes(parameters[1]);
-  std::erase(network, '\r');
-  EXPECT_EQ(ElementWithId("sample-network", "</pre>") + "\n", network);
+  // The guide shows the network's lines; the file ends each with CR LF.
+  std::string shown;
+  for (const char c : ElementWithId("sample-network", "</pre>") + "\n") {
+    shown += c == '\n' ? "\r\n" : std::string(1, c);
+  }
+  EXPECT_EQ(ReadBytes(parameters[1]), shown);
 
   // The open dialog lists the sample: it ends as the filter's pattern does.
   const std::string_view filter = ui::kInputFilter;

@@ -10,11 +10,13 @@
 #include <filesystem>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/conversion_run.h"
 #include "engine/system/errors.h"
+#include "engine/tests/network_file_reader.h"
 #include "engine/tests/run_fixture.h"
 
 namespace rowlink::test {
@@ -219,16 +221,16 @@ TEST_F(MergeRunTest, ThePartitionFileHoldsTheModeOfEachVertex) {
   struct Case {
     std::string name, output, partition;
     bool two_mode, plain;
-    std::string network_header, lines;
+    std::optional<int64_t> first_mode;  // the network's header's, of its 4 vertices
+    std::string lines;
   };
   const std::string input = "p;x\nq;x\nq;y\n";
   const Case cases[] = {
-      {"2-mode", "out.net", "out.clu", true, false, "*Vertices 4 2\r\n",
+      {"2-mode", "out.net", "out.clu", true, false, 2, "*Vertices 4\r\n1\r\n1\r\n2\r\n2\r\n"},
+      {"2-mode, plain header, .NET in capitals", "OUT.NET", "OUT.clu", true, true, std::nullopt,
        "*Vertices 4\r\n1\r\n1\r\n2\r\n2\r\n"},
-      {"2-mode, plain header, .NET in capitals", "OUT.NET", "OUT.clu", true, true,
-       "*Vertices 4\r\n", "*Vertices 4\r\n1\r\n1\r\n2\r\n2\r\n"},
       {"1-mode: every vertex 1, a name without .net", "network.txt", "network.txt.clu", false,
-       true, "*Vertices 4\r\n", "*Vertices 4\r\n1\r\n1\r\n1\r\n1\r\n"},
+       true, std::nullopt, "*Vertices 4\r\n1\r\n1\r\n1\r\n1\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,7 +243,10 @@ TEST_F(MergeRunTest, ThePartitionFileHoldsTheModeOfEachVertex) {
     settings.WritePartition = true;
     WriteBytes(dir.File(c.partition), "an old partition, longer than the new one");
     EXPECT_EQ(Run(settings), RunOutcome::Written);
-    EXPECT_TRUE(ReadBytes(dir.File(c.output)).starts_with(c.network_header));
+    const Reading<Network> network = ReadNetwork(ReadBytes(dir.File(c.output)));
+    ASSERT_TRUE(network) << network.fault;
+    EXPECT_EQ(network->VertexCount(), 4);
+    EXPECT_EQ(network->first_mode, c.first_mode);
     EXPECT_EQ(ReadBytes(dir.File(c.partition)), c.lines);
     EXPECT_EQ(FileNames(dir.Path()).size(), 3u);
   }
