@@ -149,7 +149,6 @@ const File& Readable(const rowlink::test::Reading<File>& reading, int line) {
   return *reading;
 }
 
-
 std::string TrimmedBlanksAndTabs(const std::string& cell) {
   size_t begin = 0, end = cell.size();
   while (begin < end && (cell[begin] == ' ' || cell[begin] == '\t')) ++begin;
@@ -471,7 +470,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(!quote_fault);
 
   // Read the network back, its syntax checked by the reader.
-  const rowlink::test::Reading<rowlink::test::Network> reading = rowlink::test::ReadNetwork(network);
+  const rowlink::test::Reading<rowlink::test::Network> reading =
+      rowlink::test::ReadNetwork(network);
   const rowlink::test::Network& read = Readable(reading, __LINE__);
   Check(read.TwoMode() == s.TwoMode);
   const int64_t all = read.VertexCount();

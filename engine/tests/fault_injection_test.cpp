@@ -24,7 +24,6 @@
 namespace rowlink::test {
 namespace {
 
-
 // A full disk, a failing device and a refusal, in the system's numbering.
 #ifdef _WIN32
 constexpr int kFaults[] = {ERROR_DISK_FULL, ERROR_IO_DEVICE, ERROR_ACCESS_DENIED};

@@ -26,7 +26,6 @@
 namespace rowlink::test {
 namespace {
 
-
 constexpr size_t kPage = 4096;
 
 // Whether the file at `path` holds `bytes`; the failure names sizes only, as

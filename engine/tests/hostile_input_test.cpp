@@ -25,7 +25,6 @@ namespace {
 
 using namespace std::string_literals;
 
-
 constexpr double kMemoryLimitMb = 100;
 constexpr size_t kLongName = size_t{63} << 20;
 
@@ -110,8 +109,9 @@ struct Repeat {
   }
   if (same) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
-         << "a name of " << name.size() << " bytes starting " << ::testing::PrintToString(name.substr(0, 20))
-         << ", not " << expected.times << " times " << ::testing::PrintToString(expected.piece);
+         << "a name of " << name.size() << " bytes starting "
+         << ::testing::PrintToString(name.substr(0, 20)) << ", not " << expected.times << " times "
+         << ::testing::PrintToString(expected.piece);
 }
 
 // The network a case writes: its names, modes and ties.
@@ -208,7 +208,8 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
        false, RunOutcome::Written, "", ExpectedNetwork{{{"f", 1}}, std::nullopt, {{1, 1, ""}}}},
       {"a million separators", 1000000,
        [](std::string& block, size_t) { std::fill(block.begin(), block.end(), ';'); }, false,
-       RunOutcome::Written, "", ExpectedNetwork{{{"***UNKNOWN***", 1}}, std::nullopt, {{1, 1, ""}}}},
+       RunOutcome::Written, "",
+       ExpectedNetwork{{{"***UNKNOWN***", 1}}, std::nullopt, {{1, 1, ""}}}},
       {"ten million blank lines", 10000000,
        [](std::string& block, size_t) { std::fill(block.begin(), block.end(), '\n'); }, true,
        RunOutcome::Written, "message: Finished!\n", ExpectedNetwork{{}, std::nullopt, {}}},
@@ -217,7 +218,9 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
       Composed("a name of 63 MB, twice",
                {{"Name", kLongName / 4}, {";a\nb;", 1}, {"nAME", kLongName / 4}, {"\n", 1}},
                false, RunOutcome::Written,
-               {{{"Name", kLongName / 4}, {"a", 1}, {"b", 1}}, std::nullopt, {{1, 2, ""}, {3, 1, ""}}}),
+               {{{"Name", kLongName / 4}, {"a", 1}, {"b", 1}},
+                std::nullopt,
+                {{1, 2, ""}, {3, 1, ""}}}),
       Composed("a name of 63 MB, twice, 2-mode",
                {{"a;", 1}, {"Name", kLongName / 4}, {"\nb;", 1}, {"nAME", kLongName / 4},
                 {"\n", 1}},
@@ -296,8 +299,7 @@ TEST(HostileInputTest, NamesOfEveryByteValue) {
   }
   TempDir dir;
   WriteBytes(dir.File("in.txt"), input);
-  const ConversionSettings settings =
-      SemicolonSettings(dir.File("in.txt"), dir.File("out.net"));
+  const ConversionSettings settings = SemicolonSettings(dir.File("in.txt"), dir.File("out.net"));
   RecordingObserver observer;
   ASSERT_EQ(RunConversion(settings, observer), RunOutcome::Written);
   const Reading<Network> network = ReadNetwork(ReadBytes(dir.File("out.net")));

@@ -229,15 +229,14 @@ TEST_F(MergeRunTest, ThePartitionFileHoldsTheModeOfEachVertex) {
       {"2-mode", "out.net", "out.clu", true, false, 2, "*Vertices 4\r\n1\r\n1\r\n2\r\n2\r\n"},
       {"2-mode, plain header, .NET in capitals", "OUT.NET", "OUT.clu", true, true, std::nullopt,
        "*Vertices 4\r\n1\r\n1\r\n2\r\n2\r\n"},
-      {"1-mode: every vertex 1, a name without .net", "network.txt", "network.txt.clu", false,
-       true, std::nullopt, "*Vertices 4\r\n1\r\n1\r\n1\r\n1\r\n"},
+      {"1-mode: every vertex 1, a name without .net", "network.txt", "network.txt.clu", false, true,
+       std::nullopt, "*Vertices 4\r\n1\r\n1\r\n1\r\n1\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     WriteBytes(dir.File("input.csv"), input);
-    ConversionSettings settings =
-        SemicolonSettings(dir.File("input.csv"), dir.File(c.output));
+    ConversionSettings settings = SemicolonSettings(dir.File("input.csv"), dir.File(c.output));
     settings.TwoMode = c.two_mode;
     settings.PlainHeader = c.plain;
     settings.WritePartition = true;
@@ -351,8 +350,7 @@ TEST_F(MergeRunTest, ACheckEndsAsTheRunWould) {
     ScopedEnvironment temporary("TMPDIR", c.temporary_folder);
     std::string outcomes[2];
     for (const bool check : {false, true}) {
-      ConversionSettings settings =
-          SemicolonSettings(dir.File("input.csv"), dir.File(c.output));
+      ConversionSettings settings = SemicolonSettings(dir.File("input.csv"), dir.File(c.output));
       settings.CheckOnly = check;
       try {
         outcomes[check] = Run(settings) == RunOutcome::Written ? "written" : "not written";

@@ -90,8 +90,8 @@ std::optional<std::string_view> Quoted(std::string_view text) {
 
 // "*Vertices n", or with `modes` also "*Vertices n n1": n, and n1 or nothing.
 std::pair<int64_t, std::optional<int64_t>> ReadHeader(LineCursor& lines, bool modes) {
-  const char* const form = modes ? "not a header \"*Vertices n\" or \"*Vertices n n1\""
-                                 : "not a header \"*Vertices n\"";
+  const char* const form =
+      modes ? "not a header \"*Vertices n\" or \"*Vertices n n1\"" : "not a header \"*Vertices n\"";
   if (lines.AtEnd()) lines.FailAtEnd("the file is empty, without its header");
   const std::string_view line = lines.Next();
   constexpr std::string_view kKeyword = "*Vertices ";
@@ -162,8 +162,9 @@ Network NetworkOf(std::string_view bytes) {
   // No more than the bytes could hold: a header may promise any count.
   network.names.reserve(static_cast<size_t>(std::min<int64_t>(count, bytes.size() / 5)));
   for (int64_t k = 1; k <= count; ++k) {
-    if (lines.AtEnd()) lines.FailAtEnd("the file ends after " + std::to_string(k - 1) + " of " +
-                                  std::to_string(count) + " vertex lines");
+    if (lines.AtEnd())
+      lines.FailAtEnd("the file ends after " + std::to_string(k - 1) + " of " +
+                      std::to_string(count) + " vertex lines");
     const std::string_view line = lines.Next();
     const std::string number = std::to_string(k);
     const auto [written, name] = FirstWord(line);
@@ -178,9 +179,9 @@ Network NetworkOf(std::string_view bytes) {
     if (std::optional<NetworkSection> section = SectionLine(lines, line)) {
       network.sections.push_back(std::move(*section));
     } else if (network.sections.empty()) {
-      lines.Fail("more vertex lines than the header's " + std::to_string(count) +
-                     ", or no section line",
-                 line);
+      lines.Fail(
+          "more vertex lines than the header's " + std::to_string(count) + ", or no section line",
+          line);
     } else {
       network.sections.back().ties.push_back(TieLine(lines, line, network));
     }
@@ -196,8 +197,9 @@ std::vector<Value> ValueLines(std::string_view bytes, const char* what, ReadValu
   std::vector<Value> values;
   values.reserve(static_cast<size_t>(std::min<int64_t>(count, bytes.size() / 3)));
   for (int64_t k = 1; k <= count; ++k) {
-    if (lines.AtEnd()) lines.FailAtEnd("the file ends after " + std::to_string(k - 1) + " of " +
-                                  std::to_string(count) + " values");
+    if (lines.AtEnd())
+      lines.FailAtEnd("the file ends after " + std::to_string(k - 1) + " of " +
+                      std::to_string(count) + " values");
     const std::string_view line = lines.Next();
     const std::optional<Value> read = value(line);
     if (!read) lines.Fail(std::string("not ") + what, line);
@@ -230,8 +232,8 @@ std::optional<std::string> DecimalNumber(std::string_view text) {
   const bool has_point = whole.size() < text.size();
   const bool minus = whole.starts_with('-');
   if (!PlainNumber(whole.substr(minus ? 1 : 0))) return std::nullopt;
-  if (has_point && (fraction.empty() || fraction.find_first_not_of("0123456789") !=
-                                            std::string_view::npos)) {
+  if (has_point &&
+      (fraction.empty() || fraction.find_first_not_of("0123456789") != std::string_view::npos)) {
     return std::nullopt;
   }
   if (minus && text.find_first_of("123456789") == std::string_view::npos) return std::nullopt;

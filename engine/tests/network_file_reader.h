@@ -61,8 +61,8 @@ struct NetworkSection {
 };
 
 struct Network {
-  std::vector<std::string> names;      // names[k - 1] is vertex k's name
-  std::optional<int64_t> first_mode;   // n1 of a 2-mode header; nothing for "*Vertices n"
+  std::vector<std::string> names;        // names[k - 1] is vertex k's name
+  std::optional<int64_t> first_mode;     // n1 of a 2-mode header; nothing for "*Vertices n"
   std::vector<NetworkSection> sections;  // one or more
 
   int64_t VertexCount() const { return static_cast<int64_t>(names.size()); }

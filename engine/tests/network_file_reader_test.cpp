@@ -23,7 +23,9 @@ TEST(NetworkFileReaderTest, ReadsWellFormedNetworks) {
     Network expected;
   };
   const Case cases[] = {
-      {"empty, 1-mode", "*Vertices 0\r\n*Edges\r\n", {{}, std::nullopt, {Section(SectionKind::Edges, {})}}},
+      {"empty, 1-mode",
+       "*Vertices 0\r\n*Edges\r\n",
+       {{}, std::nullopt, {Section(SectionKind::Edges, {})}}},
       {"empty, 2-mode", "*Vertices 0 0\r\n*Arcs\r\n", {{}, 0, {Section(SectionKind::Arcs, {})}}},
       {"the worked example",
        "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
@@ -67,11 +69,16 @@ TEST(NetworkFileReaderTest, NamesTheFaultAndItsLine) {
       {"*Vertices 1\n1 \"a\"\r\n*Edges\r\n", "line 1: it ends with LF alone, not CR LF"},
       {"\n", "line 1: it ends with LF alone, not CR LF"},
       {"*Vertices 1\r\n1 \"a\rb\"\r\n*Edges\r\n", "line 2: it holds a CR that ends no line"},
-      {"*vertices 1\r\n", "line 1: not a header \"*Vertices n\" or \"*Vertices n n1\": \"*vertices 1\""},
-      {"*Vertices  1\r\n", "line 1: not a header \"*Vertices n\" or \"*Vertices n n1\": \"*Vertices  1\""},
-      {"*Vertices 1 \r\n", "line 1: not a header \"*Vertices n\" or \"*Vertices n n1\": \"*Vertices 1 \""},
-      {"*Vertices 01\r\n", "line 1: not a header \"*Vertices n\" or \"*Vertices n n1\": \"*Vertices 01\""},
-      {"*Vertices +1\r\n", "line 1: not a header \"*Vertices n\" or \"*Vertices n n1\": \"*Vertices +1\""},
+      {"*vertices 1\r\n",
+       "line 1: not a header \"*Vertices n\" or \"*Vertices n n1\": \"*vertices 1\""},
+      {"*Vertices  1\r\n",
+       "line 1: not a header \"*Vertices n\" or \"*Vertices n n1\": \"*Vertices  1\""},
+      {"*Vertices 1 \r\n",
+       "line 1: not a header \"*Vertices n\" or \"*Vertices n n1\": \"*Vertices 1 \""},
+      {"*Vertices 01\r\n",
+       "line 1: not a header \"*Vertices n\" or \"*Vertices n n1\": \"*Vertices 01\""},
+      {"*Vertices +1\r\n",
+       "line 1: not a header \"*Vertices n\" or \"*Vertices n n1\": \"*Vertices +1\""},
       {"*Vertices 2 1 1\r\n",
        "line 1: not a header \"*Vertices n\" or \"*Vertices n n1\": \"*Vertices 2 1 1\""},
       {"*Vertices 1 2\r\n",
@@ -80,27 +87,36 @@ TEST(NetworkFileReaderTest, NamesTheFaultAndItsLine) {
       {"*Vertices 2\r\n2 \"a\"\r\n", "line 2: not vertex line 1: \"2 \"a\"\""},
       {"*Vertices 1\r\n1  \"a\"\r\n", "line 2: the name is not one text in quotes: \"1  \"a\"\""},
       {"*Vertices 1\r\n1 a\r\n", "line 2: the name is not one text in quotes: \"1 a\""},
-      {"*Vertices 1\r\n1 \"a\"b\"\r\n", "line 2: the name is not one text in quotes: \"1 \"a\"b\"\""},
+      {"*Vertices 1\r\n1 \"a\"b\"\r\n",
+       "line 2: the name is not one text in quotes: \"1 \"a\"b\"\""},
       {"*Vertices 1\r\n1 \"a\" \r\n", "line 2: the name is not one text in quotes: \"1 \"a\" \""},
       {"*Vertices 1\r\n1 \"\r\n", "line 2: the name is not one text in quotes: \"1 \"\""},
-      {"*Vertices 1\r\n1 \"a\"\r\n", "line 3: the file ends without a section line (*Edges or *Arcs)"},
+      {"*Vertices 1\r\n1 \"a\"\r\n",
+       "line 3: the file ends without a section line (*Edges or *Arcs)"},
       {head + "3 \"c\"\r\n*Edges\r\n",
        "line 4: more vertex lines than the header's 2, or no section line: \"3 \"c\"\""},
-      {head + "1 2\r\n", "line 4: more vertex lines than the header's 2, or no section line: \"1 2\""},
+      {head + "1 2\r\n",
+       "line 4: more vertex lines than the header's 2, or no section line: \"1 2\""},
       {head + "*Edge\r\n", "line 4: not a section line \"*Edges\" or \"*Arcs\": \"*Edge\""},
       {head + "*Edges \r\n",
        "line 4: not a section line \"*Edges :r \"label\"\" or \"*Arcs :r \"label\"\": \"*Edges \""},
       {head + "*Arcs :1\r\n",
-       "line 4: not a section line \"*Edges :r \"label\"\" or \"*Arcs :r \"label\"\": \"*Arcs :1\""},
+       "line 4: not a section line \"*Edges :r \"label\"\" or \"*Arcs :r \"label\"\": \"*Arcs "
+       ":1\""},
       {head + "*Arcs :0 \"x\"\r\n",
-       "line 4: not a section line \"*Edges :r \"label\"\" or \"*Arcs :r \"label\"\": \"*Arcs :0 \"x\"\""},
+       "line 4: not a section line \"*Edges :r \"label\"\" or \"*Arcs :r \"label\"\": \"*Arcs :0 "
+       "\"x\"\""},
       {head + "*Arcs 1 \"x\"\r\n",
-       "line 4: not a section line \"*Edges :r \"label\"\" or \"*Arcs :r \"label\"\": \"*Arcs 1 \"x\"\""},
+       "line 4: not a section line \"*Edges :r \"label\"\" or \"*Arcs :r \"label\"\": \"*Arcs 1 "
+       "\"x\"\""},
       {head + "*Arcs :1 x\r\n",
-       "line 4: not a section line \"*Edges :r \"label\"\" or \"*Arcs :r \"label\"\": \"*Arcs :1 x\""},
+       "line 4: not a section line \"*Edges :r \"label\"\" or \"*Arcs :r \"label\"\": \"*Arcs :1 "
+       "x\""},
       {head + "*Edges\r\n1\r\n", "line 5: not a tie line \"from to\" and what follows: \"1\""},
-      {head + "*Edges\r\n1  2\r\n", "line 5: not a tie line \"from to\" and what follows: \"1  2\""},
-      {head + "*Edges\r\n1 02\r\n", "line 5: not a tie line \"from to\" and what follows: \"1 02\""},
+      {head + "*Edges\r\n1  2\r\n",
+       "line 5: not a tie line \"from to\" and what follows: \"1  2\""},
+      {head + "*Edges\r\n1 02\r\n",
+       "line 5: not a tie line \"from to\" and what follows: \"1 02\""},
       {head + "*Edges\r\n1 x\r\n", "line 5: not a tie line \"from to\" and what follows: \"1 x\""},
       {head + "*Edges\r\n\r\n", "line 5: not a tie line \"from to\" and what follows: \"\""},
       {head + "*Edges\r\n1 3\r\n", "line 5: vertex 3 is not one of 1 to 2: \"1 3\""},
@@ -124,11 +140,8 @@ TEST(NetworkFileReaderTest, ValuesOfATieAreItsFirstWordAndTheRest) {
   const struct {
     std::string tail, value, rest;
   } cases[] = {
-      {"", "", ""},
-      {" 3", "3", ""},
-      {" 2.5 w=x [y]", "2.5", " w=x [y]"},
-      {"  2 ", "", " 2 "},
-      {" ", "", ""},
+      {"", "", ""},        {" 3", "3", ""}, {" 2.5 w=x [y]", "2.5", " w=x [y]"},
+      {"  2 ", "", " 2 "}, {" ", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
@@ -139,7 +152,8 @@ TEST(NetworkFileReaderTest, ValuesOfATieAreItsFirstWordAndTheRest) {
 }
 
 TEST(NetworkFileReaderTest, ModesFollowTheHeader) {
-  const Reading<Network> two = ReadNetwork("*Vertices 3 1\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n*Edges\r\n");
+  const Reading<Network> two =
+      ReadNetwork("*Vertices 3 1\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"c\"\r\n*Edges\r\n");
   ASSERT_TRUE(two) << two.fault;
   EXPECT_TRUE(two->TwoMode());
   EXPECT_EQ(two->VertexCount(), 3);
@@ -183,8 +197,7 @@ TEST(NetworkFileReaderTest, NamesTheFaultOfAPartitionOrAVector) {
        "line 3: more values than the header's 1: \"2\""},
       {"LF alone", "*Vertices 1\r\n1\n", "line 2: it ends with LF alone, not CR LF",
        "line 2: it ends with LF alone, not CR LF"},
-      {"a decimal", "*Vertices 1\r\n1.5\r\n",
-       "line 2: not a class (a whole number): \"1.5\"", ""},
+      {"a decimal", "*Vertices 1\r\n1.5\r\n", "line 2: not a class (a whole number): \"1.5\"", ""},
       {"a leading zero", "*Vertices 1\r\n01\r\n", "line 2: not a class (a whole number): \"01\"",
        "line 2: not a value (a decimal number): \"01\""},
       {"minus zero", "*Vertices 1\r\n-0\r\n", "line 2: not a class (a whole number): \"-0\"",

@@ -483,8 +483,7 @@ struct SecondPassObserver : RecordingObserver {
 };
 
 ConversionSettings InteractiveSettings(const FolderWithoutUnnamedFiles& folder) {
-  ConversionSettings settings =
-      SemicolonSettings(folder.File("in.txt"), folder.File("out.net"));
+  ConversionSettings settings = SemicolonSettings(folder.File("in.txt"), folder.File("out.net"));
   settings.Interactive = true;
   return settings;
 }

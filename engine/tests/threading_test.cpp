@@ -16,7 +16,6 @@
 namespace rowlink::test {
 namespace {
 
-
 // What a run did, as the user can see it.
 struct Result {
   std::string outcome;  // "written", "refused", "stopped" or the error's text

@@ -207,8 +207,7 @@ TEST(VertexHashTableTest, ComparesNamesKeptApartAsThoseInMemory) {
     TempDir dir;
     for (bool in_file : {true, false}) {
       SCOPED_TRACE(in_file ? "with a folder" : "in memory");
-      VertexHashTable table = in_file ? VertexHashTable(PathText(dir.Path()))
-                                      : VertexHashTable();
+      VertexHashTable table = in_file ? VertexHashTable(PathText(dir.Path())) : VertexHashTable();
       EXPECT_EQ(table.FindOrAdd(c.first).Number, 1);
       EXPECT_EQ(table.FindOrAdd("short").Number, 2);
       const VertexHashTable::Entry second = table.FindOrAdd(c.second);
@@ -252,8 +251,7 @@ TEST(VertexHashTableTest, TellsApartLongNamesOfOneHash) {
   TempDir dir;
   for (bool in_file : {true, false}) {
     SCOPED_TRACE(in_file ? "kept apart" : "in memory");
-    VertexHashTable table = in_file ? VertexHashTable(PathText(dir.Path()), 15)
-                                    : VertexHashTable();
+    VertexHashTable table = in_file ? VertexHashTable(PathText(dir.Path()), 15) : VertexHashTable();
     for (int round = 0; round < 2; ++round) {
       EXPECT_EQ(table.FindOrAdd(first).Number, 1);
       // Compared with the first, which differs early: then written behind it.

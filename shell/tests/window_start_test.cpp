@@ -17,7 +17,6 @@
 namespace rowlink::test {
 namespace {
 
-
 TEST(WindowInputFileTest, OnlyOneParameterNamingAnOrdinaryFile) {
   TempDir dir;
   ScopedCurrentDirectory current(dir.Path());
