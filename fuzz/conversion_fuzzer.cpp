@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
+#include "engine/tests/network_file_reader.h"
 #include "engine/tests/school_decimal.h"
 #include "fuzz/conversion_case.h"
 
@@ -139,16 +140,14 @@ std::string Folded(std::string name) {
   return name;
 }
 
-int64_t Number(std::string_view text) {
-  Check(!text.empty() && text.size() < 12);
-  int64_t value = 0;
-  for (char c : text) {
-    Check(c >= '0' && c <= '9');
-    value = value * 10 + (c - '0');
-  }
-  return value;
+// The file's content, after its syntax has been checked; a file that
+// breaks it ends the process with the reader's fault.
+template <typename File>
+const File& Readable(const rowlink::test::Reading<File>& reading, int line) {
+  if (!reading) std::fprintf(stderr, "conversion_fuzzer.cpp:%d: %s\n", line, reading.fault.c_str());
+  CheckAt(static_cast<bool>(reading), line);
+  return *reading;
 }
-
 
 std::string TrimmedBlanksAndTabs(const std::string& cell) {
   size_t begin = 0, end = cell.size();
@@ -328,7 +327,7 @@ std::string Writable(const std::string& cell) {
 std::optional<std::string> CsvValue(const std::string& cell) {
   std::string number = TrimmedBlanksAndTabs(cell);
   std::replace(number.begin(), number.end(), ',', '.');
-  if (!rowlink::testing::SchoolRead(number)) return std::nullopt;
+  if (!rowlink::test::SchoolRead(number)) return std::nullopt;
   return number;
 }
 
@@ -470,21 +469,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check(!quote_fault);
 
-  // Read the network back, line by line; every line ends with CR LF.
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < network.size();) {
-    const size_t end = network.find("\r\n", start);
-    Check(end != std::string::npos);
-    lines.push_back(network.substr(start, end - start));
-    start = end + 2;
-  }
-  Check(!lines.empty() && lines[0].starts_with("*Vertices "));
-  const std::string counts = lines[0].substr(10);
-  const size_t blank = counts.find(' ');
-  Check((blank != std::string::npos) == s.TwoMode);
-  const int64_t all = Number(counts.substr(0, blank));
-  const int64_t first_mode = s.TwoMode ? Number(counts.substr(blank + 1)) : all;
-  Check(first_mode <= all);
+  // Read the network back, its syntax checked by the reader.
+  const rowlink::test::Reading<rowlink::test::Network> reading =
+      rowlink::test::ReadNetwork(network);
+  const rowlink::test::Network& read = Readable(reading, __LINE__);
+  Check(read.TwoMode() == s.TwoMode);
+  const int64_t all = read.VertexCount();
+  const int64_t first_mode = read.first_mode.value_or(all);
 
   // In the text reading names come from lines without quotes and without CRs.
   std::string stripped;
@@ -492,14 +483,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c != '"' && c != '\'' && c != '\r') stripped += c;
   }
   std::set<std::string> seen[2];
-  std::vector<std::string> names(1);  // names[k]: the name of vertex k
-  Check(lines.size() >= static_cast<size_t>(all) + 2);
   for (int64_t k = 1; k <= all; ++k) {
-    const std::string& line = lines[static_cast<size_t>(k)];
-    const std::string prefix = std::to_string(k) + " \"";
-    Check(line.starts_with(prefix) && line.size() > prefix.size() && line.back() == '"');
-    const std::string name = line.substr(prefix.size(), line.size() - prefix.size() - 1);
-    Check(name.find('"') == std::string::npos);
+    const std::string& name = read.names[static_cast<size_t>(k - 1)];
+    Check(!name.empty());
     const bool placeholder = name == "***UNKNOWN***" || name == "***UNKNOWN1***" ||
                              name == "***UNKNOWN2***";
     if (csv) {
@@ -507,32 +493,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       Check(placeholder || stripped.find(name) != std::string::npos);
     }
-    Check(seen[k > first_mode ? 1 : 0].insert(Folded(name)).second);
-    names.push_back(name);
+    Check(seen[read.ModeOf(k) - 1].insert(Folded(name)).second);
   }
-  Check(lines[static_cast<size_t>(all) + 1] == (s.Undirected ? "*Edges" : "*Arcs"));
+  const rowlink::test::SectionKind kind =
+      s.Undirected ? rowlink::test::SectionKind::Edges : rowlink::test::SectionKind::Arcs;
+  Check(read.sections.size() == 1 && read.sections[0].kind == kind && !read.sections[0].relation);
 
   // Each tie line against the input record it stands for.
-  Check(lines.size() == static_cast<size_t>(all) + 2 + expected.size());
+  Check(read.Ties().size() == expected.size());
   std::vector<bool> used(static_cast<size_t>(all) + 1, false);
   std::vector<std::pair<int64_t, int64_t>> ends;  // each tie line's vertex numbers
   for (size_t t = 0; t < expected.size(); ++t) {
-    const std::string& line = lines[static_cast<size_t>(all) + 2 + t];
-    const size_t first_blank = line.find(' ');
-    Check(first_blank != std::string::npos);
-    size_t second_end = line.find(' ', first_blank + 1);
-    if (second_end == std::string::npos) second_end = line.size();
-    const int64_t from = Number(line.substr(0, first_blank));
-    const int64_t to = Number(line.substr(first_blank + 1, second_end - first_blank - 1));
+    const rowlink::test::NetworkTie& tie = read.Ties()[t];
+    const int64_t from = tie.from, to = tie.to;
     Check(from >= 1 && from <= first_mode);
     Check(s.TwoMode ? (to > first_mode && to <= all) : (to >= 1 && to <= all));
-    Check(Folded(names[static_cast<size_t>(from)]) == Folded(expected[t].First));
-    Check(Folded(names[static_cast<size_t>(to)]) == Folded(expected[t].Second));
-    Check(line.substr(second_end) == expected[t].Rest);
+    Check(Folded(read.names[static_cast<size_t>(from - 1)]) == Folded(expected[t].First));
+    Check(Folded(read.names[static_cast<size_t>(to - 1)]) == Folded(expected[t].Second));
+    Check(tie.tail == expected[t].Rest);
     if (csv && s.ValueKind == rowlink::ValueKind::FromColumn) {
-      // The value, the third word, is a number with a point.
-      const size_t value_end = std::min(line.find(' ', second_end + 1), line.size());
-      const std::string value = line.substr(second_end + 1, value_end - second_end - 1);
+      // The value, the first word behind the numbers, is a number with a point.
+      const std::string value(tie.Value());
       Check(CsvValue(value) == value);
     }
     used[static_cast<size_t>(from)] = used[static_cast<size_t>(to)] = true;
@@ -563,7 +544,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   struct Merged {
     size_t first_tie;
     int64_t count = 0;
-    std::optional<rowlink::testing::SchoolDecimal> number;
+    std::optional<rowlink::test::SchoolDecimal> number;
   };
   std::vector<Merged> merges;
   std::map<std::pair<int64_t, int64_t>, size_t> index_of;
@@ -582,14 +563,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!reads_numbers) continue;
     // The text reading's value as written, or the CSV reading's number:
     // blanks around it are no part of it.
-    const std::optional<rowlink::testing::SchoolDecimal> value =
-        rowlink::testing::SchoolRead(expected[t].Value);
+    const std::optional<rowlink::test::SchoolDecimal> value =
+        rowlink::test::SchoolRead(expected[t].Value);
     if (!value || !expected[t].ValueIsNumber) {
       no_number = true;
       continue;
     }
     if (!value->Digits.empty()) {
-      const int64_t high = rowlink::testing::SchoolHighPower(*value), low = value->Power;
+      const int64_t high = rowlink::test::SchoolHighPower(*value), low = value->Power;
       too_long = too_long || high >= kMergePlaces || low < -kMergePlaces;
       very_long = very_long || high >= kModelPlaces || low < -kModelPlaces;
     }
@@ -597,11 +578,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!m.number) {
       m.number = value;
     } else if (way == rowlink::DuplicateTies::Sum) {
-      m.number = rowlink::testing::SchoolSum(*m.number, *value);
+      m.number = rowlink::test::SchoolSum(*m.number, *value);
     } else if ((way == rowlink::DuplicateTies::Max &&
-                rowlink::testing::SchoolCompare(*value, *m.number) > 0) ||
+                rowlink::test::SchoolCompare(*value, *m.number) > 0) ||
                (way == rowlink::DuplicateTies::Min &&
-                rowlink::testing::SchoolCompare(*value, *m.number) < 0)) {
+                rowlink::test::SchoolCompare(*value, *m.number) < 0)) {
       m.number = value;
     }
   }
@@ -617,8 +598,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   Check(merged_outcome == rowlink::RunOutcome::Written);
-  std::string want;
-  for (int64_t k = 0; k <= all + 1; ++k) want += lines[static_cast<size_t>(k)] + "\r\n";
+  std::vector<rowlink::test::NetworkTie> want;
   for (const Merged& m : merges) {
     const ExpectedTie& tie = expected[m.first_tie];
     std::string value;
@@ -632,16 +612,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case rowlink::ValueKind::FromColumn:
         value = way == rowlink::DuplicateTies::Count ? std::to_string(m.count)
-                                                     : rowlink::testing::SchoolText(*m.number);
+                                                     : rowlink::test::SchoolText(*m.number);
         break;
     }
-    want += std::to_string(ends[m.first_tie].first) + " " + std::to_string(ends[m.first_tie].second) +
-            (value.empty() ? "" : " " + value) + tie.Info + "\r\n";
+    want.push_back({ends[m.first_tie].first, ends[m.first_tie].second,
+                    (value.empty() ? "" : " " + value) + tie.Info});
   }
-  Check(Read(s.OutputPath) == want);
-  std::string partition = "*Vertices " + std::to_string(all) + "\r\n";
-  for (int64_t k = 1; k <= all; ++k) partition += k <= first_mode ? "1\r\n" : "2\r\n";
-  Check(Read(partition_path) == partition);
+  const std::string merged_bytes = Read(s.OutputPath);
+  const rowlink::test::Reading<rowlink::test::Network> merged_reading =
+      rowlink::test::ReadNetwork(merged_bytes);
+  const rowlink::test::Network& merged_network = Readable(merged_reading, __LINE__);
+  Check(merged_network.names == read.names && merged_network.first_mode == read.first_mode);
+  Check(merged_network.sections.size() == 1 && merged_network.sections[0].kind == kind &&
+        !merged_network.sections[0].relation);
+  Check(merged_network.Ties() == want);
+  const std::string partition_bytes = Read(partition_path);
+  const rowlink::test::Reading<std::vector<int64_t>> partition =
+      rowlink::test::ReadPartition(partition_bytes);
+  std::vector<int64_t> modes;
+  for (int64_t k = 1; k <= all; ++k) modes.push_back(read.ModeOf(k));
+  Check(Readable(partition, __LINE__) == modes);
   Check(Names(folder) == std::vector<std::string>({"in.txt", "out.clu", "out.net"}));
   return 0;
 }

@@ -22,10 +22,9 @@
 #include "ui/messages.h"
 #include "ui/window_text.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::ReadBytes;
 using Texts = std::set<std::string>;
 
 const std::string kGuide = ReadBytes(ROWLINK_DOCS "/user-guide.html");
@@ -130,7 +129,7 @@ TEST(UserGuideTest, TheProgramShowsNoTextThatIsNotInItsTables) {
           (path.extension() != ".cpp" && path.extension() != ".h")) {
         continue;
       }
-      const std::string code = ReadBytes(testing::PathText(path));
+      const std::string code = ReadBytes(PathText(path));
       for (std::string_view shown : {"\"Error: ", "\"Info: ", "\"Exception ", "ShowMessage(\""}) {
         EXPECT_EQ(code.find(shown), std::string::npos) << relative << ": " << shown;
       }
@@ -164,16 +163,19 @@ TEST(UserGuideTest, ItsExampleIsTheShippedSampleAndConvertsAsShown) {
   ASSERT_EQ(command.size(), 10u);
   EXPECT_EQ(command[0], "rowlink");
   EXPECT_EQ(command[1], "clubs.txt");
-  const testing::TempDir dir;
+  const TempDir dir;
   std::vector<std::string> parameters(command.begin() + 1, command.end());
   parameters[0] = ROWLINK_SAMPLES "/clubs.txt";
   parameters[1] = dir.File(parameters[1]);
   std::ostringstream errors;
   EXPECT_EQ(RunBatch(parameters, "rowlink", errors, /*pause=*/false), 0);
   EXPECT_EQ(errors.str(), "");
-  std::string network = ReadBytes(parameters[1]);
-  std::erase(network, '\r');
-  EXPECT_EQ(ElementWithId("sample-network", "</pre>") + "\n", network);
+  // The guide shows the network's lines; the file ends each with CR LF.
+  std::string shown;
+  for (const char c : ElementWithId("sample-network", "</pre>") + "\n") {
+    shown += c == '\n' ? "\r\n" : std::string(1, c);
+  }
+  EXPECT_EQ(ReadBytes(parameters[1]), shown);
 
   // The open dialog lists the sample: it ends as the filter's pattern does.
   const std::string_view filter = ui::kInputFilter;
@@ -224,4 +226,4 @@ TEST(UserGuideTest, ItWorksOfflineAndShowsThePicturesBesideIt) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -13,7 +13,7 @@
 #include "engine/reading/line_reader.h"
 #include "engine/tests/school_decimal.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
 std::string Zeros(size_t count) { return std::string(count, '0'); }
@@ -194,7 +194,7 @@ TEST(BigDecimalTest, AgreesWithSchoolArithmeticOnRandomNumbers) {
   auto below = [&random](int n) { return static_cast<int>(random() % static_cast<uint64_t>(n)); };
   for (int sequence = 0; sequence < 3000; ++sequence) {
     BigDecimal sum;
-    testing::SchoolDecimal reference;
+    SchoolDecimal reference;
     for (int term = 0; term < 6; ++term) {
       // Short and long numbers, and runs of 9s and 0s, whose sums carry
       // and borrow across many limbs.
@@ -207,26 +207,26 @@ TEST(BigDecimalTest, AgreesWithSchoolArithmeticOnRandomNumbers) {
       const int power = below(4) == 0 ? below(3001) - 1500 : below(61) - 30 - count / 2;
       const std::string cell = (below(2) == 1 ? "-" : "") + digits + "e" + std::to_string(power);
       SCOPED_TRACE("sequence " + std::to_string(sequence) + ", term " + std::to_string(term));
-      const testing::SchoolDecimal r = *testing::SchoolRead(cell);
+      const SchoolDecimal r = *SchoolRead(cell);
       const std::optional<BigDecimal> number = Read(cell);
       ASSERT_TRUE(number.has_value());
-      ASSERT_EQ(number->Text(), testing::SchoolText(r));
-      ASSERT_EQ(Compare(sum, *number), testing::SchoolCompare(reference, r));
-      ASSERT_EQ(Compare(*number, sum), testing::SchoolCompare(r, reference));
+      ASSERT_EQ(number->Text(), SchoolText(r));
+      ASSERT_EQ(Compare(sum, *number), SchoolCompare(reference, r));
+      ASSERT_EQ(Compare(*number, sum), SchoolCompare(r, reference));
       // Now and then the sum itself, turned, to reach zero.
       BigDecimal term_number = *number;
-      testing::SchoolDecimal term_reference = r;
+      SchoolDecimal term_reference = r;
       if (below(8) == 0 && !reference.Digits.empty()) {
         term_reference = reference;
         term_reference.Negative = !term_reference.Negative;
-        term_number = *Read(testing::SchoolText(term_reference));
+        term_number = *Read(SchoolText(term_reference));
       }
       sum.Add(term_number);
-      reference = testing::SchoolSum(reference, term_reference);
-      ASSERT_EQ(sum.Text(), testing::SchoolText(reference));
+      reference = SchoolSum(reference, term_reference);
+      ASSERT_EQ(sum.Text(), SchoolText(reference));
     }
   }
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

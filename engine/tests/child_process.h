@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace rowlink::testing {
+namespace rowlink::test {
 
 // A program running beside the test. Its standard input is the null device,
 // its standard output and error go to the files `out_path` and `err_path`,
@@ -55,4 +55,4 @@ class ChildProcess {
 // programs it starts from now on; a null `value` removes it.
 void SetVariable(const char* name, const char* value);
 
-}  // namespace rowlink::testing
+}  // namespace rowlink::test

@@ -13,17 +13,12 @@
 #include <vector>
 
 #include "engine/system/errors.h"
+#include "engine/tests/network_file_reader.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::RecordingObserver;
-using testing::ScopedCurrentDirectory;
-using testing::TempDir;
-using testing::WriteBytes;
 using Events = std::vector<std::string>;
 using namespace std::string_literals;
 using Names = std::vector<std::string>;
@@ -32,7 +27,7 @@ using Names = std::vector<std::string>;
 // holds the user's own files "nodes1", "nodes2" and "edges", which no run may
 // touch. Settings: separator ";", columns 1 and 2, no value, 1-mode,
 // undirected, input.csv to out.net.
-class ConversionRunTest : public testing::RunFolderTest {
+class ConversionRunTest : public RunFolderTest {
  protected:
   void SetUp() override {
     for (const char* name : {"nodes1", "nodes2", "edges"}) {
@@ -373,12 +368,24 @@ TEST_F(ConversionRunTest, RenumbersTheSecondModeOfALargeNetwork) {
   settings.ValueKind = ValueKind::FromColumn;
   settings.ValueColumn = 3;
   ASSERT_EQ(Run(settings), RunOutcome::Written);
-  const std::string network = Output();
-  EXPECT_TRUE(network.starts_with("*Vertices 1777 1000\r\n1 \"p0\"\r\n"));
-  EXPECT_NE(network.find("\r\n1000 \"p999\"\r\n1001 \"c0\"\r\n"), std::string::npos);
-  EXPECT_NE(network.find("\r\n1777 \"c776\"\r\n*Edges\r\n1 1001 0\r\n"), std::string::npos);
-  // The last line: p999 (vertex 1000) and c77, the 78th club, so 1000 + 78.
-  EXPECT_TRUE(network.ends_with("\r\n1000 1078 299999\r\n"));
+  const Reading<Network> network = ReadNetwork(Output());
+  ASSERT_TRUE(network) << network.fault;
+  // The people in the order they came, then the clubs behind them.
+  Names names;
+  for (int n = 0; n < 1000; ++n) names.push_back("p" + std::to_string(n));
+  for (int n = 0; n < 777; ++n) names.push_back("c" + std::to_string(n));
+  EXPECT_EQ(network->names, names);
+  EXPECT_EQ(network->first_mode, 1000);
+  ASSERT_EQ(network->sections.size(), 1u);
+  EXPECT_EQ(network->sections[0].kind, SectionKind::Edges);
+  // Tie n: person n % 1000 (vertex n % 1000 + 1) and club n % 777, numbered
+  // behind the 1000 people; the last, p999 and c77, is "1000 1078 299999".
+  ASSERT_EQ(network->Ties().size(), 300000u);
+  for (int n = 0; n < 300000; ++n) {
+    ASSERT_EQ(network->Ties()[static_cast<size_t>(n)],
+              (NetworkTie{n % 1000 + 1, 1001 + n % 777, " " + std::to_string(n)}))
+        << "tie " << n;
+  }
 }
 
 struct StopCase {
@@ -585,7 +592,8 @@ TEST_F(ConversionRunTest, ABatchRunInTheTextReadingWarnsOfSpreadsheetFiles) {
     std::string input;
     std::function<void(ConversionSettings&)> adjust;
     Events messages;
-    std::string network_part;  // a part of the network written
+    Names names;  // the network's, which is the one the reading always wrote
+    std::vector<NetworkTie> ties;
   };
   const auto values = [](ConversionSettings& s) {
     s.ValueKind = ValueKind::FromColumn;
@@ -593,28 +601,33 @@ TEST_F(ConversionRunTest, ABatchRunInTheTextReadingWarnsOfSpreadsheetFiles) {
   };
   const Case cases[] = {
       {"UTF-16, little end first", std::string("\xff\xfe" "a\0;\0b\0\n\0", 10),
-       [](ConversionSettings&) {}, {utf16_warning}, "1 \"\xff\xfe" "a\0\"\r\n"s},
+       [](ConversionSettings&) {}, {utf16_warning}, {"\xff\xfe" "a\0"s, "\0b\0"s}, {{1, 2, ""}}},
       {"UTF-16, big end first, behind a skipped header", std::string("\xfe\xff\0h\0\n\0a\0;\0b", 13),
-       [](ConversionSettings& s) { s.SkipLines = 1; }, {utf16_warning}, "*Vertices 2\r\n"},
+       [](ConversionSettings& s) { s.SkipLines = 1; }, {utf16_warning}, {"\0a\0"s, "\0b\0"s},
+       {{1, 2, ""}}},
       {"UTF-8 with its mark", "\xef\xbb\xbf" "a;b\n", [](ConversionSettings&) {}, {},
-       "1 \"a\"\r\n"},
+       {"a", "b"}, {{1, 2, ""}}},
       {"decimal commas", "a;b;2,5\nc;d;3\ne;f;-0,75\n", values,
-       {comma_warning("2 of them, the first in row number 1: 2,5")}, "1 2 2,5\r\n"},
+       {comma_warning("2 of them, the first in row number 1: 2,5")},
+       {"a", "b", "c", "d", "e", "f"}, {{1, 2, " 2,5"}, {3, 4, " 3"}, {5, 6, " -0,75"}}},
       {"decimal commas, trimmed", "a;b; 2,5 \n", [values](ConversionSettings& s) {
          values(s);
          s.TrimCells = true;
-       }, {comma_warning("1 of them, the first in row number 1: 2,5")}, "1 2 2,5\r\n"},
+       }, {comma_warning("1 of them, the first in row number 1: 2,5")}, {"a", "b"},
+       {{1, 2, " 2,5"}}},
       {"commas that make no number", "a;b;1,000.5\nc;d;x,y\ne;f;,\ng;h;1,2,3\n", values, {},
-       "1 2 1,000.5\r\n"},
-      {"a comma in a cell that is no value", "a,1;b;2\n", values, {}, "1 \"a,1\"\r\n"},
-      {"no value column", "a;b;2,5\n", [](ConversionSettings&) {}, {}, "1 2\r\n"},
+       {"a", "b", "c", "d", "e", "f", "g", "h"},
+       {{1, 2, " 1,000.5"}, {3, 4, " x,y"}, {5, 6, " ,"}, {7, 8, " 1,2,3"}}},
+      {"a comma in a cell that is no value", "a,1;b;2\n", values, {}, {"a,1", "b"},
+       {{1, 2, " 2"}}},
+      {"no value column", "a;b;2,5\n", [](ConversionSettings&) {}, {}, {"a", "b"}, {{1, 2, ""}}},
       {"the CSV reading writes a point", "a;b;2,5\n", [values](ConversionSettings& s) {
          values(s);
          s.InputReading = InputReading::SpreadsheetCsv;
-       }, {}, "1 2 2.5\r\n"},
+       }, {}, {"a", "b"}, {{1, 2, " 2.5"}}},
       {"the CSV reading reads UTF-16", std::string("\xff\xfe" "a\0;\0b\0\n\0", 10),
        [](ConversionSettings& s) { s.InputReading = InputReading::SpreadsheetCsv; }, {},
-       "1 \"a\"\r\n"},
+       {"a", "b"}, {{1, 2, ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -629,7 +642,10 @@ TEST_F(ConversionRunTest, ABatchRunInTheTextReadingWarnsOfSpreadsheetFiles) {
         ASSERT_EQ(Run(settings), RunOutcome::Written);
         Events expected = interactive ? Events{"message: Finished!"} : c.messages;
         EXPECT_EQ(observer_.EventsOf("message: "), expected);
-        EXPECT_NE(Output().find(c.network_part), std::string::npos) << Output();
+        const Reading<Network> network = ReadNetwork(Output());
+        ASSERT_TRUE(network) << network.fault;
+        EXPECT_EQ(network->names, c.names);
+        EXPECT_EQ(network->Ties(), c.ties);
       }
     }
   }
@@ -911,7 +927,7 @@ TEST_F(ConversionRunTest, UnwritableFoldersAndUnreadableInputsAreFileErrors) {
   WriteBytes(dir_.File("secret.csv"), "a;b\n");
   ::chmod(dir_.File("secret.csv").c_str(), 0600);
   ::chown(dir_.File("secret.csv").c_str(), 0, 0);
-  const int result = testing::RunUnprivileged(dir_.Path(), [&] {
+  const int result = RunUnprivileged(dir_.Path(), [&] {
     int failures = 0;
     for (bool interactive : {false, true}) {
       ConversionSettings into_locked = settings;
@@ -961,7 +977,7 @@ TEST_F(ConversionRunTest, AWriteProtectedOutputIsRefusedAndKept) {
   WriteBytes(dir_.File("out.net"), "the old network");
   ::chmod(dir_.File("out.net").c_str(), 0444);
   ::chmod(dir_.File("input.csv").c_str(), 0644);
-  const int result = testing::RunUnprivileged(dir_.Path(), [&] {
+  const int result = RunUnprivileged(dir_.Path(), [&] {
     try {
       RunConversion(settings, observer_);
     } catch (const EInOutError& error) {
@@ -977,4 +993,4 @@ TEST_F(ConversionRunTest, AWriteProtectedOutputIsRefusedAndKept) {
 #endif
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -11,12 +11,9 @@
 #include "engine/reading/first_line.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::WriteBytes;
 using Events = std::vector<std::string>;
 using Cells = std::vector<std::string>;
 using namespace std::string_literals;
@@ -30,7 +27,7 @@ struct OutputCase {
 
 // Batch settings read the CSV way, separator ",", columns 1 and 2, no
 // value, 1-mode, undirected.
-class CsvRunTest : public testing::RunFolderTest {
+class CsvRunTest : public RunFolderTest {
  protected:
   ConversionSettings Settings(std::string_view input) {
     ConversionSettings s = RunFolderTest::Settings(input);
@@ -467,4 +464,4 @@ TEST_F(CsvRunTest, TheFirstRecordAsEachReadingSeesIt) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -11,7 +11,7 @@
 
 #include "engine/tests/school_decimal.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
 using namespace std::string_literals;
@@ -303,7 +303,7 @@ TEST(DecimalTest, AgreesWithSchoolArithmeticOnRandomNumbers) {
   int refused = 0;
   for (int sequence = 0; sequence < 20000; ++sequence) {
     Decimal sum;
-    testing::SchoolDecimal reference;
+    SchoolDecimal reference;
     for (int term = 0; term < 6; ++term) {
       const int count = 1 + below(28);
       std::string digits(1, static_cast<char>('1' + below(9)));
@@ -313,13 +313,13 @@ TEST(DecimalTest, AgreesWithSchoolArithmeticOnRandomNumbers) {
       const int power = below(5) == 0 ? lowest + below(highest - lowest + 1) : below(41) - 20 - count;
       const std::string cell = (below(2) == 1 ? "-" : "") + digits + "e" + std::to_string(power);
       SCOPED_TRACE("sequence " + std::to_string(sequence) + ", cell " + cell);
-      const testing::SchoolDecimal r = *testing::SchoolRead(cell);
+      const SchoolDecimal r = *SchoolRead(cell);
       const std::optional<Decimal> number = Decimal::Parse(cell);
       ASSERT_TRUE(number.has_value());
-      ASSERT_EQ(number->Text(), testing::SchoolText(r));
-      ASSERT_EQ(Compare(sum, *number), testing::SchoolCompare(reference, r));
+      ASSERT_EQ(number->Text(), SchoolText(r));
+      ASSERT_EQ(Compare(sum, *number), SchoolCompare(reference, r));
 
-      const testing::SchoolDecimal exact = testing::SchoolSum(reference, r);
+      const SchoolDecimal exact = SchoolSum(reference, r);
       // Some coefficient below 10^28 at a power from -127 to 127: the
       // exact sum's digits, with zeros behind them for a power above 127.
       const auto length = static_cast<int64_t>(exact.Digits.size());
@@ -335,7 +335,7 @@ TEST(DecimalTest, AgreesWithSchoolArithmeticOnRandomNumbers) {
         ++refused;
         ASSERT_EQ(sum.Text(), before);
       }
-      ASSERT_EQ(sum.Text(), testing::SchoolText(reference));
+      ASSERT_EQ(sum.Text(), SchoolText(reference));
     }
   }
   // The table of cases above has them too; here many come from far apart.
@@ -351,4 +351,4 @@ TEST(DecimalTest, IsSmallAndPlain) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -21,15 +21,8 @@
 #include "engine/system/file_faults.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
-
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::RecordingObserver;
-using testing::ScopedCurrentDirectory;
-using testing::TempDir;
-using testing::WriteBytes;
 
 // A full disk, a failing device and a refusal, in the system's numbering.
 #ifdef _WIN32
@@ -100,7 +93,7 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     TempDir dir;
     ScopedCurrentDirectory current(dir.Path());
     WriteBytes(dir.File("in.csv"), input);
-    ConversionSettings settings = testing::SemicolonSettings(dir.File("in.csv"), dir.File("out.net"));
+    ConversionSettings settings = SemicolonSettings(dir.File("in.csv"), dir.File("out.net"));
     settings.Interactive = shape.interactive;
     settings.ValueKind = ValueKind::FromColumn;
     settings.ValueColumn = 3;
@@ -241,4 +234,4 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

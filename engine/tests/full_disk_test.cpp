@@ -23,14 +23,8 @@
 #include "engine/system/errors.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
-
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::RecordingObserver;
-using testing::TempDir;
-using testing::WriteBytes;
 
 constexpr size_t kPage = 4096;
 
@@ -127,7 +121,7 @@ TEST(FullDiskTest, EveryFillLevelLeavesTheOldFilesOrTheWholeNewOnes) {
   };
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);
-    ConversionSettings settings = testing::SemicolonSettings(input, out);
+    ConversionSettings settings = SemicolonSettings(input, out);
     settings.ValueKind = ValueKind::FromColumn;
     settings.ValueColumn = 3;
     settings.TwoMode = shape.partition;
@@ -160,7 +154,7 @@ TEST(FullDiskTest, EveryFillLevelLeavesTheOldFilesOrTheWholeNewOnes) {
         }
       };
       if (!shape.as_nobody) return convert();
-      const int code = testing::RunAsNobody([&] {
+      const int code = RunAsNobody([&] {
         const std::string outcome = convert();
         return outcome == "written" ? 0 : outcome == FileError("", ENOSPC).what() ? 1 : 2;
       });
@@ -224,4 +218,4 @@ TEST(FullDiskTest, EveryFillLevelLeavesTheOldFilesOrTheWholeNewOnes) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -16,16 +17,13 @@
 #include "engine/conversion_run.h"
 #include "engine/reading/line_reader.h"
 #include "engine/reading/line_splitter.h"
+#include "engine/tests/network_file_reader.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
 using namespace std::string_literals;
-
-using testing::ReadBytes;
-using testing::RecordingObserver;
-using testing::TempDir;
 
 constexpr double kMemoryLimitMb = 100;
 constexpr size_t kLongName = size_t{63} << 20;
@@ -78,7 +76,7 @@ ChildRun RunInChild(const ConversionSettings& settings, const std::string& messa
     }
     std::string events;
     for (const std::string& event : observer.Events()) events += event + "\n";
-    testing::WriteBytes(messages_path, events);
+    WriteBytes(messages_path, events);
     ::_exit(outcome < 0 ? 100 : outcome);
   }
   int status = 0;
@@ -95,6 +93,34 @@ ChildRun RunInChild(const ConversionSettings& settings, const std::string& messa
   return run;
 }
 
+// A piece repeated so many times: a text, or a name longer than the test
+// should hold (the child of a run would count the parent's memory as its own).
+struct Repeat {
+  std::string piece;
+  size_t times;
+};
+
+// Whether `name` is `expected`'s piece repeated, shown by its length and
+// start when it is not.
+::testing::AssertionResult IsRepeat(const std::string& name, const Repeat& expected) {
+  bool same = name.size() == expected.piece.size() * expected.times;
+  for (size_t at = 0; same && at < name.size(); at += expected.piece.size()) {
+    same = name.compare(at, expected.piece.size(), expected.piece) == 0;
+  }
+  if (same) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "a name of " << name.size() << " bytes starting "
+         << ::testing::PrintToString(name.substr(0, 20)) << ", not " << expected.times << " times "
+         << ::testing::PrintToString(expected.piece);
+}
+
+// The network a case writes: its names, modes and ties.
+struct ExpectedNetwork {
+  std::vector<Repeat> names;
+  std::optional<int64_t> first_mode;
+  std::vector<NetworkTie> ties;
+};
+
 struct HostileCase {
   std::string name;
   size_t size;
@@ -102,21 +128,18 @@ struct HostileCase {
   bool interactive;
   RunOutcome outcome;
   std::string messages;
-  std::string network_start;  // what the network file begins with, when written
+  // The network when it is written; nothing when only its syntax is known.
+  std::optional<ExpectedNetwork> network;
   std::vector<std::string> closing = {};  // the observer's last events, when given
   bool two_mode = false;
   int32_t second_column = MaxFields;  // so that a line is split as far as a run ever splits
   bool csv = false;                   // read as spreadsheet CSV
 };
 
-// A text of runs, each a piece repeated so many times, that a case can
-// write block by block: for names longer than the test should hold.
-struct Repeat {
-  std::string piece;
-  size_t times;
-};
+// A text of runs, each a piece repeated, that a case can write block by
+// block: for names longer than the test should hold.
 HostileCase Composed(std::string name, std::vector<Repeat> runs, bool two_mode, RunOutcome outcome,
-                     std::string network_start) {
+                     ExpectedNetwork network) {
   size_t size = 0;
   for (const Repeat& run : runs) size += run.piece.size() * run.times;
   auto fill = [runs](std::string& block, size_t offset) {
@@ -130,7 +153,7 @@ HostileCase Composed(std::string name, std::vector<Repeat> runs, bool two_mode, 
       start += length;
     }
   };
-  HostileCase made{std::move(name), size, fill, false, outcome, "", std::move(network_start)};
+  HostileCase made{std::move(name), size, fill, false, outcome, "", std::move(network)};
   made.two_mode = two_mode;
   made.second_column = 2;
   return made;
@@ -153,7 +176,7 @@ HostileCase QuoteOpenedEarly(std::string name, size_t length, bool closed, bool 
                    RunOutcome::Stopped,
                    "message: Error: A quoted cell is not closed within 64 MB! (it begins on line "
                    "2)\n",
-                   ""};
+                   std::nullopt};
   made.csv = true;
   return made;
 }
@@ -165,14 +188,16 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
        [&](std::string& block, size_t) {
          for (char& c : block) c = static_cast<char>(random() % 256);
        },
-       false, RunOutcome::Written, "", "*Vertices "},
+       false, RunOutcome::Written, "", std::nullopt},
       {"one line of 200 MB", 200u << 20,
        [](std::string& block, size_t) { std::fill(block.begin(), block.end(), 'x'); }, false,
-       RunOutcome::Refused, "message: Error: The input file holds a line longer than 64 MB!\n", ""},
+       RunOutcome::Refused, "message: Error: The input file holds a line longer than 64 MB!\n",
+       std::nullopt},
       // The run closes as a stopped one: the window must not look busy.
       {"one line of 200 MB, interactive", 200u << 20,
        [](std::string& block, size_t) { std::fill(block.begin(), block.end(), 'x'); }, true,
-       RunOutcome::Refused, "message: Error: The input file holds a line longer than 64 MB!\n", "",
+       RunOutcome::Refused, "message: Error: The input file holds a line longer than 64 MB!\n",
+       std::nullopt,
        {"report: Error: The input file holds a line longer than 64 MB!",
         "report: -> No .net file created!", "progress: 100",
         "message: Error: The input file holds a line longer than 64 MB!", "status: Ready"}},
@@ -180,26 +205,31 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
        [](std::string& block, size_t offset) {
          for (size_t i = 0; i < block.size(); ++i) block[i] = (offset + i) % 2 ? ';' : 'f';
        },
-       false, RunOutcome::Written, "", "*Vertices 1\r\n1 \"f\"\r\n*Edges\r\n1 1\r\n"},
+       false, RunOutcome::Written, "", ExpectedNetwork{{{"f", 1}}, std::nullopt, {{1, 1, ""}}}},
       {"a million separators", 1000000,
        [](std::string& block, size_t) { std::fill(block.begin(), block.end(), ';'); }, false,
-       RunOutcome::Written, "", "*Vertices 1\r\n1 \"***UNKNOWN***\"\r\n*Edges\r\n1 1\r\n"},
+       RunOutcome::Written, "",
+       ExpectedNetwork{{{"***UNKNOWN***", 1}}, std::nullopt, {{1, 1, ""}}}},
       {"ten million blank lines", 10000000,
        [](std::string& block, size_t) { std::fill(block.begin(), block.end(), '\n'); }, true,
-       RunOutcome::Written, "message: Finished!\n", "*Vertices 0\r\n*Edges\r\n"},
+       RunOutcome::Written, "message: Finished!\n", ExpectedNetwork{{}, std::nullopt, {}}},
       // A name of 63 MB, then the same in other cases, so that the known
       // name is looked up too: the registry holds no copy of it in memory.
       Composed("a name of 63 MB, twice",
                {{"Name", kLongName / 4}, {";a\nb;", 1}, {"nAME", kLongName / 4}, {"\n", 1}},
-               false, RunOutcome::Written, "*Vertices 3\r\n1 \"NameName"),
+               false, RunOutcome::Written,
+               {{{"Name", kLongName / 4}, {"a", 1}, {"b", 1}},
+                std::nullopt,
+                {{1, 2, ""}, {3, 1, ""}}}),
       Composed("a name of 63 MB, twice, 2-mode",
                {{"a;", 1}, {"Name", kLongName / 4}, {"\nb;", 1}, {"nAME", kLongName / 4},
                 {"\n", 1}},
-               true, RunOutcome::Written, "*Vertices 3 2\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"NameName"),
+               true, RunOutcome::Written,
+               {{{"a", 1}, {"b", 1}, {"Name", kLongName / 4}}, 2, {{1, 3, ""}, {2, 3, ""}}}),
       // The longest line a run reads, its line end not counted.
       Composed("a line of 64 MB ending in CR LF, 2-mode",
                {{"a;", 1}, {"n", kMaxLineBytes - 2}, {"\r\n", 1}}, true, RunOutcome::Written,
-               "*Vertices 2 1\r\n1 \"a\"\r\n2 \"nnnn"),
+               {{{"a", 1}, {"n", kMaxLineBytes - 2}}, 1, {{1, 2, ""}}}),
       // A stray quote near the top of a large file makes the rest one
       // cell: the message names the quote's line, not a long line.
       QuoteOpenedEarly("CSV: a quote left open on line 2 of 70 MB", 70u << 20, false, false),
@@ -209,7 +239,7 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     WriteGenerated(dir.File("in.txt"), c.size, c.fill);
-    ConversionSettings settings = testing::SemicolonSettings(dir.File("in.txt"), dir.File("out.net"));
+    ConversionSettings settings = SemicolonSettings(dir.File("in.txt"), dir.File("out.net"));
     settings.Interactive = c.interactive;
     settings.TwoMode = c.two_mode;
     settings.SecondColumn = c.second_column;
@@ -230,13 +260,22 @@ TEST(HostileInputTest, ConvertsOrRefusesWithinMemory) {
         EXPECT_LE(run.peak_mb, kMemoryLimitMb);
       }
       if (c.outcome == RunOutcome::Written) {
-        EXPECT_TRUE(ReadBytes(dir.File("out.net")).starts_with(c.network_start));
+        const Reading<Network> network = ReadNetwork(ReadBytes(dir.File("out.net")));
+        ASSERT_TRUE(network) << network.fault;
+        if (c.network) {
+          ASSERT_EQ(network->names.size(), c.network->names.size());
+          for (size_t k = 0; k < c.network->names.size(); ++k) {
+            EXPECT_TRUE(IsRepeat(network->names[k], c.network->names[k])) << "vertex " << k + 1;
+          }
+          EXPECT_EQ(network->first_mode, c.network->first_mode);
+          EXPECT_EQ(network->Ties(), c.network->ties);
+        }
       } else {
         EXPECT_FALSE(std::filesystem::exists(dir.File("out.net")));
       }
       std::vector<std::string> files = {"in.txt", "messages"};
       if (c.outcome == RunOutcome::Written) files.push_back("out.net");
-      EXPECT_EQ(testing::FileNames(dir.Path()), files);
+      EXPECT_EQ(FileNames(dir.Path()), files);
     }
   }
 }
@@ -245,24 +284,28 @@ TEST(HostileInputTest, NamesOfEveryByteValue) {
   // Every byte but the line ends, Ctrl-Z, the separator and the quotes names
   // a vertex; only a to z fold onto A to Z.
   std::string input;
-  int expected = 0;
+  // The first line's two names, then each byte's, but those of a to z and
+  // X, which fold onto names already there.
+  std::vector<std::string> names = {"\0"s, "x"};
   for (int byte = 0; byte < 256; ++byte) {
     if (byte == '\n' || byte == '\r' || byte == 26 || byte == ';' || byte == '"' || byte == '\'') {
       continue;
     }
     input += static_cast<char>(byte);
     input += ";x\n";
-    if (byte < 'a' || byte > 'z') ++expected;
+    if (byte != 0 && byte != 'X' && (byte < 'a' || byte > 'z')) {
+      names.emplace_back(1, static_cast<char>(byte));
+    }
   }
   TempDir dir;
-  testing::WriteBytes(dir.File("in.txt"), input);
-  const ConversionSettings settings =
-      testing::SemicolonSettings(dir.File("in.txt"), dir.File("out.net"));
+  WriteBytes(dir.File("in.txt"), input);
+  const ConversionSettings settings = SemicolonSettings(dir.File("in.txt"), dir.File("out.net"));
   RecordingObserver observer;
   ASSERT_EQ(RunConversion(settings, observer), RunOutcome::Written);
-  EXPECT_TRUE(ReadBytes(dir.File("out.net")).starts_with("*Vertices " + std::to_string(expected) +
-                                                        "\r\n1 \"\0\"\r\n"s));
+  const Reading<Network> network = ReadNetwork(ReadBytes(dir.File("out.net")));
+  ASSERT_TRUE(network) << network.fault;
+  EXPECT_EQ(network->names, names);
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -10,24 +10,22 @@
 #include <filesystem>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/conversion_run.h"
 #include "engine/system/errors.h"
+#include "engine/tests/network_file_reader.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
 using Events = std::vector<std::string>;
 using Names = std::vector<std::string>;
 
-class MergeRunTest : public testing::RunFolderTest {
+class MergeRunTest : public RunFolderTest {
  protected:
   std::string File(const char* name) const { return ReadBytes(dir_.File(name)); }
 };
@@ -233,29 +231,31 @@ TEST_F(MergeRunTest, ThePartitionFileHoldsTheModeOfEachVertex) {
   struct Case {
     std::string name, output, partition;
     bool two_mode, plain;
-    std::string network_header, lines;
+    std::optional<int64_t> first_mode;  // the network's header's, of its 4 vertices
+    std::string lines;
   };
   const std::string input = "p;x\nq;x\nq;y\n";
   const Case cases[] = {
-      {"2-mode", "out.net", "out.clu", true, false, "*Vertices 4 2\r\n",
+      {"2-mode", "out.net", "out.clu", true, false, 2, "*Vertices 4\r\n1\r\n1\r\n2\r\n2\r\n"},
+      {"2-mode, plain header, .NET in capitals", "OUT.NET", "OUT.clu", true, true, std::nullopt,
        "*Vertices 4\r\n1\r\n1\r\n2\r\n2\r\n"},
-      {"2-mode, plain header, .NET in capitals", "OUT.NET", "OUT.clu", true, true,
-       "*Vertices 4\r\n", "*Vertices 4\r\n1\r\n1\r\n2\r\n2\r\n"},
-      {"1-mode: every vertex 1, a name without .net", "network.txt", "network.txt.clu", false,
-       true, "*Vertices 4\r\n", "*Vertices 4\r\n1\r\n1\r\n1\r\n1\r\n"},
+      {"1-mode: every vertex 1, a name without .net", "network.txt", "network.txt.clu", false, true,
+       std::nullopt, "*Vertices 4\r\n1\r\n1\r\n1\r\n1\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     WriteBytes(dir.File("input.csv"), input);
-    ConversionSettings settings =
-        testing::SemicolonSettings(dir.File("input.csv"), dir.File(c.output));
+    ConversionSettings settings = SemicolonSettings(dir.File("input.csv"), dir.File(c.output));
     settings.TwoMode = c.two_mode;
     settings.PlainHeader = c.plain;
     settings.WritePartition = true;
     WriteBytes(dir.File(c.partition), "an old partition, longer than the new one");
     EXPECT_EQ(Run(settings), RunOutcome::Written);
-    EXPECT_TRUE(ReadBytes(dir.File(c.output)).starts_with(c.network_header));
+    const Reading<Network> network = ReadNetwork(ReadBytes(dir.File(c.output)));
+    ASSERT_TRUE(network) << network.fault;
+    EXPECT_EQ(network->VertexCount(), 4);
+    EXPECT_EQ(network->first_mode, c.first_mode);
     EXPECT_EQ(ReadBytes(dir.File(c.partition)), c.lines);
     EXPECT_EQ(FileNames(dir.Path()).size(), 3u);
   }
@@ -325,7 +325,7 @@ TEST_F(MergeRunTest, APartitionFileOfItsOwnBesideANetworkFile) {
         output.replace(at, 4, std::to_string(fd));
       }
 #endif
-      ConversionSettings settings = testing::SemicolonSettings(dir.File(c.input), output);
+      ConversionSettings settings = SemicolonSettings(dir.File(c.input), output);
       settings.WritePartition = true;
       settings.CheckOnly = check;
       EXPECT_NE(Run(settings), RunOutcome::Written);
@@ -357,11 +357,10 @@ TEST_F(MergeRunTest, ACheckEndsAsTheRunWould) {
     TempDir dir;
     WriteBytes(dir.File("input.csv"), "a;b\n");
     std::filesystem::create_directory(dir.Path() / "folder");
-    testing::ScopedEnvironment temporary("TMPDIR", c.temporary_folder);
+    ScopedEnvironment temporary("TMPDIR", c.temporary_folder);
     std::string outcomes[2];
     for (const bool check : {false, true}) {
-      ConversionSettings settings =
-          testing::SemicolonSettings(dir.File("input.csv"), dir.File(c.output));
+      ConversionSettings settings = SemicolonSettings(dir.File("input.csv"), dir.File(c.output));
       settings.CheckOnly = check;
       try {
         outcomes[check] = Run(settings) == RunOutcome::Written ? "written" : "not written";
@@ -435,4 +434,4 @@ TEST_F(MergeRunTest, ACheckWritesNoFile) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -24,14 +24,9 @@
 #include "engine/system/interrupt_cleanup.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
-using testing::WriteOutput;
 using Names = std::vector<std::string>;
 
 // The umask as the kernel reports it, read without changing it.
@@ -52,8 +47,8 @@ TEST(OutputFileTest, NewFileGetsTheUsualPermissionsAndTheUmaskStays) {
   TempDir dir;
   WriteBytes(dir.File("in.csv"), "a;b\n");
   const mode_t saved = ::umask(027);
-  ConversionSettings settings = testing::SemicolonSettings(dir.File("in.csv"), dir.File("out.net"));
-  testing::RecordingObserver observer;
+  ConversionSettings settings = SemicolonSettings(dir.File("in.csv"), dir.File("out.net"));
+  RecordingObserver observer;
   const RunOutcome outcome = RunConversion(settings, observer);
   const mode_t after = CurrentUmask();
   ::umask(saved);
@@ -283,7 +278,7 @@ TEST(OutputTargetTest, AWriteProtectedFileIsRefused) {
   WriteBytes(target, "old");
   ::chmod(target.c_str(), 0444);
   ::chmod(dir.Path().c_str(), 0777);
-  const int result = testing::RunUnprivileged(dir.Path(), [&] {
+  const int result = RunUnprivileged(dir.Path(), [&] {
     try {
       OutputTarget::Open(target);
     } catch (const EInOutError& error) {
@@ -296,7 +291,7 @@ TEST(OutputTargetTest, AWriteProtectedFileIsRefused) {
 }
 
 TEST(FileErrorTest, MapsSystemErrorsToClassicMessages) {
-  testing::ExpectFileErrors({
+  ExpectFileErrors({
       {ENOENT, "The specified file was not found"},
       {ENOTDIR, "Invalid file name - %s"},
       {ENAMETOOLONG, "Invalid file name - %s"},
@@ -311,4 +306,4 @@ TEST(FileErrorTest, MapsSystemErrorsToClassicMessages) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -31,15 +31,9 @@
 #include "engine/system/interrupt_cleanup.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::RecordingObserver;
-using testing::TempDir;
-using testing::WriteBytes;
-using testing::WriteOutput;
 using Names = std::vector<std::string>;
 
 constexpr uid_t kNobody = 65534;
@@ -51,7 +45,7 @@ constexpr const char* kNetwork =
 std::string Convert(const std::string& input, const std::string& output) {
   RecordingObserver observer;
   try {
-    const RunOutcome outcome = RunConversion(testing::SemicolonSettings(input, output), observer);
+    const RunOutcome outcome = RunConversion(SemicolonSettings(input, output), observer);
     return outcome == RunOutcome::Written ? "written" : "not written";
   } catch (const EInOutError& error) {
     return error.what();
@@ -157,7 +151,7 @@ TEST(DescriptorOutputTest, AClosedDescriptorIsSaidToBeClosed) {
     SCOPED_TRACE(output);
     ASSERT_EQ(::fcntl(987, F_GETFD), -1);
     RecordingObserver observer;
-    EXPECT_EQ(RunConversion(testing::SemicolonSettings(dir.File("in.txt"), output), observer),
+    EXPECT_EQ(RunConversion(SemicolonSettings(dir.File("in.txt"), output), observer),
               RunOutcome::Refused);
     EXPECT_EQ(observer.EventsOf("message: "),
               Names{"message: Error: The output file " + output +
@@ -358,7 +352,7 @@ TEST(ReplacedFileTest, WhatTheUserMayNotMoveOverIsWrittenInPlace) {
     ASSERT_EQ(::chmod(folder.c_str(), c.folder_mode), 0);
     const ino_t before = Stat(out).st_ino;
     const std::string input = dir.File("in.txt");
-    EXPECT_EQ(testing::RunAsNobody([&] { return Convert(input, out) == "written" ? 0 : 1; }), 0);
+    EXPECT_EQ(RunAsNobody([&] { return Convert(input, out) == "written" ? 0 : 1; }), 0);
     EXPECT_EQ(ReadBytes(out), kNetwork);
     EXPECT_EQ(Stat(out).st_ino == before, c.in_place);
     EXPECT_EQ(Stat(out).st_uid, c.file_owner);
@@ -489,8 +483,7 @@ struct SecondPassObserver : RecordingObserver {
 };
 
 ConversionSettings InteractiveSettings(const FolderWithoutUnnamedFiles& folder) {
-  ConversionSettings settings =
-      testing::SemicolonSettings(folder.File("in.txt"), folder.File("out.net"));
+  ConversionSettings settings = SemicolonSettings(folder.File("in.txt"), folder.File("out.net"));
   settings.Interactive = true;
   return settings;
 }
@@ -603,4 +596,4 @@ TEST(NamedPendingFileTest, TheNextRunRemovesWhatAKilledRunLeft) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

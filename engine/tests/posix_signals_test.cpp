@@ -21,12 +21,9 @@
 #include "engine/system/interrupt_cleanup.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::FileNames;
-using testing::TempDir;
-using testing::WriteBytes;
 using Names = std::vector<std::string>;
 
 // How a child process ended: "exit 3" or "signal 15 (Terminated)".
@@ -215,8 +212,8 @@ TEST(InterruptCleanupTest, ARunOverTheFileSizeLimitFailsWithAFileError) {
     limit.rlim_cur = 64 * 1024;
     ::setrlimit(RLIMIT_FSIZE, &limit);
     try {
-      testing::RecordingObserver observer;
-      RunConversion(testing::SemicolonSettings(dir.File("in.csv"), dir.File("out.net")), observer);
+      RecordingObserver observer;
+      RunConversion(SemicolonSettings(dir.File("in.csv"), dir.File("out.net")), observer);
     } catch (const EInOutError& error) {
       message = error.what();
     }
@@ -225,9 +222,9 @@ TEST(InterruptCleanupTest, ARunOverTheFileSizeLimitFailsWithAFileError) {
     ::_exit(1);
   });
   EXPECT_EQ(ending, "exit 1");
-  EXPECT_EQ(testing::ReadBytes(message_file), "I/O error 27");
+  EXPECT_EQ(ReadBytes(message_file), "I/O error 27");
   EXPECT_EQ(FileNames(dir.Path()), (Names{"in.csv", "message"}));
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -21,7 +21,7 @@
 #include "engine/output/work_file.h"
 #include "engine/system/errors.h"
 
-namespace rowlink::testing {
+namespace rowlink::test {
 
 TempDir::TempDir() {
 #ifdef _WIN32
@@ -186,4 +186,4 @@ void RecordingObserver::Add(std::string_view kind, std::string_view text) {
   events_.push_back(std::move(event));
 }
 
-}  // namespace rowlink::testing
+}  // namespace rowlink::test

@@ -20,7 +20,7 @@ namespace rowlink {
 class OutputFile;
 }
 
-namespace rowlink::testing {
+namespace rowlink::test {
 
 // A fresh folder under the system's temporary folder, removed with all its
 // content when the object goes.
@@ -137,4 +137,4 @@ class RunFolderTest : public ::testing::Test {
   RecordingObserver observer_;
 };
 
-}  // namespace rowlink::testing
+}  // namespace rowlink::test

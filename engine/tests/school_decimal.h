@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace rowlink::testing {
+namespace rowlink::test {
 
 struct SchoolDecimal {
   bool Negative = false;
@@ -142,4 +142,4 @@ inline std::string SchoolText(const SchoolDecimal& n) {
   return text + "0." + std::string(static_cast<size_t>(-n.Power - count), '0') + n.Digits;
 }
 
-}  // namespace rowlink::testing
+}  // namespace rowlink::test

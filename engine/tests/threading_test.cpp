@@ -13,15 +13,8 @@
 #include "engine/system/errors.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
-
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::RecordingObserver;
-using testing::ScopedCurrentDirectory;
-using testing::TempDir;
-using testing::WriteBytes;
 
 // What a run did, as the user can see it.
 struct Result {
@@ -202,7 +195,7 @@ TEST(ThreadingTest, TwoThreadsDoWhatOneThreadDoes) {
       for (int n = 0; n < 65; ++n) in << piece;
       in << "\nc;d\n";
     }
-    ConversionSettings settings = testing::SemicolonSettings(dir.File("in.csv"), dir.File("out.net"));
+    ConversionSettings settings = SemicolonSettings(dir.File("in.csv"), dir.File("out.net"));
     c.adjust(settings);
     const Result one = RunWith(dir, settings, Threading::OneThread);
     const Result two = RunWith(dir, settings, Threading::TwoThreads);
@@ -216,4 +209,4 @@ TEST(ThreadingTest, TwoThreadsDoWhatOneThreadDoes) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -12,7 +12,7 @@
 
 #include "engine/tests/school_decimal.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
 using Kind = TieMerger::TieKind;
@@ -459,28 +459,28 @@ TEST(TieMergerTest, EveryFormMergesAsSchoolArithmeticDoes) {
     SCOPED_TRACE(static_cast<int>(way));
     TieMerger merger(NetworkKind::Directed, way, ValueKind::FromColumn);
     constexpr int kTies = 300;  // indices on both sides of a word of bits, several times
-    std::vector<std::optional<testing::SchoolDecimal>> expected(kTies);
+    std::vector<std::optional<SchoolDecimal>> expected(kTies);
     std::vector<uint32_t> index_of(kTies);
     for (int n = 0; n < 20 * kTies; ++n) {
       const int tie = below(kTies);
       const std::string text = cell();
-      const testing::SchoolDecimal value = *testing::SchoolRead(text);
+      const SchoolDecimal value = *SchoolRead(text);
       const TieMerger::Tie said = merger.Add(tie + 1, 1, text);
       ASSERT_EQ(said.Kind, expected[tie] ? Kind::Duplicate : Kind::First) << text;
-      std::optional<testing::SchoolDecimal>& kept = expected[tie];
+      std::optional<SchoolDecimal>& kept = expected[tie];
       if (!kept) {
         index_of[tie] = said.Index;
         kept = value;
       } else if (way == MergeWay::Sum) {
-        kept = testing::SchoolSum(*kept, value);
-      } else if ((way == MergeWay::Max && testing::SchoolCompare(value, *kept) > 0) ||
-                 (way == MergeWay::Min && testing::SchoolCompare(value, *kept) < 0)) {
+        kept = SchoolSum(*kept, value);
+      } else if ((way == MergeWay::Max && SchoolCompare(value, *kept) > 0) ||
+                 (way == MergeWay::Min && SchoolCompare(value, *kept) < 0)) {
         kept = value;
       }
     }
     for (int tie = 0; tie < kTies; ++tie) {
       if (!expected[tie]) continue;
-      ASSERT_EQ(merger.Value(index_of[tie]), testing::SchoolText(*expected[tie])) << "tie " << tie;
+      ASSERT_EQ(merger.Value(index_of[tie]), SchoolText(*expected[tie])) << "tie " << tie;
     }
   }
 }
@@ -509,4 +509,4 @@ TEST(TieMergerTest, CountsGoBeyondTheCountKeptInPlace) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -13,7 +13,7 @@
 #include "engine/system/random_seed.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
 // The registry's hash as it was before it took a key, and the names of a
@@ -204,11 +204,10 @@ TEST(VertexHashTableTest, ComparesNamesKeptApartAsThoseInMemory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::TempDir dir;
+    TempDir dir;
     for (bool in_file : {true, false}) {
       SCOPED_TRACE(in_file ? "with a folder" : "in memory");
-      VertexHashTable table = in_file ? VertexHashTable(testing::PathText(dir.Path()))
-                                      : VertexHashTable();
+      VertexHashTable table = in_file ? VertexHashTable(PathText(dir.Path())) : VertexHashTable();
       EXPECT_EQ(table.FindOrAdd(c.first).Number, 1);
       EXPECT_EQ(table.FindOrAdd("short").Number, 2);
       const VertexHashTable::Entry second = table.FindOrAdd(c.second);
@@ -249,11 +248,10 @@ TEST(VertexHashTableTest, TellsApartLongNamesOfOneHash) {
       second = name;
     }
   }
-  testing::TempDir dir;
+  TempDir dir;
   for (bool in_file : {true, false}) {
     SCOPED_TRACE(in_file ? "kept apart" : "in memory");
-    VertexHashTable table = in_file ? VertexHashTable(testing::PathText(dir.Path()), 15)
-                                    : VertexHashTable();
+    VertexHashTable table = in_file ? VertexHashTable(PathText(dir.Path()), 15) : VertexHashTable();
     for (int round = 0; round < 2; ++round) {
       EXPECT_EQ(table.FindOrAdd(first).Number, 1);
       // Compared with the first, which differs early: then written behind it.
@@ -356,4 +354,4 @@ TEST(VertexHashTableTest, TheSystemGivesNewRandomBitsAtEveryCall) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

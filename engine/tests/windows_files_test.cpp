@@ -18,14 +18,9 @@
 #include "engine/system/windows/pending_file.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::RecordingObserver;
-using testing::TempDir;
-using testing::WriteBytes;
 using Names = std::vector<std::string>;
 
 constexpr const char* kNetwork = "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n";
@@ -47,11 +42,11 @@ std::string RunToEnd(const ConversionSettings& settings) {
 
 // Opens `path` as another program would, letting others do only what `share` allows.
 HANDLE HoldOpen(const std::string& path, DWORD share) {
-  return ::CreateFileW(testing::FromPathText(path).wstring().c_str(), GENERIC_READ, share, nullptr,
+  return ::CreateFileW(FromPathText(path).wstring().c_str(), GENERIC_READ, share, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-std::wstring Wide(const std::string& path) { return testing::FromPathText(path).wstring(); }
+std::wstring Wide(const std::string& path) { return FromPathText(path).wstring(); }
 
 DWORD Attributes(const std::string& path) { return ::GetFileAttributesW(Wide(path).c_str()); }
 
@@ -88,7 +83,7 @@ class WindowsFilesTest : public ::testing::Test {
     WriteBytes(dir_.File("out.net"), "the old network");
   }
   ConversionSettings Settings() const {
-    return testing::SemicolonSettings(dir_.File("in.csv"), dir_.File("out.net"));
+    return SemicolonSettings(dir_.File("in.csv"), dir_.File("out.net"));
   }
   TempDir dir_;
 };
@@ -132,7 +127,7 @@ TEST_F(WindowsFilesTest, FilesHeldByAnotherProgram) {
 }
 
 TEST_F(WindowsFilesTest, AReadOnlyOutputIsRefusedAndKept) {
-  const auto out = testing::FromPathText(dir_.File("out.net"));
+  const auto out = FromPathText(dir_.File("out.net"));
   std::filesystem::permissions(out, std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
   const std::string result = RunToEnd(Settings());
@@ -157,15 +152,15 @@ TEST_F(WindowsFilesTest, TheDeviceNulTakesTheNetwork) {
 }
 
 TEST_F(WindowsFilesTest, TheInputUnderAnotherNameIsNoOutput) {
-  std::filesystem::create_hard_link(testing::FromPathText(dir_.File("in.csv")),
-                                    testing::FromPathText(dir_.File("hard.link")));
+  std::filesystem::create_hard_link(FromPathText(dir_.File("in.csv")),
+                                    FromPathText(dir_.File("hard.link")));
   const std::string spellings[] = {
       dir_.File("IN.CSV"),                      // names differ from the file's only in case
       ".\\in.csv",                              // relative to the current folder
       dir_.File("sub\\..\\in.csv"),             // through a folder that need not exist
       dir_.File("hard.link"),                   // another name of the same file
   };
-  testing::ScopedCurrentDirectory current(dir_.Path());
+  ScopedCurrentDirectory current(dir_.Path());
   for (const std::string& spelling : spellings) {
     SCOPED_TRACE(spelling);
     ConversionSettings settings = Settings();
@@ -240,7 +235,7 @@ TEST(WindowsFolderTest, AFolderThatTakesNoNewFilesHasItsFileWrittenInPlace) {
   TempDir dir;
   const std::string folder = dir.File("locked");
   const std::string out = folder + "\\out.net";
-  std::filesystem::create_directory(testing::FromPathText(folder));
+  std::filesystem::create_directory(FromPathText(folder));
   WriteBytes(dir.File("in.csv"), "a;b\n");
   WriteBytes(out, "the old network");
   // Everyone may do everything in the folder but add files to it; the file
@@ -260,9 +255,9 @@ TEST(WindowsFolderTest, AFolderThatTakesNoNewFilesHasItsFileWrittenInPlace) {
     EXPECT_TRUE(target.WritesInPlace());
     EXPECT_EQ(target.WorkFolder(), TemporaryFolder());
   }
-  EXPECT_EQ(RunToEnd(testing::SemicolonSettings(dir.File("in.csv"), out)), "written");
+  EXPECT_EQ(RunToEnd(SemicolonSettings(dir.File("in.csv"), out)), "written");
   EXPECT_EQ(ReadBytes(out), kNetwork);
-  EXPECT_EQ(FileNames(testing::FromPathText(folder)), Names{"out.net"});
+  EXPECT_EQ(FileNames(FromPathText(folder)), Names{"out.net"});
   ASSERT_TRUE(SetRules(folder, L"D:P(A;OICI;FA;;;WD)"));
 }
 
@@ -353,12 +348,12 @@ TEST_F(WindowsFilesTest, NamesOfMoreThan259CharactersAreRefused) {
   longest.OutputPath = name_of_length(259);
   EXPECT_EQ(RunToEnd(longest), "written");
   EXPECT_EQ(ReadBytes(longest.OutputPath), kNetwork);
-  std::filesystem::remove(testing::FromPathText(longest.OutputPath));
+  std::filesystem::remove(FromPathText(longest.OutputPath));
 
   // In a folder this deep the network file's name is within the limit but
   // the files that the run makes beside it are not, which must not matter.
   const std::string deep = folder + std::string(253 - base, 'f');
-  std::filesystem::create_directory(testing::FromPathText(deep));
+  std::filesystem::create_directory(FromPathText(deep));
   ConversionSettings in_deep_folder = Settings();
   in_deep_folder.OutputPath = deep + "\\o.net";
   ASSERT_EQ(std::filesystem::path(in_deep_folder.OutputPath).wstring().size(), 259u);
@@ -367,8 +362,8 @@ TEST_F(WindowsFilesTest, NamesOfMoreThan259CharactersAreRefused) {
     EXPECT_EQ(RunToEnd(in_deep_folder), "written");
     EXPECT_EQ(ReadBytes(in_deep_folder.OutputPath), kNetwork);
   }
-  EXPECT_EQ(FileNames(testing::FromPathText(deep)), Names{"o.net"});
-  std::filesystem::remove_all(testing::FromPathText(deep));
+  EXPECT_EQ(FileNames(FromPathText(deep)), Names{"o.net"});
+  std::filesystem::remove_all(FromPathText(deep));
 
   ConversionSettings too_long = Settings();
   too_long.OutputPath = name_of_length(260);
@@ -384,10 +379,10 @@ TEST(InterruptCleanupTest, RemovesTheUnfinishedNetworkWhileItIsOpen) {
   // Also in a folder whose path is so long that the unfinished file's name
   // passes Windows's usual limit of 259 characters, while a network file's
   // name there would not.
-  const size_t base = testing::FromPathText(dir.File("")).native().size();
+  const size_t base = FromPathText(dir.File("")).native().size();
   for (const std::string& folder : {dir.File("short"), dir.File(std::string(253 - base, 'f'))}) {
     SCOPED_TRACE(folder.size());
-    std::filesystem::create_directory(testing::FromPathText(folder));
+    std::filesystem::create_directory(FromPathText(folder));
     // The unfinished network is named and registered as OutputFile does it
     // in the moment before the move.
     windows::PendingFile file = windows::CreatePendingFile(folder);
@@ -398,7 +393,7 @@ TEST(InterruptCleanupTest, RemovesTheUnfinishedNetworkWhileItIsOpen) {
     // Windows removes an open file when its last handle closes.
     file.Handle = FileHandle();
     EXPECT_FALSE(FileExists(file.Path));
-    EXPECT_TRUE(FileNames(testing::FromPathText(folder)).empty());
+    EXPECT_TRUE(FileNames(FromPathText(folder)).empty());
   }
 }
 
@@ -416,12 +411,12 @@ TEST(WindowsPathTest, FolderOfKnowsDrivesAndBothSeparators) {
 
 TEST(WindowsPathTest, TheTemporaryFolderExists) {
   const std::string folder = TemporaryFolder();
-  EXPECT_TRUE(std::filesystem::is_directory(testing::FromPathText(folder))) << folder;
+  EXPECT_TRUE(std::filesystem::is_directory(FromPathText(folder))) << folder;
   EXPECT_NE(folder.back(), '\\');
 }
 
 TEST(FileErrorTest, MapsSystemErrorsToClassicMessages) {
-  testing::ExpectFileErrors({
+  ExpectFileErrors({
       {ERROR_FILE_NOT_FOUND, "The specified file was not found"},
       {ERROR_PATH_NOT_FOUND, "Invalid file name - %s"},
       {ERROR_INVALID_NAME, "Invalid file name - %s"},
@@ -438,4 +433,4 @@ TEST(FileErrorTest, MapsSystemErrorsToClassicMessages) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -20,14 +20,9 @@
 #include "engine/system/errors.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
-using testing::WriteOutput;
 using Names = std::vector<std::string>;
 
 std::string ReadBack(WorkFile& file) {
@@ -98,4 +93,4 @@ TEST(OutputFileTest, UncommittedOutputLeavesNothing) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -2,20 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/tests/run_fixture.h"
+#include "shell/tests/program_folder.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
-
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::ScopedCurrentDirectory;
-using testing::TempDir;
-using testing::WriteBytes;
 
 struct BatchCase {
   std::string name;
@@ -33,16 +26,15 @@ struct BatchCase {
 // the refusal `message`, exit code 1 and both files as they were.
 void ExpectRefused(const std::vector<std::string>& parameters, const std::string& message) {
   SCOPED_TRACE(::testing::PrintToString(parameters));
-  TempDir dir;
-  ScopedCurrentDirectory current(dir.Path());
-  WriteBytes("in.csv", "a;b\n");
-  WriteBytes("out.net", "the old network");
-  std::ostringstream errors;
-  EXPECT_EQ(RunBatch(parameters, "rowlink", errors, /*pause=*/false), 1);
-  EXPECT_EQ(errors.str(), message + "\n");
-  EXPECT_EQ(ReadBytes("in.csv"), "a;b\n");
-  EXPECT_EQ(ReadBytes("out.net"), "the old network");
-  EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string>{"in.csv", "out.net"}));
+  ProgramFolder folder;
+  folder.Write("in.csv", "a;b\n");
+  folder.Write("out.net", "the old network");
+  const ProgramRun run = folder.RunBatchHere(parameters);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.errors, message + "\n");
+  EXPECT_EQ(folder.Read("in.csv"), "a;b\n");
+  EXPECT_EQ(folder.Read("out.net"), "the old network");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.csv", "out.net"}));
 }
 
 TEST(RunBatchTest, ExitCodeAndMessagesOfEveryWayOut) {
@@ -102,16 +94,15 @@ TEST(RunBatchTest, ExitCodeAndMessagesOfEveryWayOut) {
   };
   for (const BatchCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
-    ScopedCurrentDirectory current(dir.Path());
-    WriteBytes("in.csv", "a;b\n");
-    WriteBytes("out.net", old_network);
-    std::ostringstream errors;
-    EXPECT_EQ(RunBatch(c.parameters, "rowlink", errors, /*pause=*/false), c.exit_code);
+    ProgramFolder folder;
+    folder.Write("in.csv", "a;b\n");
+    folder.Write("out.net", old_network);
+    const ProgramRun run = folder.RunBatchHere(c.parameters);
+    EXPECT_EQ(run.exit_code, c.exit_code);
     if (c.file.empty()) {
-      EXPECT_EQ(errors.str(), c.errors);
+      EXPECT_EQ(run.errors, c.errors);
     } else {
-      const std::string text = errors.str();
+      const std::string& text = run.errors;
       const std::string last = "File: " + c.file + "\n";
       ASSERT_TRUE(text.starts_with(c.errors) && text.ends_with(last)) << text;
       const std::string description =
@@ -119,8 +110,8 @@ TEST(RunBatchTest, ExitCodeAndMessagesOfEveryWayOut) {
       EXPECT_TRUE(description.size() > 1 && description.find('\n') == description.size() - 1)
           << "one line of the system's own: " << description;
     }
-    EXPECT_EQ(ReadBytes("out.net"), c.network);
-    EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string>{"in.csv", "out.net"}));
+    EXPECT_EQ(folder.Read("out.net"), c.network);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.csv", "out.net"}));
   }
 }
 
@@ -158,13 +149,12 @@ TEST(RunBatchTest, AByteOrderMarkAtTheStartIsNoPartOfTheFirstName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
-    ScopedCurrentDirectory current(dir.Path());
-    WriteBytes("in.csv", c.input);
-    std::ostringstream errors;
-    EXPECT_EQ(RunBatch(c.parameters, "rowlink", errors, /*pause=*/false), 0);
-    EXPECT_EQ(errors.str(), "");
-    EXPECT_EQ(ReadBytes("out.net"), c.network);
+    ProgramFolder folder;
+    folder.Write("in.csv", c.input);
+    const ProgramRun run = folder.RunBatchHere(c.parameters);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(folder.Read("out.net"), c.network);
   }
 }
 
@@ -280,4 +270,4 @@ TEST(RunBatchTest, RefusesARunByNameWithoutItsFilesOrBesideTheNine) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

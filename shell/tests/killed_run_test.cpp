@@ -19,20 +19,14 @@
 
 #include "engine/tests/child_process.h"
 #include "engine/tests/run_fixture.h"
+#include "shell/tests/program_folder.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::ChildProcess;
-using testing::FileNames;
-using testing::PathText;
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
 using Clock = std::chrono::steady_clock;
 using Names = std::vector<std::string>;
 
-const std::string kBinary = PathText(std::filesystem::absolute(ROWLINK_BINARY));
 constexpr const char* kOldNetwork = "the old network";
 constexpr const char* kOldPartition = "the old partition";
 constexpr int kKills = 16;
@@ -55,10 +49,11 @@ std::string Input() {
 
 // Starts the program in `folder` and returns how long it took until the new
 // network was in place (the batch run's pause after it not counted).
-double SecondsUntilWritten(const TempDir& dir, const std::vector<std::string>& parameters,
+double SecondsUntilWritten(const ProgramFolder& dir, const std::vector<std::string>& parameters,
                            const TempDir& streams) {
   const auto start = Clock::now();
-  ChildProcess program(kBinary, parameters, dir.Path(), streams.File("out"), streams.File("err"));
+  ChildProcess program(ProgramPath(), parameters, dir.Path(), streams.File("out"),
+                       streams.File("err"));
   const auto old_size = std::filesystem::file_size(dir.Path() / "out.net");
   while (std::filesystem::file_size(dir.Path() / "out.net") == old_size) {
     if (program.Wait(0)) break;
@@ -70,9 +65,9 @@ double SecondsUntilWritten(const TempDir& dir, const std::vector<std::string>& p
 }
 
 TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
-  TempDir dir;
+  ProgramFolder dir;
   TempDir streams;
-  WriteBytes(dir.File("in.csv"), Input());
+  dir.Write("in.csv", Input());
   struct Way {
     const char* mode;
     bool in_place;
@@ -85,7 +80,7 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
                  (way.partition ? ", with a partition" : ""));
     std::filesystem::remove(dir.Path() / "other.net");
     std::filesystem::remove(dir.Path() / "out.clu");
-    WriteBytes(dir.File("out.net"), kOldNetwork);
+    dir.Write("out.net", kOldNetwork);
     if (way.in_place) std::filesystem::create_hard_link(dir.Path() / "out.net", dir.Path() / "other.net");
     std::vector<std::string> parameters = {"in.csv", "out.net", "semicolon", "1", "2",
                                            "3", "0", mode, "1"};
@@ -95,12 +90,12 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
     // a too long run would mostly come after its end.
     double run_seconds = 1e9;
     for (int calibration = 0; calibration < 2; ++calibration) {
-      WriteBytes(dir.File("out.net"), kOldNetwork);
+      dir.Write("out.net", kOldNetwork);
       run_seconds = std::min(run_seconds, SecondsUntilWritten(dir, parameters, streams));
     }
-    const std::string network = ReadBytes(dir.File("out.net"));
+    const std::string network = dir.Read("out.net");
     ASSERT_GT(network.size(), 1000u);
-    const std::string partition = way.partition ? ReadBytes(dir.File("out.clu")) : "";
+    const std::string partition = way.partition ? dir.Read("out.clu") : "";
 
     // Spread over the whole run, from its start to the moment the network
     // is moved into place, and a little beyond; with a partition also close
@@ -119,10 +114,10 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
       const auto moment = std::chrono::duration<double>(run_seconds * moments[kill]);
       SCOPED_TRACE("killed after " + std::to_string(moment.count()) + " s of " +
                    std::to_string(run_seconds) + " s");
-      WriteBytes(dir.File("out.net"), kOldNetwork);
-      if (way.partition) WriteBytes(dir.File("out.clu"), kOldPartition);
+      dir.Write("out.net", kOldNetwork);
+      if (way.partition) dir.Write("out.clu", kOldPartition);
       {
-        ChildProcess program(kBinary, parameters, dir.Path(), streams.File("out"),
+        ChildProcess program(ProgramPath(), parameters, dir.Path(), streams.File("out"),
                              streams.File("err"));
         std::this_thread::sleep_for(moment);
         program.Kill();
@@ -131,12 +126,12 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
       // naming right before its move (on Windows also that of its creation,
       // before the system is told to delete it): the file is then the whole
       // network (or still empty). A half-written one is never left.
-      for (const std::string& name : FileNames(dir.Path())) {
+      for (const std::string& name : dir.Names()) {
         if (name == "in.csv" || name == "out.net" || name == "other.net" ||
             (way.partition && name == "out.clu")) {
           continue;
         }
-        const std::string left = ReadBytes(dir.File(name));
+        const std::string left = dir.Read(name);
         // On Windows the system's replace works on a second name of the
         // old network, made right before it: a kill in that instant leaves
         // that name, with the old network.
@@ -155,13 +150,13 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
         std::filesystem::remove(dir.Path() / name);
         ++(near_moves ? left_near_moves : left_behind);
       }
-      const std::string found = ReadBytes(dir.File("out.net"));
+      const std::string found = dir.Read("out.net");
       if (way.in_place) {
-        EXPECT_EQ(ReadBytes(dir.File("other.net")), found);
+        EXPECT_EQ(dir.Read("other.net"), found);
       }
       if (way.partition) {
         // Each file whole, old or new; a new network only beside the new partition.
-        const std::string found_partition = ReadBytes(dir.File("out.clu"));
+        const std::string found_partition = dir.Read("out.clu");
         EXPECT_TRUE(found_partition == kOldPartition || found_partition == partition)
             << "a partition file of " << found_partition.size() << " bytes";
         if (found != kOldNetwork) {
@@ -197,4 +192,4 @@ TEST(KilledRunTest, LeavesTheOldNetworkOrTheWholeNewOneAndNothingElse) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

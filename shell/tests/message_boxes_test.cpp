@@ -12,16 +12,13 @@
 #include <vector>
 
 #include "engine/messages.h"
-#include "engine/tests/run_fixture.h"
 #include "shell/messages.h"
 #include "shell/program.h"
+#include "shell/tests/program_folder.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::ScopedCurrentDirectory;
-using testing::TempDir;
-using testing::WriteBytes;
 using Boxes = std::vector<std::string>;
 using Icons = std::vector<BoxIcon>;
 
@@ -61,9 +58,9 @@ TEST(MessageBoxBufferTest, ShowsEverythingWrittenOnceItGoes) {
           },
           IconOfErrorLine);
       std::ostream stream(&buffer);
-      for (char c : c.written) {
-        stream << c;
-        if (c == '\n') stream.flush();
+      for (char byte : c.written) {
+        stream << byte;
+        if (byte == '\n') stream.flush();
       }
       EXPECT_EQ(boxes, Boxes{});
     }
@@ -107,30 +104,32 @@ struct Streams {
 // Runs the program with `parameters` twice, in a folder holding in.csv:
 // with streams that reach the user, and with streams that reach no one.
 Streams RunBothWays(const std::vector<std::string>& parameters) {
-  TempDir dir;
-  ScopedCurrentDirectory current(dir.Path());
-  WriteBytes("in.csv", "a;b;1\nc;d;x\n");
+  ProgramFolder folder;
+  folder.Write("in.csv", "a;b;1\nc;d;x\n");
   std::vector<std::string> arguments{"rowlink"};
   arguments.insert(arguments.end(), parameters.begin(), parameters.end());
   Streams result;
-  std::ostringstream out, errors;
-  result.exit_code = RunProgram(arguments, out, errors);
-  result.out = out.str();
-  result.errors = errors.str();
+  folder.Within([&] {
+    std::ostringstream out, errors;
+    result.exit_code = RunProgram(arguments, out, errors);
+    result.out = out.str();
+    result.errors = errors.str();
 
-  std::ostringstream unseen;
-  {
-    BatchStream boxed_out(false, unseen, /*errors=*/false, [&](std::string_view t, BoxIcon icon) {
-      result.out_boxes.emplace_back(t);
-      result.out_icons.push_back(icon);
-    });
-    BatchStream boxed_errors(false, unseen, /*errors=*/true, [&](std::string_view t, BoxIcon icon) {
-      result.error_boxes.emplace_back(t);
-      result.error_icons.push_back(icon);
-    });
-    EXPECT_EQ(RunProgram(arguments, boxed_out.Stream(), boxed_errors.Stream()), result.exit_code);
-  }
-  EXPECT_EQ(unseen.str(), "");
+    std::ostringstream unseen;
+    {
+      BatchStream boxed_out(false, unseen, /*errors=*/false, [&](std::string_view t, BoxIcon icon) {
+        result.out_boxes.emplace_back(t);
+        result.out_icons.push_back(icon);
+      });
+      BatchStream boxed_errors(false, unseen, /*errors=*/true,
+                               [&](std::string_view t, BoxIcon icon) {
+                                 result.error_boxes.emplace_back(t);
+                                 result.error_icons.push_back(icon);
+                               });
+      EXPECT_EQ(RunProgram(arguments, boxed_out.Stream(), boxed_errors.Stream()), result.exit_code);
+    }
+    EXPECT_EQ(unseen.str(), "");
+  });
   return result;
 }
 
@@ -235,4 +234,4 @@ TEST(BatchStreamTest, AStreamThatReachesTheUserIsUsedItself) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

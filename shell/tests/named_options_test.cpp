@@ -17,16 +17,11 @@
 #include "engine/tests/run_fixture.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
+#include "shell/tests/program_folder.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::ChildProcess;
-using testing::FileNames;
-using testing::PathText;
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
 using Names = std::vector<std::string>;
 
 std::string Written(const NamedOption& option) { return "--" + std::string(option.Name); }
@@ -206,43 +201,12 @@ TEST(NamedOptionsTest, TheGuideListsEveryOptionWithItsDefault) {
 
 // Runs of the real program, each in a folder of its own.
 
-const std::string kBinary = PathText(std::filesystem::absolute(ROWLINK_BINARY));
-const std::string kSamples = PathText(std::filesystem::absolute(ROWLINK_SAMPLES));
-
 const std::string kClubsNetwork =
     "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
     "*Edges\r\n1 3 3\r\n2 3 5\r\n1 4 2\r\n";
 
-struct Result {
-  int exit_code = -1;
-  std::string out;
-  std::string errors;
-};
-
-Result RunRowlink(const TempDir& folder, const std::vector<std::string>& parameters) {
-  TempDir streams;
-  Result result;
-  {
-    ChildProcess program(kBinary, parameters, folder.Path(), streams.File("stdout"),
-                         streams.File("stderr"));
-    const std::optional<int> exit_code = program.Wait(60);
-    result.exit_code = exit_code ? *exit_code : -2;
-  }
-  result.out = ReadBytes(streams.File("stdout"));
-  result.errors = ReadBytes(streams.File("stderr"));
-#ifdef _WIN32
-  std::erase(result.errors, '\r');
-#endif
-  return result;
-}
-
-std::string Show(const std::vector<std::string>& parameters, const Result& r) {
-  return "rowlink " + ::testing::PrintToString(parameters) + "\nexit code " +
-         std::to_string(r.exit_code) + "\nstderr: " + r.errors;
-}
-
 TEST(NamedOptionsProgramTest, WritesTheWorkedExampleByNameAsByPosition) {
-  const std::string clubs = kSamples + "/clubs.txt";
+  const std::string clubs = SamplesFolder() + "/clubs.txt";
   const std::vector<std::string> runs[] = {
       {clubs, "clubs.net", "semicolon", "1", "2", "3", "1", "2", "1"},
       {"--input=" + clubs, "--output=clubs.net", "--separator=semicolon", "--first=1", "--second=2",
@@ -251,35 +215,35 @@ TEST(NamedOptionsProgramTest, WritesTheWorkedExampleByNameAsByPosition) {
        "--separator", "semicolon"},
   };
   for (const std::vector<std::string>& parameters : runs) {
-    TempDir dir;
-    const Result r = RunRowlink(dir, parameters);
-    SCOPED_TRACE(Show(parameters, r));
+    ProgramFolder dir;
+    const ProgramRun r = dir.Run(parameters);
+    SCOPED_TRACE(r.Shown());
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out + r.errors, "");
-    EXPECT_EQ(ReadBytes(dir.File("clubs.net")), kClubsNetwork);
-    EXPECT_EQ(FileNames(dir.Path()), Names{"clubs.net"});
+    EXPECT_EQ(dir.Read("clubs.net"), kClubsNetwork);
+    EXPECT_EQ(dir.Names(), Names{"clubs.net"});
   }
 }
 
 TEST(NamedOptionsProgramTest, OptionsBesideTheNineGiveWhatTheNineCannot) {
-  TempDir dir;
-  WriteBytes(dir.File("in.txt"), "from|to|kind|weight\nann|bob|friend|3\nbob|cy|boss|\n");
+  ProgramFolder dir;
+  dir.Write("in.txt", "from|to|kind|weight\nann|bob|friend|3\nbob|cy|boss|\n");
   const std::vector<std::string> parameters = {
       "--info1=3", "--prefix1=k:", "in.txt", "out.net",      "tab", "1", "2", "0", "1", "1",
       "0",         "--info2",      "4",      "--suffix2= kg"};
   // The nine read a tab, which the file does not hold: one cell per line.
-  Result r = RunRowlink(dir, parameters);
-  ASSERT_EQ(r.exit_code, 0) << Show(parameters, r);
-  EXPECT_EQ(ReadBytes(dir.File("out.net")),
+  ProgramRun r = dir.Run(parameters);
+  ASSERT_EQ(r.exit_code, 0) << r.Shown();
+  EXPECT_EQ(dir.Read("out.net"),
             "*Vertices 3\r\n1 \"ann|bob|friend|3\"\r\n2 \"***UNKNOWN***\"\r\n"
             "3 \"bob|cy|boss|\"\r\n*Arcs\r\n1 2 1 k:  kg\r\n3 2 1 k:  kg\r\n");
   const std::vector<std::string> by_name = {
       "--input=in.txt", "--output=out.net", "--own-separator=|", "--skip=1", "--value=0",
       "--directed",     "--info1=3",        "--prefix1=k:",      "--info2",  "4",
       "--suffix2= kg"};
-  r = RunRowlink(dir, by_name);
-  ASSERT_EQ(r.exit_code, 0) << Show(by_name, r);
-  EXPECT_EQ(ReadBytes(dir.File("out.net")),
+  r = dir.Run(by_name);
+  ASSERT_EQ(r.exit_code, 0) << r.Shown();
+  EXPECT_EQ(dir.Read("out.net"),
             "*Vertices 3\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"cy\"\r\n*Arcs\r\n"
             "1 2 1 k:friend 3 kg\r\n2 3 1 k:boss  kg\r\n");
 }
@@ -295,46 +259,45 @@ TEST(NamedOptionsProgramTest, StopsAtEmptyCellsAndLoopsWhenAsked) {
        "Error: Dataset contains a loop! (row number 3: d d)\n"},
   };
   for (const auto& [parameters, message] : cases) {
-    TempDir dir;
-    WriteBytes(dir.File("in.csv"), input);
-    WriteBytes(dir.File("out.net"), "the old network");
-    const Result r = RunRowlink(dir, parameters);
-    SCOPED_TRACE(Show(parameters, r));
+    ProgramFolder dir;
+    dir.Write("in.csv", input);
+    dir.Write("out.net", "the old network");
+    const ProgramRun r = dir.Run(parameters);
+    SCOPED_TRACE(r.Shown());
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.errors, message);
-    EXPECT_EQ(ReadBytes(dir.File("out.net")), "the old network");
-    EXPECT_EQ(FileNames(dir.Path()), (Names{"in.csv", "out.net"}));
+    EXPECT_EQ(r.errors, StreamLines(message));
+    EXPECT_EQ(dir.Read("out.net"), "the old network");
+    EXPECT_EQ(dir.Names(), (Names{"in.csv", "out.net"}));
   }
 }
 
 TEST(NamedOptionsProgramTest, ARefusalNamesTheOptionAndWritesNothing) {
-  TempDir dir;
-  WriteBytes(dir.File("in.txt"), "a;b\n");
+  ProgramFolder dir;
+  dir.Write("in.txt", "a;b\n");
   const std::vector<std::string> parameters = {"--input=in.txt", "--output=out.net",
                                                "--separator=colon"};
-  const Result r = RunRowlink(dir, parameters);
-  EXPECT_EQ(r.exit_code, 1) << Show(parameters, r);
+  const ProgramRun r = dir.Run(parameters);
+  EXPECT_EQ(r.exit_code, 1) << r.Shown();
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.errors,
-            "Error: Option --separator (colon) is not one of tab, comma, semicolon, blank!\n");
-  EXPECT_EQ(FileNames(dir.Path()), Names{"in.txt"});
+  EXPECT_EQ(r.errors, StreamLines("Error: Option --separator (colon) is not one of tab, comma, "
+                                  "semicolon, blank!\n"));
+  EXPECT_EQ(dir.Names(), Names{"in.txt"});
 }
 
 #ifdef _WIN32
 TEST(NamedOptionsProgramTest, QuotesMayStandInsideAnOptionOnWindows) {
-  TempDir dir;
-  WriteBytes(dir.File("in put.csv"), "a;b\n");
-  std::filesystem::create_directory(testing::FromPathText(dir.File("my nets")));
+  ProgramFolder dir;
+  dir.Write("in put.csv", "a;b\n");
+  std::filesystem::create_directory(FromPathText(dir.File("my nets")));
   TempDir streams;
   ChildProcess program = ChildProcess::WithRawCommandLine(
-      kBinary, "--input=\"in put.csv\" \"--output=my nets\\o.net\" --own-separator=\";\"",
+      ProgramPath(), "--input=\"in put.csv\" \"--output=my nets\\o.net\" --own-separator=\";\"",
       dir.Path(), streams.File("stdout"), streams.File("stderr"));
   ASSERT_EQ(program.Wait(60), 0) << ReadBytes(streams.File("stderr"));
-  EXPECT_EQ(ReadBytes(dir.File("my nets\\o.net")),
-            "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n");
+  EXPECT_EQ(dir.Read("my nets\\o.net"), "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2\r\n");
 }
 #endif
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -7,7 +7,6 @@
 #endif
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -16,131 +15,74 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/tests/child_process.h"
 #include "engine/tests/run_fixture.h"
+#include "shell/tests/program_folder.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
 
-using testing::ChildProcess;
-using testing::FileNames;
-using testing::PathText;
-using testing::ReadBytes;
-using testing::SetVariable;
-using testing::TempDir;
-using testing::WriteBytes;
 using Names = std::vector<std::string>;
 
-struct Result {
-  int exit_code = -1;
-  std::string out;
-  std::string errors;
-  double seconds = 0;
-};
-
-// Absolute paths, taken before any test changes the current directory.
-const std::string kBinary = PathText(std::filesystem::absolute(ROWLINK_BINARY));
-const std::string kSamples = PathText(std::filesystem::absolute(ROWLINK_SAMPLES));
-
-// The lines of `text` as the program writes them to its streams: ended by
-// CR LF on Windows, where the C run-time writes text so.
-std::string Lines(std::string text) {
-#ifdef _WIN32
-  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
-    text.insert(at, 1, '\r');
-  }
-#endif
-  return text;
-}
-
-// Runs the program with `parameters` in `folder`; its output streams go to
-// files outside that folder. A program still running after `timeout`
-// seconds is ended, and its exit code is then -2.
-Result RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& parameters,
-                  double timeout = 60, const std::string& binary = kBinary) {
-  TempDir streams;
-  const std::string out_path = streams.File("stdout");
-  const std::string err_path = streams.File("stderr");
-  const auto start = std::chrono::steady_clock::now();
-  Result result;
-  {
-    ChildProcess program(binary, parameters, folder, out_path, err_path);
-    const std::optional<int> exit_code = program.Wait(timeout);
-    result.exit_code = exit_code ? *exit_code : -2;
-  }
-  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.out = ReadBytes(out_path);
-  result.errors = ReadBytes(err_path);
-  return result;
-}
-
-std::string Show(const std::vector<std::string>& parameters, const Result& r) {
-  return "rowlink " + ::testing::PrintToString(parameters) + "\nexit code " +
-         std::to_string(r.exit_code) + "\nstderr: " + r.errors;
-}
-
 TEST(ProgramTest, ConvertsTheShippedSampleAndPausesASecond) {
-  TempDir dir;
+  ProgramFolder dir;
   // The user's own files of the names older versions used must survive.
-  for (const char* name : {"nodes1", "nodes2", "edges"}) WriteBytes(dir.File(name), name);
+  for (const char* name : {"nodes1", "nodes2", "edges"}) dir.Write(name, name);
   std::filesystem::create_directory(dir.File("nets"));
   const std::vector<std::string> parameters = {
-      kSamples + "/clubs.txt", "nets/clubs.net", "semicolon", "1", "2", "3", "1", "2", "1"};
+      SamplesFolder() + "/clubs.txt", "nets/clubs.net", "semicolon", "1", "2", "3", "1", "2", "1"};
   // A batch run creates no window: with no display, and a window system
   // that does not exist, it must still work.
   SetVariable("QT_QPA_PLATFORM", "no-such-window-system");
   const char* display = std::getenv("DISPLAY");
   const std::string saved_display = display ? display : "";
   SetVariable("DISPLAY", nullptr);
-  const Result r = RunProgram(dir.Path(), parameters);
+  const ProgramRun r = dir.Run(parameters);
   SetVariable("QT_QPA_PLATFORM", nullptr);
   if (!saved_display.empty()) SetVariable("DISPLAY", saved_display.c_str());
-  ASSERT_EQ(r.exit_code, 0) << Show(parameters, r);
+  ASSERT_EQ(r.exit_code, 0) << r.Shown();
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.errors, "");
   EXPECT_GE(r.seconds, 1.0);
-  EXPECT_EQ(ReadBytes(dir.File("nets/clubs.net")),
+  EXPECT_EQ(dir.Read("nets/clubs.net"),
             "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
             "*Edges\r\n1 3 3\r\n2 3 5\r\n1 4 2\r\n");
-  EXPECT_EQ(FileNames(dir.Path()), (Names{"edges", "nets", "nodes1", "nodes2"}));
+  EXPECT_EQ(dir.Names(), (Names{"edges", "nets", "nodes1", "nodes2"}));
   EXPECT_EQ(FileNames(dir.File("nets")), Names{"clubs.net"});
-  for (const char* name : {"nodes1", "nodes2", "edges"}) EXPECT_EQ(ReadBytes(dir.File(name)), name);
+  for (const char* name : {"nodes1", "nodes2", "edges"}) EXPECT_EQ(dir.Read(name), name);
 }
 
 TEST(ProgramTest, PathsOutsideASCIIReachTheFileSystemUnchanged) {
-  TempDir dir;
+  ProgramFolder dir;
   // UTF-8 in the parameters; on Windows the command line carries UTF-16.
   const std::string folder = "Ordner \xC3\xA4 \xE6\x9D\xB1\xE4\xBA\xAC";  // Ordner ä 東京
   const std::string input = "Z\xC3\xBCrich \xE2\x82\xAC.csv";             // Zürich €.csv
   const std::string output = folder + "/Netz \xF0\x9F\x94\x97.net";       // Netz 🔗.net
-  std::filesystem::create_directory(testing::FromPathText(dir.File(folder)));
-  WriteBytes(dir.File(input), "a;b\n");
+  std::filesystem::create_directory(FromPathText(dir.File(folder)));
+  dir.Write(input, "a;b\n");
   const std::vector<std::string> parameters = {input, output, "semicolon", "1", "2",
                                                "0",   "0",    "1",         "1"};
-  const Result r = RunProgram(dir.Path(), parameters);
-  ASSERT_EQ(r.exit_code, 0) << Show(parameters, r);
-  EXPECT_EQ(ReadBytes(dir.File(output)),
-            "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1\r\n");
-  EXPECT_EQ(FileNames(dir.Path()), (Names{folder, input}));
+  const ProgramRun r = dir.Run(parameters);
+  ASSERT_EQ(r.exit_code, 0) << r.Shown();
+  EXPECT_EQ(dir.Read(output), "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1\r\n");
+  EXPECT_EQ(dir.Names(), (Names{folder, input}));
 }
 
 #ifdef _WIN32
 TEST(ProgramTest, SplitsItsCommandLineByItsOwnRules) {
-  TempDir dir;
-  WriteBytes(dir.File("in put.csv"), "a;b\n");
-  std::filesystem::create_directory(testing::FromPathText(dir.File("nets")));
+  ProgramFolder dir;
+  dir.Write("in put.csv", "a;b\n");
+  std::filesystem::create_directory(FromPathText(dir.File("nets")));
   // An empty quoted argument is no parameter, and a backslash before a quote
   // escapes nothing, as batch files written for Rowlink expect.
   TempDir streams;
   ChildProcess program = ChildProcess::WithRawCommandLine(
-      kBinary, "\"\" \"in put.csv\" \"\" \"nets\\\"o.net semicolon 1 2 0 0 1 1", dir.Path(),
+      ProgramPath(), "\"\" \"in put.csv\" \"\" \"nets\\\"o.net semicolon 1 2 0 0 1 1", dir.Path(),
       streams.File("stdout"), streams.File("stderr"));
   ASSERT_EQ(program.Wait(60), 0) << ReadBytes(streams.File("stderr"));
-  EXPECT_EQ(ReadBytes(dir.File("nets\\o.net")),
-            "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1\r\n");
+  EXPECT_EQ(dir.Read("nets\\o.net"), "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1\r\n");
 }
 #endif
 
@@ -164,46 +106,45 @@ TEST(ProgramTest, FailuresExitWithOneAndTouchNothing) {
        "2147483647!\n"},
   };
   for (const Case& c : cases) {
-    TempDir dir;
-    WriteBytes(dir.File("in.csv"), "a,b\n");
-    WriteBytes(dir.File("out.net"), "old");
-    const Result r = RunProgram(dir.Path(), c.parameters);
-    SCOPED_TRACE(Show(c.parameters, r));
+    ProgramFolder dir;
+    dir.Write("in.csv", "a,b\n");
+    dir.Write("out.net", "old");
+    const ProgramRun r = dir.Run(c.parameters);
+    SCOPED_TRACE(r.Shown());
     EXPECT_EQ(r.exit_code, 1);
     // Only a run that started pauses; a bad parameter fails at once.
     if (c.parameters.size() == 9 && c.parameters[8] == "1") {
       EXPECT_GE(r.seconds, 1.0);
     }
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.errors, Lines(c.errors));
-    EXPECT_EQ(ReadBytes(dir.File("out.net")), "old");
-    EXPECT_EQ(FileNames(dir.Path()), (Names{"in.csv", "out.net"}));
+    EXPECT_EQ(r.errors, StreamLines(c.errors));
+    EXPECT_EQ(dir.Read("out.net"), "old");
+    EXPECT_EQ(dir.Names(), (Names{"in.csv", "out.net"}));
   }
 }
 
 // Scripts that pass more than the nine get the network the nine describe,
 // and a warning for each parameter the run did not read.
 TEST(ProgramTest, AParameterBehindTheNinthIsIgnoredWithAWarning) {
-  TempDir dir;
-  WriteBytes(dir.File("in.csv"), "a,b\n");
+  ProgramFolder dir;
+  dir.Write("in.csv", "a,b\n");
   const std::vector<std::string> parameters = {"in.csv", "out.net", "comma", "1", "2",
                                                "0",      "0",       "1",     "1", "extra"};
-  const Result r = RunProgram(dir.Path(), parameters);
-  ASSERT_EQ(r.exit_code, 0) << Show(parameters, r);
+  const ProgramRun r = dir.Run(parameters);
+  ASSERT_EQ(r.exit_code, 0) << r.Shown();
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.errors, Lines("Warning: Parameter 10 (extra) was ignored!\n"));
-  EXPECT_EQ(ReadBytes(dir.File("out.net")),
-            "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1\r\n");
+  EXPECT_EQ(r.errors, StreamLines("Warning: Parameter 10 (extra) was ignored!\n"));
+  EXPECT_EQ(dir.Read("out.net"), "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1\r\n");
 }
 
 TEST(ProgramTest, EightRunsAtOnceInOneFolder) {
-  TempDir dir;
+  ProgramFolder dir;
   std::string input;
   for (int n = 0; n < 200000; ++n) {
     input.append("p").append(std::to_string(n % 5000)).append(",c");
     input.append(std::to_string(n % 777)).append(",").append(std::to_string(n)).append("\n");
   }
-  WriteBytes(dir.File("in.csv"), input);
+  dir.Write("in.csv", input);
   auto parameters = [](int run) {
     return std::vector<std::string>{"in.csv", "out" + std::to_string(run) + ".net",
                                     "comma",  "1",
@@ -214,41 +155,40 @@ TEST(ProgramTest, EightRunsAtOnceInOneFolder) {
   // One run alone gives each kind of network to compare with.
   std::string expected[2];
   for (int kind = 0; kind < 2; ++kind) {
-    const Result alone = RunProgram(dir.Path(), parameters(kind));
+    const ProgramRun alone = dir.Run(parameters(kind));
     ASSERT_EQ(alone.exit_code, 0) << alone.errors;
     expected[kind] = ReadBytes(dir.File("out" + std::to_string(kind) + ".net"));
     std::filesystem::remove(dir.File("out" + std::to_string(kind) + ".net"));
   }
-  std::vector<std::future<Result>> runs;
+  std::vector<std::future<ProgramRun>> runs;
   for (int run = 0; run < 8; ++run) {
-    runs.push_back(std::async(std::launch::async,
-                              [&, run] { return RunProgram(dir.Path(), parameters(run)); }));
+    runs.push_back(std::async(std::launch::async, [&, run] { return dir.Run(parameters(run)); }));
   }
   Names names = {"in.csv"};
   for (int run = 0; run < 8; ++run) {
-    const Result r = runs[run].get();
+    const ProgramRun r = runs[run].get();
     EXPECT_EQ(r.exit_code, 0) << "run " << run << ": " << r.errors;
     const std::string output = "out" + std::to_string(run) + ".net";
-    EXPECT_TRUE(ReadBytes(dir.File(output)) == expected[run % 2]) << output << " differs";
+    EXPECT_TRUE(dir.Read(output) == expected[run % 2]) << output << " differs";
     names.push_back(output);
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(FileNames(dir.Path()), names);
+  EXPECT_EQ(dir.Names(), names);
 }
 
 TEST(ProgramTest, HelpVersionAndNoParameters) {
-  TempDir dir;
+  ProgramFolder dir;
   for (const char* option : {"--help", "-h"}) {
-    const Result help = RunProgram(dir.Path(), {option});
-    SCOPED_TRACE(Show({option}, help));
+    const ProgramRun help = dir.Run({option});
+    SCOPED_TRACE(help.Shown());
     EXPECT_EQ(help.exit_code, 0);
-    EXPECT_TRUE(help.out.starts_with(
-        Lines("Usage: rowlink INPUT OUTPUT SEPARATOR FIRST SECOND VALUE SKIP MODE DIRECTION\n")));
+    EXPECT_TRUE(help.out.starts_with(StreamLines(
+        "Usage: rowlink INPUT OUTPUT SEPARATOR FIRST SECOND VALUE SKIP MODE DIRECTION\n")));
     EXPECT_NE(help.out.find("rowlink clubs.txt clubs.net semicolon 1 2 3 1 2 1"),
               std::string::npos);
     EXPECT_EQ(help.errors, "");
   }
-  const Result version = RunProgram(dir.Path(), {"--version"});
+  const ProgramRun version = dir.Run({"--version"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_TRUE(std::regex_match(version.out, std::regex("rowlink [0-9]+\\.[0-9]+\\.[0-9]+\r?\n")))
       << version.out;
@@ -256,17 +196,17 @@ TEST(ProgramTest, HelpVersionAndNoParameters) {
 #ifdef ROWLINK_WITH_GUI
   // Without parameters the window opens and stays until it is closed.
   SetVariable("QT_QPA_PLATFORM", "offscreen");
-  const Result window = RunProgram(dir.Path(), {}, 2.0);
+  const ProgramRun window = dir.Run({}, 2.0);
   SetVariable("QT_QPA_PLATFORM", nullptr);
   EXPECT_EQ(window.exit_code, -2) << window.errors;
   EXPECT_EQ(window.out, "");
 #else
-  const Result none = RunProgram(dir.Path(), {});
+  const ProgramRun none = dir.Run({});
   EXPECT_EQ(none.exit_code, 1);
   EXPECT_EQ(none.out, "");
   EXPECT_TRUE(none.errors.starts_with("Usage: rowlink")) << none.errors;
 #endif
-  EXPECT_TRUE(FileNames(dir.Path()).empty());
+  EXPECT_TRUE(dir.Names().empty());
 }
 
 #ifdef ROWLINK_WITH_GUI
@@ -275,22 +215,22 @@ TEST(ProgramTest, HelpVersionAndNoParameters) {
 // nothing is written. One parameter that names no file, or a folder, is a
 // batch run as before (window_start_test.cpp has the whole rule).
 TEST(ProgramTest, OneParameterNamingAFileOpensTheWindow) {
-  TempDir dir;
-  WriteBytes(dir.File("clubs.txt"), "person;club\nann;chess\n");
-  std::filesystem::create_directory(testing::FromPathText(dir.File("folder")));
+  ProgramFolder dir;
+  dir.Write("clubs.txt", "person;club\nann;chess\n");
+  std::filesystem::create_directory(FromPathText(dir.File("folder")));
   SetVariable("QT_QPA_PLATFORM", "offscreen");
-  const Result window = RunProgram(dir.Path(), {dir.File("clubs.txt")}, 3.0);
+  const ProgramRun window = dir.Run({dir.File("clubs.txt")}, 3.0);
   SetVariable("QT_QPA_PLATFORM", nullptr);
   EXPECT_EQ(window.exit_code, -2) << window.errors;
   EXPECT_EQ(window.out, "");
-  EXPECT_EQ(FileNames(dir.Path()), (Names{"clubs.txt", "folder"}));
+  EXPECT_EQ(dir.Names(), (Names{"clubs.txt", "folder"}));
 
   for (const char* parameter : {"folder", "none.txt"}) {
-    const Result batch = RunProgram(dir.Path(), {parameter});
-    SCOPED_TRACE(Show({parameter}, batch));
+    const ProgramRun batch = dir.Run({parameter});
+    SCOPED_TRACE(batch.Shown());
     EXPECT_EQ(batch.exit_code, 1);
-    EXPECT_EQ(batch.errors, Lines("Exception EConvertError in module rowlink: '''' is not a "
-                                  "valid integer value.\n"));
+    EXPECT_EQ(batch.errors, StreamLines("Exception EConvertError in module rowlink: '''' is not a "
+                                        "valid integer value.\n"));
   }
 }
 #endif
@@ -300,28 +240,28 @@ TEST(ProgramTest, OneParameterNamingAFileOpensTheWindow) {
 // ending the program: the run reports the file error and exits with 1, and
 // the old network stays.
 TEST(ProgramTest, AFileSizeLimitIsReportedAsAFileError) {
-  TempDir dir;
+  ProgramFolder dir;
   std::string input;
   for (int row = 0; row < 20000; ++row) {
     input += "p" + std::to_string(row) + ",c" + std::to_string(row % 100) + "\n";
   }
-  WriteBytes(dir.File("in.csv"), input);
-  WriteBytes(dir.File("out.net"), "old");
-  const std::vector<std::string> parameters = {"-c",      "ulimit -f 1 && exec \"$0\" \"$@\"",
-                                               kBinary,   "in.csv",
-                                               "out.net", "comma",
-                                               "1",       "2",
-                                               "0",       "0",
-                                               "1",       "1"};
-  const Result r = RunProgram(dir.Path(), parameters, 60, "/bin/sh");
-  SCOPED_TRACE(Show(parameters, r));
+  dir.Write("in.csv", input);
+  dir.Write("out.net", "old");
+  const std::vector<std::string> parameters = {"-c",          "ulimit -f 1 && exec \"$0\" \"$@\"",
+                                               ProgramPath(), "in.csv",
+                                               "out.net",     "comma",
+                                               "1",           "2",
+                                               "0",           "0",
+                                               "1",           "1"};
+  const ProgramRun r = dir.Run(parameters, 60, "/bin/sh");
+  SCOPED_TRACE(r.Shown());
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.errors,
             "Exception EInOutError in module rowlink: I/O error 27.\n"
             "File too large\n"
             "File: .\n");  // the work files' folder, where they outgrew the limit
-  EXPECT_EQ(ReadBytes(dir.File("out.net")), "old");
-  EXPECT_EQ(FileNames(dir.Path()), (Names{"in.csv", "out.net"}));
+  EXPECT_EQ(dir.Read("out.net"), "old");
+  EXPECT_EQ(dir.Names(), (Names{"in.csv", "out.net"}));
 }
 #endif
 
@@ -398,15 +338,15 @@ class NoDisplay {
 
 // Starts `program` without parameters in `folder`, where it may write a core
 // file of any size, and with no display.
-Result StartWindows(const std::filesystem::path& folder, const std::string& program) {
+ProgramRun StartWindows(const std::filesystem::path& folder, const std::string& program) {
   NoDisplay no_display;
-  return RunProgram(folder, {"-c", "ulimit -c unlimited 2>/dev/null; exec \"$0\"", program}, 60,
-                    "/bin/sh");
+  return RunProgramIn(folder, {"-c", "ulimit -c unlimited 2>/dev/null; exec \"$0\"", program}, 60,
+                      "/bin/sh");
 }
 
 // Whether the module was loaded and ran: with no display, Qt gives up on
 // its platform plugin, and the program says so.
-bool ModuleRan(const Result& r) {
+bool ModuleRan(const ProgramRun& r) {
   return r.exit_code == 1 && r.errors.find(kNotOpened) != std::string::npos &&
          r.errors.find("platform plugin") != std::string::npos;
 }
@@ -424,7 +364,7 @@ struct Copy {
   std::string module = app + "/rowlink-window.so";
   Copy() {
     std::filesystem::create_directory(app);
-    std::filesystem::copy_file(kBinary, program);
+    std::filesystem::copy_file(ProgramPath(), program);
     std::filesystem::copy_file(kWindowModule, module);
   }
 };
@@ -495,7 +435,7 @@ TEST(WindowModuleTest, IsLoadedOnlyFromBesideTheProgramAndWhereNoOtherUserMayCha
     if (c.needs_root && ::geteuid() != 0) continue;
     Copy copy;
     c.change(copy);
-    const Result r = StartWindows(copy.dir.Path(), copy.program);
+    const ProgramRun r = StartWindows(copy.dir.Path(), copy.program);
     if (c.errors) {
       EXPECT_EQ(r.exit_code, 1);
       EXPECT_EQ(r.errors, c.errors(copy));
@@ -516,7 +456,7 @@ TEST(WindowModuleTest, ACutShortModuleIsRefusedWithoutBeingLoaded) {
     SCOPED_TRACE("the first " + std::to_string(length) + " bytes");
     Copy copy;
     WriteBytes(copy.module, whole.substr(0, length));
-    const Result r = StartWindows(copy.dir.Path(), copy.program);
+    const ProgramRun r = StartWindows(copy.dir.Path(), copy.program);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.errors, kNotOpened + "The window module " + copy.module + " is incomplete.\n");
     EXPECT_EQ(FileNames(copy.dir.Path()), Names{"app"});
@@ -526,7 +466,7 @@ TEST(WindowModuleTest, ACutShortModuleIsRefusedWithoutBeingLoaded) {
 // Qt would abort: exit status 134 and a core file in the user's folder.
 TEST(WindowModuleTest, WithoutADisplayTheWindowsSayTheyCannotOpen) {
   TempDir dir;
-  const Result r = StartWindows(dir.Path(), kBinary);
+  const ProgramRun r = StartWindows(dir.Path(), ProgramPath());
   EXPECT_TRUE(ModuleRan(r)) << "exit code " << r.exit_code << ", stderr: " << r.errors;
   // The reason follows the message.
   const size_t message = r.errors.find(kNotOpened);
@@ -547,7 +487,7 @@ TEST(WindowModuleTest, AnInstalledProgramLoadsItsModuleFromTheInstalledFolder) {
   }
   PrivateDir dir;
   const std::string prefix = dir.File("prefix");
-  const Result install = RunProgram(
+  const ProgramRun install = RunProgramIn(
       dir.Path(), {"--install", ROWLINK_BUILD_FOLDER, "--prefix", prefix}, 120, ROWLINK_CMAKE);
   ASSERT_EQ(install.exit_code, 0) << install.out << install.errors;
   const std::string program = prefix + "/bin/rowlink";
@@ -566,7 +506,7 @@ TEST(WindowModuleTest, AnInstalledProgramLoadsItsModuleFromTheInstalledFolder) {
 
   // The installed folder's rules hold too.
   ::chmod(folder.c_str(), 0777);
-  const Result open = StartWindows(dir.Path(), program);
+  const ProgramRun open = StartWindows(dir.Path(), program);
   EXPECT_EQ(open.exit_code, 1);
   EXPECT_EQ(open.errors, Unsafe(folder));
 }
@@ -577,17 +517,17 @@ TEST(WindowModuleTest, AnInstalledProgramLoadsItsModuleFromTheInstalledFolder) {
 TEST(WindowModuleTest, BatchRunsNeverLoadIt) {
   PrivateDir dir;
   const std::string binary = dir.File("rowlink");
-  std::filesystem::copy_file(kBinary, binary);
+  std::filesystem::copy_file(ProgramPath(), binary);
   WriteBytes(dir.File("rowlink-window.so"), "not a module");
-  std::filesystem::copy_file(kSamples + "/clubs.txt", dir.File("clubs.txt"));
+  std::filesystem::copy_file(SamplesFolder() + "/clubs.txt", dir.File("clubs.txt"));
 
-  const Result batch =
-      RunProgram(dir.Path(), {"clubs.txt", "clubs.net", "semicolon", "1", "2", "3", "1", "2", "1"},
-                 60, binary);
+  const ProgramRun batch = RunProgramIn(
+      dir.Path(), {"clubs.txt", "clubs.net", "semicolon", "1", "2", "3", "1", "2", "1"}, 60,
+      binary);
   EXPECT_EQ(batch.exit_code, 0) << batch.errors;
   EXPECT_FALSE(ReadBytes(dir.File("clubs.net")).empty());
 
-  const Result window = StartWindows(dir.Path(), binary);
+  const ProgramRun window = StartWindows(dir.Path(), binary);
   EXPECT_EQ(window.exit_code, 1);
   EXPECT_EQ(window.out, "");
   EXPECT_TRUE(window.errors.starts_with(kNotOpened)) << window.errors;
@@ -596,4 +536,4 @@ TEST(WindowModuleTest, BatchRunsNeverLoadIt) {
 #endif
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

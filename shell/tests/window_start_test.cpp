@@ -14,13 +14,8 @@
 
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
-
-using testing::PathText;
-using testing::ScopedCurrentDirectory;
-using testing::TempDir;
-using testing::WriteBytes;
 
 TEST(WindowInputFileTest, OnlyOneParameterNamingAnOrdinaryFile) {
   TempDir dir;
@@ -94,4 +89,4 @@ TEST(WindowInputFileTest, OnlyOneParameterNamingAnOrdinaryFile) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test

@@ -90,7 +90,7 @@ FakeWindows::FakeWindows() {
 }
 
 std::string FakeWindows::File(const std::string& name, std::string_view bytes) const {
-  rowlink::testing::WriteBytes(dir.File(name), bytes);
+  rowlink::test::WriteBytes(dir.File(name), bytes);
   return PathOf(name);
 }
 

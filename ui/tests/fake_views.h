@@ -138,7 +138,7 @@ struct FakeWindows {
   // Chooses separator entry `index` as a user would.
   void ChooseSeparator(int index);
 
-  rowlink::testing::TempDir dir;
+  rowlink::test::TempDir dir;
   FakeTextSystem text;
   FakeMainWindow main;
   FakeInfoWindow info;

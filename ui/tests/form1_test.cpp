@@ -147,8 +147,8 @@ TEST(TForm1Test, PickingTheInputDerivesTheOutputAndShowsTheReport) {
   const std::pair<const char*, const char*> cases[] = {
       {"ties.txt", "ties.net"}, {"ties.text", "ties..net"}, {"ties", ".net"}};
   // A current folder without texts, where the open dialog does not start.
-  rowlink::testing::TempDir elsewhere;
-  const rowlink::testing::ScopedCurrentDirectory in(elsewhere.Path());
+  rowlink::test::TempDir elsewhere;
+  const rowlink::test::ScopedCurrentDirectory in(elsewhere.Path());
   for (const auto& [name, output] : cases) {
     SCOPED_TRACE(name);
     FakeWindows w;
@@ -207,24 +207,24 @@ TEST(TForm1Test, TheDialogsStartWhereTheUsersFilesAre) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeWindows w;
-    rowlink::testing::TempDir current;
+    rowlink::test::TempDir current;
     for (const std::string& file : c.files) {
       if (file.ends_with('/')) {
         std::filesystem::create_directory(current.File(file.substr(0, file.size() - 1)));
       } else {
-        rowlink::testing::WriteBytes(current.File(file), "a;b\n");
+        rowlink::test::WriteBytes(current.File(file), "a;b\n");
       }
     }
-    const rowlink::testing::ScopedCurrentDirectory in(current.Path());
+    const rowlink::test::ScopedCurrentDirectory in(current.Path());
     w.form1.Handle(&TForm1::Button2Click);
     const std::string here = (std::filesystem::path(current.Path()) / "").string();
     EXPECT_EQ(w.main.dialog_starts, Lines{c.starts_there ? here : ""});
   }
 
   FakeWindows w;
-  rowlink::testing::TempDir current;
-  rowlink::testing::WriteBytes(current.File("clubs.txt"), "a;b\n");
-  const rowlink::testing::ScopedCurrentDirectory in(current.Path());
+  rowlink::test::TempDir current;
+  rowlink::test::WriteBytes(current.File("clubs.txt"), "a;b\n");
+  const rowlink::test::ScopedCurrentDirectory in(current.Path());
   const std::string input = w.File("ties.csv", "a;b\n");
   const std::string folder = input.substr(0, input.size() - std::string("ties.csv").size());
   // The file type chosen with a pick stays chosen; a cancel changes nothing.
@@ -968,13 +968,13 @@ TEST(TForm2Test, AnInstalledProgramFindsTheGuideWhereItWasInstalled) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
-    rowlink::testing::TempDir prefix;
+    rowlink::test::TempDir prefix;
     std::filesystem::create_directories(prefix.Path() / "bin");
     for (const std::string& guide : c.guides) {
       std::filesystem::create_directories((prefix.Path() / guide).parent_path());
       std::ofstream(prefix.Path() / guide) << "<html></html>";
     }
-    const std::string root = rowlink::testing::PathText(prefix.Path());
+    const std::string root = rowlink::test::PathText(prefix.Path());
     EXPECT_EQ(TForm2::UserGuideAddressFor("", root + "/bin", "../share/doc/rowlink"),
               FileAddress(root + "/" + c.address));
   }
@@ -993,7 +993,7 @@ TEST(TForm1Test, ARunThroughTheWindowWritesTheNetwork) {
   FakeWindows w;
   SetUpClubs(w);
   w.form1.Handle(&TForm1::Button1Click);
-  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")),
+  EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("clubs.net")),
             "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
             "*Edges\r\n1 3 3\r\n2 3 5\r\n1 4 2\r\n");
   const Lines tail(w.report.lines.end() - 10, w.report.lines.end());
@@ -1026,7 +1026,7 @@ TEST(TForm1Test, AByteOrderMarkIsNoPartOfTheFirstLine) {
   w.main.Type(Control::Ignore, "1");
   w.main.Choose(Control::ComboBox3, 4);
   w.form1.Handle(&TForm1::Button1Click);
-  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")),
+  EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("clubs.net")),
             "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
             "*Edges\r\n1 3 3\r\n2 3 5\r\n1 4 2\r\n");
   // Behind them: the vertices, the plain header's line, "Finished." and the

@@ -137,7 +137,7 @@ class ViewDriver {
 
   // Writes `bytes` to `name` in the test's folder; its path.
   std::string File(const std::string& name, std::string_view bytes) const {
-    rowlink::testing::WriteBytes(dir.File(name), bytes);
+    rowlink::test::WriteBytes(dir.File(name), bytes);
     return PathOf(name);
   }
   std::string PathOf(const std::string& name) const { return dir.File(name); }
@@ -147,7 +147,7 @@ class ViewDriver {
     Click(Control::Button2);
   }
 
-  rowlink::testing::TempDir dir;
+  rowlink::test::TempDir dir;
 };
 
 }  // namespace rowlink::ui::testing

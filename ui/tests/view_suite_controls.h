@@ -202,7 +202,7 @@ TYPED_TEST_P(ViewTest, ReturnElsewherePressesTheDefaultButton) {
     w.Focus(focus);
     w.Press(Key::Return);
     EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
-    EXPECT_EQ(rowlink::testing::ReadBytes(network), view_suite::kClubsNetwork);
+    EXPECT_EQ(rowlink::test::ReadBytes(network), view_suite::kClubsNetwork);
   }
   w.Retype(Control::DestinationFileName, " ");
   w.Focus(Control::DestinationFileName);
@@ -332,8 +332,8 @@ TYPED_TEST_P(ViewTest, CaptionsShowWholeAndBoxesTheTooltipColour) {
 TYPED_TEST_P(ViewTest, PickingTheInputDerivesTheOutputAndPutsTheReportBelow) {
   ViewDriver& w = this->W();
   // A current folder without texts, where the open dialog does not start.
-  rowlink::testing::TempDir elsewhere;
-  const rowlink::testing::ScopedCurrentDirectory in(elsewhere.Path());
+  rowlink::test::TempDir elsewhere;
+  const rowlink::test::ScopedCurrentDirectory in(elsewhere.Path());
   const std::string input = w.File("ties.txt", "from\tto\tweight\nann\tbob\t3\n");
   w.Click(Control::Button3);  // cancelled: changes nothing
   EXPECT_EQ(w.Text(Control::DestinationFileName), "");

@@ -17,7 +17,7 @@ TYPED_TEST_P(ViewTest, AWholeRunThroughTheWindowWritesTheNetwork) {
   const std::string input = view_suite::SetUpClubs(w);
   EXPECT_EQ(w.Text(Control::preview), "person___club___hours");
   w.Click(Control::Button1);
-  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")), view_suite::kClubsNetwork);
+  EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("clubs.net")), view_suite::kClubsNetwork);
   EXPECT_EQ(view_suite::Tail(w.ReportLines(), 10),
             (Lines{" ", "Creating 2-mode network...", "4 lines in the text file",
                    "4 vertices created. 1st mode: 2, 2nd mode: 2",
@@ -53,10 +53,10 @@ TYPED_TEST_P(ViewTest, ARunThatMergesDuplicatesWritesThePartitionFile) {
   w.Click(Control::plainHeader);
   w.Click(Control::Button1);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
-  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("ties.net")),
+  EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("ties.net")),
             "*Vertices 4\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
             "*Edges\r\n1 3 5\r\n2 3 4\r\n1 4 1\r\n");
-  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("ties.clu")),
+  EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("ties.clu")),
             "*Vertices 4\r\n1\r\n1\r\n2\r\n2\r\n");
   EXPECT_TRUE(view_suite::Contains(w.ReportLines(), "Ties written: 3 (1 merged into others)"));
 }
@@ -80,7 +80,7 @@ TYPED_TEST_P(ViewTest, PickingAUtf16ExportChoosesTheSpreadsheetReading) {
   w.Retype(Control::Ignore, "1");
   w.Click(Control::Button1);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
-  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("export.net")),
+  EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("export.net")),
             "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"b\xc3\xbc\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
             "*Edges\r\n1 3\r\n2 4\r\n");
 }
@@ -95,7 +95,7 @@ TYPED_TEST_P(ViewTest, TheRunsMessageBoxTakesTheAnswerAndTheWindowsTakeNoInput) 
   ASSERT_TRUE(box.text.has_value()) << "no message box appeared";
   EXPECT_EQ(*box.text, "Finished!");
   EXPECT_FALSE(box.program_ended);
-  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")), view_suite::kClubsNetwork);
+  EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("clubs.net")), view_suite::kClubsNetwork);
   EXPECT_FALSE(w.IsShown(Window::Info));
   EXPECT_TRUE(w.IsShown(Window::Main));
   EXPECT_EQ(w.Text(Control::StatusBar1), "Ready");
@@ -144,7 +144,7 @@ TYPED_TEST_P(ViewTest, AStoppedOrRefusedRunSaysWhyAndLeavesTheFiles) {
     ViewDriver& w = this->Restart();
     w.PickInput(w.File("clubs.txt", "person;club\nann;\n"));
     w.Choose(Control::Seperator, view_suite::kSemicolon);
-    rowlink::testing::WriteBytes(w.PathOf("clubs.net"), "the old network");
+    rowlink::test::WriteBytes(w.PathOf("clubs.net"), "the old network");
     c.setup(w);
     DialogRecorder::TakeMessages();
     w.Click(Control::Button1);
@@ -152,8 +152,8 @@ TYPED_TEST_P(ViewTest, AStoppedOrRefusedRunSaysWhyAndLeavesTheFiles) {
     // The Report gives the reason as the box does.
     EXPECT_TRUE(view_suite::Contains(w.ReportLines(), c.message)) << c.message;
     EXPECT_EQ(w.Progress(), c.progress);
-    EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.net")), "the old network");
-    EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("clubs.txt")), "person;club\nann;\n");
+    EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("clubs.net")), "the old network");
+    EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("clubs.txt")), "person;club\nann;\n");
     w.Click(Control::Button5);
     EXPECT_TRUE(w.IsShown(Window::Info));
   }
@@ -194,7 +194,7 @@ TYPED_TEST_P(ViewTest, AnErrorOfAHandlerIsShownAndTheWindowGoesOn) {
   ViewDriver& w = this->W();
   view_suite::SetUpClubs(w);
   // A folder cannot be the network file.
-  const std::string folder = rowlink::testing::PathText(w.dir.Path());
+  const std::string folder = rowlink::test::PathText(w.dir.Path());
   w.Retype(Control::DestinationFileName, folder);
   w.Click(Control::Button1);
   const Lines messages = DialogRecorder::TakeMessages();
@@ -229,7 +229,7 @@ TYPED_TEST_P(ViewTest, APickedInputNamedLikeItsOutputIsRefused) {
   w.Choose(Control::Seperator, view_suite::kSemicolon);
   w.Click(Control::Button1);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Error: The output file is the input file!"});
-  EXPECT_EQ(rowlink::testing::ReadBytes(w.PathOf("ties.net")), "a;b\n");
+  EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("ties.net")), "a;b\n");
 }
 
 // The Info window opens in the middle of the screen the first time and

@@ -11,7 +11,7 @@
 #include <thread>
 #include <utility>
 
-namespace rowlink::testing {
+namespace rowlink::test {
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& parameters,
                            const std::filesystem::path& folder, const std::string& out_path,
@@ -90,4 +90,4 @@ void SetVariable(const char* name, const char* value) {
   }
 }
 
-}  // namespace rowlink::testing
+}  // namespace rowlink::test

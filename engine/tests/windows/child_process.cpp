@@ -10,7 +10,7 @@
 
 #include "engine/utf16.h"
 
-namespace rowlink::testing {
+namespace rowlink::test {
 namespace {
 
 std::wstring Wide(const std::string& text) {
@@ -112,4 +112,4 @@ void ChildProcess::Kill() {
 
 void SetVariable(const char* name, const char* value) { ::_putenv_s(name, value ? value : ""); }
 
-}  // namespace rowlink::testing
+}  // namespace rowlink::test
