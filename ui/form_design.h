@@ -3,7 +3,7 @@
 // density, place in the tab order, and the state it starts in. Each view
 // makes its controls from such a description and adds only how its toolkit
 // draws them; the logic puts the states at start into the controls once
-// they exist (TForm1::FormCreate).
+// they exist (MainWindowLogic::OnWindowCreated).
 //
 // A window's rows stand in the order in which its controls lie on it, the
 // lowest first: a frame before the choices inside it, the status bar before

@@ -2,7 +2,7 @@
 // ui/win32/) implements these interfaces: it creates the controls that the
 // windows' descriptions (main_form.h, info_form.h, report_form.h) name, with
 // their captions and at their places, moves texts and states in and out,
-// routes the controls' events to the logic's handlers (TForm1, TForm2), and
+// routes the controls' events to the logic's handlers (MainWindowLogic, InfoWindowLogic), and
 // supplies the dialogs and the repainting during a run. It decides nothing
 // itself: the logic gives every control its state at start.
 //

@@ -13,7 +13,7 @@
 class QLabel;
 
 namespace rowlink::ui {
-class TForm2;
+class InfoWindowLogic;
 }
 
 namespace rowlink::ui::qt {
@@ -28,7 +28,7 @@ class InfoWindow : public QWidget, public InfoWindowView {
 
   // Shows `address` in the link and routes its clicks to `logic` from now
   // on, or to nothing; `logic` must outlive the routing.
-  void Connect(TForm2* logic, const std::string& address);
+  void Connect(InfoWindowLogic* logic, const std::string& address);
   // The main window, which becomes active when this one closes.
   void SetMainWindow(QWidget* main) { main_ = main; }
 
@@ -51,7 +51,7 @@ class InfoWindow : public QWidget, public InfoWindowView {
   QLabel* Link() const;
 
   std::array<QWidget*, std::size(kInfoControls)> parts_{};
-  TForm2* logic_ = nullptr;
+  InfoWindowLogic* logic_ = nullptr;
   std::string address_;
   QWidget* main_ = nullptr;
   bool closed_while_active_ = false;

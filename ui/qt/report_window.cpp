@@ -17,7 +17,7 @@ namespace rowlink::ui::qt {
 ReportWindow::ReportWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   DesignWindow(this, kReportForm);
   log_ =
-      qobject_cast<QPlainTextEdit*>(MakeControl(this, kReportForm, DesignOf(ReportControl::Memo1)));
+      qobject_cast<QPlainTextEdit*>(MakeControl(this, kReportForm, DesignOf(ReportControl::Log)));
   QPalette palette = log_->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
   palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/tests/run_fixture.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
-#include "ui/form3.h"
+#include "ui/info_window_logic.h"
+#include "ui/main_window_logic.h"
+#include "ui/report_window_logic.h"
 #include "ui/views.h"
 
 namespace rowlink::ui::testing {
@@ -143,9 +143,9 @@ struct FakeWindows {
   FakeMainWindow main;
   FakeInfoWindow info;
   FakeReportWindow report;
-  TForm2 form2{info, "file:///guide.html"};
-  TForm3 form3{report};
-  TForm1 form1{main, text, form2, form3};
+  InfoWindowLogic info_logic{info, "file:///guide.html"};
+  ReportWindowLogic report_logic{report};
+  MainWindowLogic main_logic{main, text, info_logic, report_logic};
 };
 
 }  // namespace rowlink::ui::testing

@@ -60,9 +60,9 @@ static_assert(kNamedSeparators[kSemicolon].Bytes == ";");
 inline std::string SetUpClubs(ViewDriver& w) {
   const std::string input = w.File("clubs.txt", kClubs);
   w.PickInput(input);
-  w.Choose(Control::Seperator, kSemicolon);
-  w.Retype(Control::Ignore, "1");
-  w.Choose(Control::ComboBox3, 4);  // "<ignore>", "1", then the columns
+  w.Choose(Control::SeparatorList, kSemicolon);
+  w.Retype(Control::SkipLinesBox, "1");
+  w.Choose(Control::ValueColumnList, 4);  // "<ignore>", "1", then the columns
   return input;
 }
 
@@ -123,7 +123,7 @@ inline Control FirstInTabOrder() {
   for (const MainControlDesign& design : kMainControls) {
     if (design.TabPosition == 1) return design.Control;
   }
-  return Control::Button1;
+  return Control::CreateButton;
 }
 
 // The controls that Tab reaches from the first in the tab order, in order,

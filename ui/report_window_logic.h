@@ -9,14 +9,14 @@
 
 namespace rowlink::ui {
 
-class TForm3 {
+class ReportWindowLogic {
  public:
   // `view` must outlive the object.
-  explicit TForm3(ReportWindowView& view) : view_(view) {}
+  explicit ReportWindowLogic(ReportWindowView& view) : view_(view) {}
 
   // Puts the hidden window at its first place (kReportFirstPlace); the view
   // calls it once, after creating the window.
-  void FormCreate();
+  void OnWindowCreated();
 
   // Appends `line` unchanged as the log's new last line and scrolls to it.
   // Never shows, moves, raises or focuses the window.
