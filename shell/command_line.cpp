@@ -102,7 +102,7 @@ ConversionSettings SettingsFromCommandLine(std::span<const std::string> paramete
     ConversionSettings settings = SettingsFromPositions(parameters);
     // Scripts have passed more than nine and relied on the rest being
     // ignored; a word like an option there is a mistake to stop at.
-    constexpr size_t kPositions = 9;
+    constexpr size_t kPositions = kPositionalParameters;
     for (size_t at = kPositions; at < parameters.size(); ++at) {
       if (parameters[at].starts_with('-')) {
         throw ParameterRefusal(messages::Fill(messages::kUnknownParameter, {parameters[at]}));

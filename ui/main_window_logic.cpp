@@ -318,44 +318,45 @@ ConversionSettings MainWindowLogic::SettingsFromControls() const {
   const bool utf8 = InputIsUtf8();
   ConversionSettings s;
   s.Interactive = true;
-  for (const SettingBinding& binding : kSettingBindings) {
+  for (const SettingBinding& binding : kBoundSettings) {
     const Control control = binding.Source;
-    switch (binding.How) {
-      case Reading::Path:
-        s.*binding.Text = text_.PathBytes(view_.Text(control));
+    const SettingField& field = binding.Setting->Field;
+    switch (binding.Setting->Window.Reading) {
+      case ControlReading::None:
         break;
-      case Reading::TypedText:
-        s.*binding.Text = Encode(view_.Text(control), utf8, text_);
+      case ControlReading::TypedPath:
+        s.*field.Text = text_.PathBytes(view_.Text(control));
         break;
-      case Reading::Separator:
-        s.*binding.Text = Encode(CurrentSeparator(), utf8, text_);
+      case ControlReading::TypedText:
+        s.*field.Text = Encode(view_.Text(control), utf8, text_);
         break;
-      case Reading::Column:
-        s.*binding.Number = ChosenIndex(control) + 1;
+      case ControlReading::Separator:
+        s.*field.Text = Encode(CurrentSeparator(), utf8, text_);
         break;
-      case Reading::InfoColumn:
-        s.*binding.Number = std::max(0, ChosenIndex(control));
+      case ControlReading::Column:
+        s.*field.Number = ChosenIndex(control) + 1;
         break;
-      case Reading::Value: {
+      case ControlReading::InfoColumn:
+        s.*field.Number = std::max(0, ChosenIndex(control));
+        break;
+      case ControlReading::Value: {
         // "<ignore>", then "1", then the columns.
         const int value = ChosenIndex(control);
         s.ValueKind = value >= 2   ? ValueKind::FromColumn
                       : value == 1 ? ValueKind::ConstantOne
                                    : ValueKind::NoValue;
-        s.*binding.Number = value >= 2 ? value - 1 : 0;
+        s.*field.Number = value >= 2 ? value - 1 : 0;
         break;
       }
-      case Reading::WholeNumber:
-        s.*binding.Number = ParseWholeNumber(view_.Text(control)).value_or(0);
+      case ControlReading::WholeNumber:
+        s.*field.Number = ParseWholeNumber(view_.Text(control)).value_or(0);
         break;
-      case Reading::Checked:
-        s.*binding.Flag = view_.IsChecked(control);
+      case ControlReading::Checked:
+        s.*field.Flag = view_.IsChecked(control);
         break;
-      case Reading::Way:
-        s.*binding.Way = ChosenReading(control);
-        break;
-      case Reading::Merging:
-        s.*binding.Ties = ChosenMerging(control);
+      case ControlReading::Entry:
+        if (field.Way != nullptr) s.*field.Way = ChosenReading(control);
+        if (field.Ties != nullptr) s.*field.Ties = ChosenMerging(control);
         break;
     }
   }
