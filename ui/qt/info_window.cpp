@@ -1,7 +1,6 @@
 #include "ui/qt/info_window.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -13,7 +12,7 @@
 
 namespace rowlink::ui::qt {
 
-InfoWindow::InfoWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+InfoWindow::InfoWindow(QWidget* parent) : CompanionWindow(parent) {
   DesignWindow(this, kInfoForm);
   for (const ControlDesign<InfoControl>& design : kInfoControls) {
     parts_[static_cast<size_t>(design.Control)] = MakeControl(this, kInfoForm, design);
@@ -74,33 +73,13 @@ void InfoWindow::Show(bool centred) {
 
 void InfoWindow::OpenAddress(const std::string& address) { Dialogs::OpenAddress(address); }
 
-void InfoWindow::closeEvent(QCloseEvent* event) {
-  // Hidden, the window is no longer the active one.
-  closed_while_active_ = isActiveWindow();
-  QWidget::closeEvent(event);
-}
-
-void InfoWindow::hideEvent(QHideEvent* event) {
-  if (closed_while_active_ && main_ != nullptr && main_->isVisible()) main_->activateWindow();
-  closed_while_active_ = false;
-  QWidget::hideEvent(event);
-}
-
-void InfoWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
 bool InfoWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Link() && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && logic_ != nullptr) {
     logic_->OnGuideLinkClicked(address_);
     return true;
   }
-  return QWidget::eventFilter(watched, event);
+  return CompanionWindow::eventFilter(watched, event);
 }
 
 }  // namespace rowlink::ui::qt
