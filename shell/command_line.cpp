@@ -36,8 +36,8 @@ bool IsSeparator(char c) {
   return code >= 1 && code <= 32;
 }
 
-// The run of the nine positional parameters, exactly as they have always
-// been read (see SettingsFromCommandLine).
+// The run of the nine positional parameters, read exactly as the scripts
+// that pass them rely on (see SettingsFromCommandLine).
 ConversionSettings SettingsFromPositions(std::span<const std::string> parameters) {
   auto number = [&](size_t position) { return StrToInt(Parameter(parameters, position)); };
   const int32_t first_column = number(4);

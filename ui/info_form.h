@@ -20,9 +20,9 @@ enum class InfoControl {
 };
 
 inline constexpr std::string_view kInfoCaption = "Info";
-// The version as the window has always shown it and as its users know it:
-// the designed text, which stays as it is whatever the program's version
-// number (rowlink --version) says.
+// The version as the window shows it and as its users know it: a text of
+// its own, which stays as it is whatever the program's version number
+// (rowlink --version) says.
 inline constexpr std::string_view kInfoVersion = "Version: June 2012";
 // The description's three lines (the first ends in a blank).
 inline constexpr std::string_view kInfoDescription =

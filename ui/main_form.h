@@ -253,7 +253,7 @@ inline constexpr auto kMainControls = [] {
        .Default = true},
       {.Control = Control::ExitButton, .Kind = PushButton, .Name = "Button4", .Caption = "Exit",
        .Place = {857, 212, 99, 30}, .TabPosition = 6},
-      // The row below the designed controls: how the input is read, then
+      // The row below the buttons and choices above: how the input is read, then
       // what becomes of duplicate ties, whether the partition file is
       // written beside the network and whether a 2-mode network's header is
       // plain. "Duplicate ties:" lines up with the preview box above it, its

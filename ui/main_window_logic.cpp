@@ -42,13 +42,6 @@ bool UsableSeparator(const ConversionSettings& settings) {
          UsableCsvSeparator(settings.Separator);
 }
 
-// What ends a folder's name in a path the window shows.
-#ifdef _WIN32
-constexpr std::string_view kFolderSeparators = "\\/:";
-#else
-constexpr std::string_view kFolderSeparators = "/";
-#endif
-
 }  // namespace
 
 MainWindowLogic::MainWindowLogic(MainWindowView& view, const TextSystem& text,
@@ -126,7 +119,7 @@ void MainWindowLogic::Handle(void (MainWindowLogic::*handler)()) {
 }
 
 void MainWindowLogic::ShowError(const std::exception& error) {
-  // The message as it always was, then what the system says of a file
+  // The message as users know it, then what the system says of a file
   // error and the file (a std::bad_alloc's own name means nothing to a
   // user, and gives way to the program's message).
   std::string text;
@@ -246,7 +239,7 @@ void MainWindowLogic::OnOutputFilePressed() {
   // The dialog proposes the current output, in its folder; a name without
   // a folder lies in the input's.
   const std::string output(Trimmed(view_.Text(Control::OutputPathBox)));
-  const size_t slash = output.find_last_of(kFolderSeparators);
+  const size_t slash = output.find_last_of(text_.FolderSeparators());
   const std::string folder =
       slash == std::string::npos ? DialogFolder() : output.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
@@ -259,7 +252,7 @@ void MainWindowLogic::OnOutputFilePressed() {
 
 std::string MainWindowLogic::DialogFolder() const {
   const std::string input(Trimmed(view_.Text(Control::InputPathBox)));
-  const size_t slash = input.find_last_of(kFolderSeparators);
+  const size_t slash = input.find_last_of(text_.FolderSeparators());
   return slash == std::string::npos ? std::string() : input.substr(0, slash + 1);
 }
 

@@ -22,7 +22,7 @@ namespace rowlink::ui {
 class InfoWindowLogic;
 class ReportWindowLogic;
 
-// The open dialog's file types: the designed one first, then what
+// The open dialog's file types: the text files first, then what
 // spreadsheets and databases write, then every file.
 inline constexpr std::string_view kInputFilter = "Textdateien (*.txt)";
 inline constexpr std::string_view kInputFilters[] = {kInputFilter, "CSV and TSV (*.csv;*.tsv)",

@@ -20,14 +20,14 @@ void ReportWindowLogic::OnWindowCreated() {
 
 void ReportWindowLogic::ShowBelow(const ScreenRect& main, const ScreenRect& work) {
   // Shown first: only a shown window has its frame, whose size decides
-  // where it fits. Each placing starts from the designed size, so that a
+  // where it fits. Each placing starts from the described size, so that a
   // window shortened for a low main window is whole again below a high one.
   view_.Show();
-  const int designed_log = view_.ScreenPixels(kReportForm.ClientHeight);
-  view_.SetClientHeight(designed_log);
+  const int described_log = view_.ScreenPixels(kReportForm.ClientHeight);
+  view_.SetClientHeight(described_log);
   const ScreenRect frame = view_.Frame();
   // The title bar and the borders, which a shortened window keeps.
-  const int frame_only = frame.Height - designed_log;
+  const int frame_only = frame.Height - described_log;
   const int least = frame_only + view_.ScreenPixels(kReportLeastLogHeight);
   auto place = [&](int left, int top, int height) {
     if (height < frame.Height) view_.SetClientHeight(std::max(height - frame_only, 0));
@@ -59,7 +59,7 @@ void ReportWindowLogic::ShowBelow(const ScreenRect& main, const ScreenRect& work
   // The main window fills the work area's height: the window goes over its
   // controls. Of the main window only its frame is known here; its client
   // area, and the status bar at its bottom, are as the description gives
-  // them at this density (the main window's design density is its own).
+  // them at this density (the main window's places are given at a density of its own).
   // Its borders are taken at their most, the whole of its frame but the
   // client area, at both ends.
   auto main_pixels = [&](int design_pixels) {

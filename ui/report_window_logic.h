@@ -23,7 +23,7 @@ class ReportWindowLogic {
   void AppendReport(std::string_view line) { view_.AppendLine(line); }
 
   // Shows the window and puts it by the main window, whose frame is `main`,
-  // inside the screen's work area, at its designed size where it can:
+  // inside the screen's work area, at its described size where it can:
   //  - directly below the main window, left edges aligned (moved right or
   //    left only as far as the work area needs);
   //  - else beside it, to the right or else to the left, top edges aligned;

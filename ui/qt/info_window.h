@@ -30,7 +30,7 @@ class InfoWindow : public CompanionWindow, public InfoWindowView {
   // Shows `address` in the link and routes its clicks to `logic` from now
   // on, or to nothing; `logic` must outlive the routing.
   void Connect(InfoWindowLogic* logic, const std::string& address);
-  // The control of that design name.
+  // The control of the window's description that `control` names.
   QWidget* Part(InfoControl control) const { return parts_[static_cast<size_t>(control)]; }
 
   void Show(bool centred) override;

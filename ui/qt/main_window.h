@@ -30,7 +30,7 @@ class MainWindow : public QWidget, public MainWindowView {
   // OnWindowCreated), or to nothing; `logic` must outlive the routing.
   void Connect(MainWindowLogic* logic);
 
-  // The control of that design name.
+  // The control of the window's description that `control` names.
   QWidget* ControlWidget(Control control) const;
 
   std::string Text(Control control) const override;
@@ -66,7 +66,7 @@ class MainWindow : public QWidget, public MainWindowView {
   // A file dragged over the window, whichever control is under it, and
   // dropped there becomes the input (MainWindowLogic::OnFileDropped); of several
   // files the first. Other things dragged (text, a web address) go to the
-  // control under them, as they always did.
+  // control under them, as in any window.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;

@@ -1,5 +1,5 @@
 // The program's three windows in Qt Widgets, each view joined to its logic,
-// created in the designed order: the main window, the Info window, the
+// created in this order: the main window, the Info window, the
 // Report window (the last two hidden), each in its state at start.
 #pragma once
 
@@ -20,6 +20,7 @@ class QtTextSystem : public TextSystem {
   std::string FromCodePage(std::string_view bytes) const override;
   std::string ToCodePage(std::string_view text) const override;
   std::string PathBytes(const std::string& text) const override;
+  std::string_view FolderSeparators() const override { return "/"; }
 };
 
 // The logic's objects come after the views they hold, so that they go

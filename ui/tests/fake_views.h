@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -123,6 +124,10 @@ class FakeTextSystem : public TextSystem {
   std::string FromCodePage(std::string_view bytes) const override;
   std::string ToCodePage(std::string_view text) const override;
   std::string PathBytes(const std::string& text) const override { return text; }
+  // Those of the system the tests run on, whose paths they use.
+  std::string_view FolderSeparators() const override {
+    return std::filesystem::path::preferred_separator == '/' ? "/" : "\\/:";
+  }
 };
 
 // The three windows' logic on fake views, set up as the program starts,

@@ -77,7 +77,7 @@ std::vector<std::string> Prefixed(std::vector<std::string> head, const Lines& fi
 
 // Every control in the state that the window's description gives it, and
 // the focus on the control that Tab starts at.
-TEST(MainWindowLogicTest, StartsWithTheDesignedStates) {
+TEST(MainWindowLogicTest, StartsInTheDescribedStates) {
   FakeWindows w;
   for (const MainControlDesign& design : kMainControls) {
     SCOPED_TRACE(design.Name);
@@ -253,7 +253,7 @@ TEST(MainWindowLogicTest, TheDialogsStartWhereTheUsersFilesAre) {
   }
 }
 
-TEST(ReportWindowLogicTest, TheReportWindowStartsAtItsDesignedPlace) {
+TEST(ReportWindowLogicTest, TheReportWindowStartsAtItsFirstPlace) {
   FakeWindows w;
   // The fake screen has twice the layout's pixels.
   EXPECT_EQ(w.report.frame.Left, 2 * kReportFirstPlace.Left);

@@ -40,7 +40,7 @@ class ViewDriver {
   virtual MainWindowLogic& MainLogic() = 0;
   virtual InfoWindowLogic& InfoLogic() = 0;
 
-  // `design_pixels` of a window designed as `form`, as the view scales them
+  // `design_pixels` of a window described as `form`, as the view scales them
   // to the screen.
   virtual int Scaled(const FormDesign& form, int design_pixels) const = 0;
 

@@ -144,7 +144,7 @@ inline std::vector<Control> TabChain(ViewDriver& w) {
 // The description's tab order, of the controls that take the focus as the
 // window stands: shown and enabled, and of a radio group only the checked
 // choice.
-inline std::vector<Control> DesignedChain(const ViewDriver& w) {
+inline std::vector<Control> DescribedChain(const ViewDriver& w) {
   std::vector<const MainControlDesign*> stops;
   for (const MainControlDesign& design : kMainControls) {
     const bool takes = design.TabPosition > 0 && w.IsShown(design.Control) &&

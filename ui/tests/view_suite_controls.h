@@ -13,7 +13,7 @@
 
 namespace rowlink::ui::testing {
 
-TYPED_TEST_P(ViewTest, TheWindowsOpenAsDesigned) {
+TYPED_TEST_P(ViewTest, TheWindowsOpenAsDescribed) {
   ViewDriver& w = this->W();
   struct Expected {
     Window window;
@@ -36,7 +36,7 @@ TYPED_TEST_P(ViewTest, TheWindowsOpenAsDesigned) {
 
 // Each control is of its kind, with its caption, at its place; a label and
 // a choice are as wide as their captions need.
-TYPED_TEST_P(ViewTest, EveryControlIsMadeAsDesigned) {
+TYPED_TEST_P(ViewTest, EveryControlIsMadeAsDescribed) {
   ViewDriver& w = this->W();
   auto scaled = [&](int pixels) { return w.Scaled(kMainForm, pixels); };
   for (const MainControlDesign& design : kMainControls) {
@@ -70,7 +70,7 @@ TYPED_TEST_P(ViewTest, EveryControlIsMadeAsDesigned) {
   }
 }
 
-TYPED_TEST_P(ViewTest, EveryControlStartsInItsDesignedState) {
+TYPED_TEST_P(ViewTest, EveryControlStartsInItsDescribedState) {
   ViewDriver& w = this->W();
   for (const MainControlDesign& design : kMainControls) {
     SCOPED_TRACE(design.Name);
@@ -112,15 +112,15 @@ TYPED_TEST_P(ViewTest, EveryControlStartsInItsDesignedState) {
   EXPECT_EQ(w.Focused(), view_suite::FirstInTabOrder());
 }
 
-// Tab goes through the controls in the designed order, from the first one
+// Tab goes through the controls in their tab order, from the first one
 // and back to it, and reaches only those that take the focus then.
-TYPED_TEST_P(ViewTest, TabReachesTheControlsInTheDesignedOrder) {
-  using view_suite::DesignedChain;
+TYPED_TEST_P(ViewTest, TabReachesTheControlsInTheirTabOrder) {
+  using view_suite::DescribedChain;
   using view_suite::Names;
   using view_suite::TabChain;
   ViewDriver& w = this->W();
   const std::vector<Control> at_start = TabChain(w);
-  EXPECT_EQ(Names(at_start), Names(DesignedChain(w)));
+  EXPECT_EQ(Names(at_start), Names(DescribedChain(w)));
   // The disabled own separator and the unchecked choices take no focus.
   for (Control none :
        {Control::OtherSeparatorBox, Control::OneModeChoice, Control::DirectedChoice}) {
@@ -143,7 +143,7 @@ TYPED_TEST_P(ViewTest, TabReachesTheControlsInTheDesignedOrder) {
     SCOPED_TRACE(change.name);
     change.change();
     const std::vector<Control> chain = TabChain(w);
-    EXPECT_EQ(Names(chain), Names(DesignedChain(w)));
+    EXPECT_EQ(Names(chain), Names(DescribedChain(w)));
     for (Control reached : change.now_reached) {
       EXPECT_EQ(std::count(chain.begin(), chain.end(), reached), 1) << ControlName(reached);
     }
@@ -381,7 +381,7 @@ TYPED_TEST_P(ViewTest, TheReportWindowFindsItsPlaceWhereverTheMainWindowIs) {
   using view_suite::Shown;
   ViewDriver& w = this->W();
   const ScreenRect area = w.WorkArea();
-  const int designed = w.Scaled(kReportForm, kReportForm.ClientHeight);
+  const int described = w.Scaled(kReportForm, kReportForm.ClientHeight);
   const std::string input = w.File("ties.txt", "a\tb\n");
   w.PickInput(input);
   ScreenRect main = w.Frame(Window::Main);
@@ -390,7 +390,7 @@ TYPED_TEST_P(ViewTest, TheReportWindowFindsItsPlaceWhereverTheMainWindowIs) {
   EXPECT_TRUE(Inside(main, area)) << Shown(main);
   EXPECT_EQ(Shown(report), Shown({view_suite::LeftBelow(main, report.Width, area), main.Bottom(),
                                   report.Width, report.Height}));
-  EXPECT_EQ(w.ClientArea(Window::Report).Height, designed);
+  EXPECT_EQ(w.ClientArea(Window::Report).Height, described);
   const ScreenRect whole = report;
   // Whether the Report window fits beside the main window, which it then
   // takes before a shortened place below.
@@ -418,13 +418,13 @@ TYPED_TEST_P(ViewTest, TheReportWindowFindsItsPlaceWhereverTheMainWindowIs) {
     if (place.top == area.Top) {
       EXPECT_EQ(Shown(report), Shown({view_suite::LeftBelow(main, whole.Width, area), main.Bottom(),
                                       whole.Width, whole.Height}));
-      EXPECT_EQ(w.ClientArea(Window::Report).Height, designed);
+      EXPECT_EQ(w.ClientArea(Window::Report).Height, described);
     } else if (place.top < area.Bottom() - main.Height && !fits_beside()) {
       // Shortened below: its top at the main window's bottom, its bottom at
       // the work area's, its log as high as the room lets it be.
       EXPECT_EQ(report.Top, main.Bottom());
       EXPECT_EQ(report.Bottom(), area.Bottom());
-      EXPECT_EQ(w.ClientArea(Window::Report).Height, designed - (whole.Height - report.Height));
+      EXPECT_EQ(w.ClientArea(Window::Report).Height, described - (whole.Height - report.Height));
     }
   }
 }

@@ -31,7 +31,7 @@ class InfoWindow : public WindowBase, public InfoWindowView {
   void Show(bool centred) override;
   void OpenAddress(const std::string& address) override;
 
-  // The control of that design name.
+  // The control of the window's description that `control` names.
   HWND Part(InfoControl control) const { return parts_[static_cast<size_t>(control)]; }
 
  private:

@@ -20,7 +20,8 @@ namespace {
 
 constexpr int kFirstControlId = 100;
 constexpr int kArrowsId = 300;
-// How far a list's entries reach below its text field, at the design density.
+// How far a list's entries reach below its text field, at the main
+// window's density (kMainForm.DesignDpi).
 constexpr int kDropDownHeight = 200;
 
 // The window class and styles of a control of `kind`.

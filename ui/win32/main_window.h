@@ -34,10 +34,12 @@ class MainWindow : public WindowBase, public MainWindowView {
   // The Info and Report windows, which a run makes deaf too.
   void SetCompanions(HWND info, HWND report);
 
-  // The control of that design name, and its control ID.
+  // The control of the window's description that `control` names, and its
+  // control ID.
   HWND ControlWindow(Control control) const;
   static int ControlId(Control control);
-  // The design name of the control `id` ("" for a label or a frame).
+  // The name of the control `id` in the window's description ("" for a
+  // label or a frame).
   static std::string ControlNameOfId(int id);
   // The up-down arrows of the lines-to-ignore box.
   HWND SkipLinesArrows() const { return arrows_; }

@@ -37,7 +37,7 @@ void ReportWindow::Layout(int dpi) {
 }
 
 void ReportWindow::FillWithLog(int dpi) {
-  // From its designed corner the log fills the client area, so that its
+  // From its described corner the log fills the client area, so that its
   // frame shows whole.
   const FormDesign& form = kReportForm;
   const DesignPlace& place = DesignOf(ReportControl::Log).Place;
