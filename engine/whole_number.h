@@ -1,5 +1,5 @@
-// Conversion of a text into a signed 32-bit whole number, with the forms that
-// Rowlink's command line has always accepted.
+// Conversion of a text into a signed 32-bit whole number, in the forms that
+// Rowlink's command line accepts and that users' scripts rely on.
 #pragma once
 
 #include <cstdint>

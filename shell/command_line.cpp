@@ -36,8 +36,8 @@ bool IsSeparator(char c) {
   return code >= 1 && code <= 32;
 }
 
-// The run of the nine positional parameters, exactly as they have always
-// been read (see SettingsFromCommandLine).
+// The run of the nine positional parameters, read exactly as the scripts
+// that pass them rely on (see SettingsFromCommandLine).
 ConversionSettings SettingsFromPositions(std::span<const std::string> parameters) {
   auto number = [&](size_t position) { return StrToInt(Parameter(parameters, position)); };
   const int32_t first_column = number(4);
@@ -102,7 +102,7 @@ ConversionSettings SettingsFromCommandLine(std::span<const std::string> paramete
     ConversionSettings settings = SettingsFromPositions(parameters);
     // Scripts have passed more than nine and relied on the rest being
     // ignored; a word like an option there is a mistake to stop at.
-    constexpr size_t kPositions = 9;
+    constexpr size_t kPositions = kPositionalParameters;
     for (size_t at = kPositions; at < parameters.size(); ++at) {
       if (parameters[at].starts_with('-')) {
         throw ParameterRefusal(messages::Fill(messages::kUnknownParameter, {parameters[at]}));

@@ -36,7 +36,7 @@ inline constexpr std::string_view kOptionMissing = "Error: Option {option} is mi
 // give the nine's settings, behind the ninth, or there beginning with "-".
 inline constexpr std::string_view kUnknownParameter = "Error: Unknown parameter {parameter}!";
 // A parameter behind the ninth of a run without options, which reads the
-// nine as it always has.
+// nine as scripts rely on.
 inline constexpr std::string_view kParameterIgnored =
     "Warning: Parameter {position} ({parameter}) was ignored!";
 // An error that ends a batch run: its class (for instance "EInOutError"),

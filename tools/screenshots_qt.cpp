@@ -41,8 +41,8 @@ int StartWithFile(const QString& input, const QDir& folder) {
   rowlink::ui::qt::PickOnceShown(program, rowlink::ui::qt::ToUtf8(input));
   int status = 0;
   QTimer::singleShot(2000, [&] {
-    PrintFrame("main", program.form1_view);
-    PrintFrame("report", program.form3_view);
+    PrintFrame("main", program.main_view);
+    PrintFrame("report", program.report_view);
     QScreen* screen = QApplication::primaryScreen();
     if (screen == nullptr || !screen->grabWindow(0).save(folder.filePath("start-with-file.png"))) {
       status = 1;
@@ -77,29 +77,30 @@ int main(int argc, char** argv) {
   QDir().mkpath(folder.path());
 
   using rowlink::ui::DialogRecorder;
-  using rowlink::ui::TForm1;
+  using rowlink::ui::MainWindowLogic;
   rowlink::ui::qt::ProgramWindows program;
-  rowlink::ui::qt::MainWindow& form1 = program.form1_view;
-  rowlink::ui::qt::InfoWindow& form2 = program.form2_view;
-  rowlink::ui::qt::ReportWindow& form3 = program.form3_view;
+  rowlink::ui::qt::MainWindow& main_window = program.main_view;
+  rowlink::ui::qt::InfoWindow& info_window = program.info_view;
+  rowlink::ui::qt::ReportWindow& report_window = program.report_view;
   program.ShowMainWindow();
   // The file dialog answers with the input; messages are recorded, not shown.
   DialogRecorder::Start();
   DialogRecorder::QueueFileAnswer(rowlink::ui::qt::ToUtf8(input));
-  program.form1.Handle(&TForm1::Button2Click);
+  program.main_logic.Handle(&MainWindowLogic::OnInputFilePressed);
   // The sample is separated by semicolons and has a header line.
-  form1.findChild<QComboBox*>("Seperator")->setCurrentIndex(2);
-  program.form1.Handle(&TForm1::SeperatorChange);
-  form1.findChild<QSpinBox*>("Ignore")->setValue(1);
+  main_window.findChild<QComboBox*>("Seperator")->setCurrentIndex(2);
+  program.main_logic.Handle(&MainWindowLogic::OnSeparatorChanged);
+  main_window.findChild<QSpinBox*>("Ignore")->setValue(1);
   // The hours as the ties' values, as the user guide's example has them.
-  form1.findChild<QComboBox*>("ComboBox3")->setCurrentIndex(4);
-  program.form1.Handle(&TForm1::Button1Click);
-  program.form1.Handle(&TForm1::Button5Click);
+  main_window.findChild<QComboBox*>("ComboBox3")->setCurrentIndex(4);
+  program.main_logic.Handle(&MainWindowLogic::OnCreatePressed);
+  program.main_logic.Handle(&MainWindowLogic::OnInfoPressed);
 
   int status = 0;
   QTimer::singleShot(500, [&] {
-    const std::pair<QWidget*, const char*> windows[] = {
-        {&form1, "main-window.png"}, {&form2, "info-window.png"}, {&form3, "report-window.png"}};
+    const std::pair<QWidget*, const char*> windows[] = {{&main_window, "main-window.png"},
+                                                        {&info_window, "info-window.png"},
+                                                        {&report_window, "report-window.png"}};
     for (const auto& [window, name] : windows) {
       if (!window->grab().save(folder.filePath(name))) status = 1;
     }
@@ -107,16 +108,16 @@ int main(int argc, char** argv) {
       if (!screen->grabWindow(0).save(folder.filePath("screen.png"))) status = 1;
     }
     if (argc >= 4) {
-      form1.findChild<QComboBox*>("ReadAs")->setCurrentIndex(1);
-      program.form1.Handle(&TForm1::ReadAsChange);
+      main_window.findChild<QComboBox*>("ReadAs")->setCurrentIndex(1);
+      program.main_logic.Handle(&MainWindowLogic::OnReadAsChanged);
       DialogRecorder::QueueFileAnswer(absolute(3));
-      program.form1.Handle(&TForm1::Button2Click);
-      form1.findChild<QSpinBox*>("Ignore")->setValue(0);
-      form1.findChild<QComboBox*>("ComboBox3")->setCurrentIndex(4);
-      form1.activateWindow();
+      program.main_logic.Handle(&MainWindowLogic::OnInputFilePressed);
+      main_window.findChild<QSpinBox*>("Ignore")->setValue(0);
+      main_window.findChild<QComboBox*>("ComboBox3")->setCurrentIndex(4);
+      main_window.activateWindow();
     }
     QTimer::singleShot(300, [&] {
-      if (argc >= 4 && !form1.grab().save(folder.filePath("main-window-csv.png"))) status = 1;
+      if (argc >= 4 && !main_window.grab().save(folder.filePath("main-window-csv.png"))) status = 1;
       if (argc < 6) {
         for (const std::string& message : DialogRecorder::TakeMessages()) {
           std::cout << "message: " << message << '\n';
@@ -126,26 +127,27 @@ int main(int argc, char** argv) {
       }
       // A UTF-16 export picked in the text reading: the window chooses the
       // spreadsheet CSV reading, and the Report says why.
-      form1.findChild<QComboBox*>("ReadAs")->setCurrentIndex(0);
-      program.form1.Handle(&TForm1::ReadAsChange);
-      form1.findChild<QComboBox*>("Seperator")->setCurrentIndex(0);
-      program.form1.Handle(&TForm1::SeperatorChange);
+      main_window.findChild<QComboBox*>("ReadAs")->setCurrentIndex(0);
+      program.main_logic.Handle(&MainWindowLogic::OnReadAsChanged);
+      main_window.findChild<QComboBox*>("Seperator")->setCurrentIndex(0);
+      program.main_logic.Handle(&MainWindowLogic::OnSeparatorChanged);
       DialogRecorder::QueueFileAnswer(absolute(4));
-      program.form1.Handle(&TForm1::Button2Click);
-      form1.findChild<QSpinBox*>("Ignore")->setValue(1);
-      form1.activateWindow();
+      program.main_logic.Handle(&MainWindowLogic::OnInputFilePressed);
+      main_window.findChild<QSpinBox*>("Ignore")->setValue(1);
+      main_window.activateWindow();
       QTimer::singleShot(300, [&] {
-        if (!form1.grab().save(folder.filePath("main-window-utf16.png"))) status = 1;
-        if (!form3.grab().save(folder.filePath("report-window-utf16.png"))) status = 1;
+        if (!main_window.grab().save(folder.filePath("main-window-utf16.png"))) status = 1;
+        if (!report_window.grab().save(folder.filePath("report-window-utf16.png"))) status = 1;
         // A run that a quote left open stops: the Report gives the reason.
         DialogRecorder::QueueFileAnswer(absolute(5));
-        program.form1.Handle(&TForm1::Button2Click);
-        form1.findChild<QComboBox*>("Seperator")->setCurrentIndex(2);
-        program.form1.Handle(&TForm1::SeperatorChange);
-        form1.findChild<QSpinBox*>("Ignore")->setValue(1);
-        program.form1.Handle(&TForm1::Button1Click);
+        program.main_logic.Handle(&MainWindowLogic::OnInputFilePressed);
+        main_window.findChild<QComboBox*>("Seperator")->setCurrentIndex(2);
+        program.main_logic.Handle(&MainWindowLogic::OnSeparatorChanged);
+        main_window.findChild<QSpinBox*>("Ignore")->setValue(1);
+        program.main_logic.Handle(&MainWindowLogic::OnCreatePressed);
         QTimer::singleShot(300, [&] {
-          if (!form3.grab().save(folder.filePath("report-window-open-quote.png"))) status = 1;
+          if (!report_window.grab().save(folder.filePath("report-window-open-quote.png")))
+            status = 1;
           for (const std::string& message : DialogRecorder::TakeMessages()) {
             std::cout << "message: " << message << '\n';
           }

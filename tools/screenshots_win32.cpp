@@ -122,12 +122,12 @@ int StartWithFile(const std::string& input, const std::wstring& folder) {
   ProgramWindows program;
   if (!program.Created()) return 1;
   program.ShowMainWindow();
-  program.form1_view.Focus(Control::Button1);
+  program.main_view.Focus(Control::CreateButton);
   DialogRecorder::Start();
-  program.form1.FormDragDrop(Utf8(copy));
+  program.main_logic.OnFileDropped(Utf8(copy));
   PumpFor(150);
-  const ScreenRect main = VisibleFrame(program.form1_view.Handle());
-  const ScreenRect report = VisibleFrame(program.form3_view.Handle());
+  const ScreenRect main = VisibleFrame(program.main_view.Handle());
+  const ScreenRect report = VisibleFrame(program.report_view.Handle());
   std::cout << "main frame bottom " << main.Bottom() << ", report frame top " << report.Top << '\n';
   return SaveBitmap(GetDesktopWindow(), folder + L"\\start-with-file.bmp") ? 0 : 1;
 }
@@ -211,20 +211,20 @@ int main() {
 
   ProgramWindows program;
   if (!program.Created()) return 1;
-  HWND main = program.form1_view.Handle();
+  HWND main = program.main_view.Handle();
   program.ShowMainWindow();
   // The file dialog answers with the input; messages are recorded, not shown.
   DialogRecorder::Start();
   DialogRecorder::QueueFileAnswer(Utf8(input));
-  program.form1.Handle(&TForm1::Button2Click);
+  program.main_logic.Handle(&MainWindowLogic::OnInputFilePressed);
   // The sample is separated by semicolons and has a header line.
-  program.form1_view.Select(Control::Seperator, 2);
-  program.form1.Handle(&TForm1::SeperatorChange);
-  program.form1_view.SetText(Control::Ignore, "1");
+  program.main_view.Select(Control::SeparatorList, 2);
+  program.main_logic.Handle(&MainWindowLogic::OnSeparatorChanged);
+  program.main_view.SetText(Control::SkipLinesBox, "1");
   // The hours as the ties' values, as the user guide's example has them.
-  program.form1_view.Select(Control::ComboBox3, 4);
-  program.form1.Handle(&TForm1::Button1Click);
-  program.form1.Handle(&TForm1::Button5Click);
+  program.main_view.Select(Control::ValueColumnList, 4);
+  program.main_logic.Handle(&MainWindowLogic::OnCreatePressed);
+  program.main_logic.Handle(&MainWindowLogic::OnInfoPressed);
   // Wait until everything has been painted.
   // The Info window would hide the others: the windows are laid side by side.
   // The Info window goes below the Report window, and on the screen whole:
@@ -232,15 +232,14 @@ int main() {
   RECT main_frame{};
   GetWindowRect(main, &main_frame);
   RECT report_frame{};
-  GetWindowRect(program.form3_view.Handle(), &report_frame);
+  GetWindowRect(program.report_view.Handle(), &report_frame);
   RECT info_frame{};
-  GetWindowRect(program.form2_view.Handle(), &info_frame);
+  GetWindowRect(program.info_view.Handle(), &info_frame);
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const LONG info_top = std::min(std::max(main_frame.bottom, report_frame.bottom) + 20,
                                  work.bottom - (info_frame.bottom - info_frame.top));
-  SetWindowPos(program.form2_view.Handle(), HWND_TOP, main_frame.left, info_top, 0, 0,
-               SWP_NOSIZE);
+  SetWindowPos(program.info_view.Handle(), HWND_TOP, main_frame.left, info_top, 0, 0, SWP_NOSIZE);
   for (int round = 0; round < 150; ++round) {
     Pump();
     Sleep(10);
@@ -248,8 +247,8 @@ int main() {
   int status = 0;
   const std::pair<HWND, const wchar_t*> windows[] = {
       {main, L"main-window.bmp"},
-      {program.form2_view.Handle(), L"info-window.bmp"},
-      {program.form3_view.Handle(), L"report-window.bmp"}};
+      {program.info_view.Handle(), L"info-window.bmp"},
+      {program.report_view.Handle(), L"report-window.bmp"}};
   for (const auto& [window, name] : windows) {
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     for (int round = 0; round < 30; ++round) {
@@ -266,12 +265,12 @@ int main() {
     csv.resize(GetFullPathNameW(Wide(arguments[3]).c_str(), 32768, csv.data(), nullptr));
     const std::wstring csv_copy = folder + L"\\" + csv.substr(csv.find_last_of(L"\\/") + 1);
     if (!CopyFileW(csv.c_str(), csv_copy.c_str(), FALSE)) return 1;
-    program.form1_view.Select(Control::ReadAs, 1);
-    program.form1.Handle(&TForm1::ReadAsChange);
+    program.main_view.Select(Control::ReadAsList, 1);
+    program.main_logic.Handle(&MainWindowLogic::OnReadAsChanged);
     DialogRecorder::QueueFileAnswer(Utf8(csv_copy));
-    program.form1.Handle(&TForm1::Button2Click);
-    program.form1_view.SetText(Control::Ignore, "0");
-    program.form1_view.Select(Control::ComboBox3, 4);
+    program.main_logic.Handle(&MainWindowLogic::OnInputFilePressed);
+    program.main_view.SetText(Control::SkipLinesBox, "0");
+    program.main_view.Select(Control::ValueColumnList, 4);
     SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     for (int round = 0; round < 50; ++round) {
       Pump();
@@ -285,14 +284,14 @@ int main() {
     const std::wstring utf16 = CopyInto(folder, arguments[4]);
     const std::wstring open_quote = CopyInto(folder, arguments[5]);
     if (utf16.empty() || open_quote.empty()) return 1;
-    program.form1_view.Select(Control::ReadAs, 0);
-    program.form1.Handle(&TForm1::ReadAsChange);
-    program.form1_view.Select(Control::Seperator, 0);
-    program.form1.Handle(&TForm1::SeperatorChange);
+    program.main_view.Select(Control::ReadAsList, 0);
+    program.main_logic.Handle(&MainWindowLogic::OnReadAsChanged);
+    program.main_view.Select(Control::SeparatorList, 0);
+    program.main_logic.Handle(&MainWindowLogic::OnSeparatorChanged);
     DialogRecorder::QueueFileAnswer(Utf8(utf16));
-    program.form1.Handle(&TForm1::Button2Click);
-    program.form1_view.SetText(Control::Ignore, "1");
-    for (HWND window : {main, program.form3_view.Handle()}) {
+    program.main_logic.Handle(&MainWindowLogic::OnInputFilePressed);
+    program.main_view.SetText(Control::SkipLinesBox, "1");
+    for (HWND window : {main, program.report_view.Handle()}) {
       SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
       PumpFor(50);
       if (!SaveBitmap(window, folder + (window == main ? L"\\main-window-utf16.bmp"
@@ -302,14 +301,14 @@ int main() {
     }
     // A run that a quote left open stops: the Report gives the reason.
     DialogRecorder::QueueFileAnswer(Utf8(open_quote));
-    program.form1.Handle(&TForm1::Button2Click);
-    program.form1_view.Select(Control::Seperator, 2);
-    program.form1.Handle(&TForm1::SeperatorChange);
-    program.form1_view.SetText(Control::Ignore, "1");
-    program.form1.Handle(&TForm1::Button1Click);
-    SetWindowPos(program.form3_view.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    program.main_logic.Handle(&MainWindowLogic::OnInputFilePressed);
+    program.main_view.Select(Control::SeparatorList, 2);
+    program.main_logic.Handle(&MainWindowLogic::OnSeparatorChanged);
+    program.main_view.SetText(Control::SkipLinesBox, "1");
+    program.main_logic.Handle(&MainWindowLogic::OnCreatePressed);
+    SetWindowPos(program.report_view.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     PumpFor(50);
-    if (!SaveBitmap(program.form3_view.Handle(), folder + L"\\report-window-open-quote.bmp")) {
+    if (!SaveBitmap(program.report_view.Handle(), folder + L"\\report-window-open-quote.bmp")) {
       status = 1;
     }
   }

@@ -7,23 +7,24 @@
 #include "engine/reading/csv_format.h"
 #include "engine/reading/first_line.h"
 #include "engine/reading/first_pass.h"
-#include "ui/form1.h"
-#include "ui/form3.h"
+#include "ui/main_window_logic.h"
 #include "ui/messages.h"
+#include "ui/report_window_logic.h"
 #include "ui/window_text.h"
 
 namespace rowlink::ui {
 
-void TForm1::LoadColumns() {
+void MainWindowLogic::LoadColumns() {
   if (const std::optional<std::string> sep_line = FillColumns()) report_.AppendReport(*sep_line);
 }
 
-std::optional<std::string> TForm1::FillColumns() {
+std::optional<std::string> MainWindowLogic::FillColumns() {
   if (InputPath().empty()) {
     // No input yet: the preview and the lists are as at start, and a
     // separator chosen first is no error.
-    for (Control control : {Control::preview, Control::ComboBox1, Control::ComboBox2,
-                            Control::ComboBox3, Control::ComboBox4, Control::ComboBox5}) {
+    for (Control control :
+         {Control::PreviewBox, Control::FirstColumnList, Control::SecondColumnList,
+          Control::ValueColumnList, Control::Info1ColumnList, Control::Info2ColumnList}) {
       ApplyStart(DesignOf(control));
     }
     return std::nullopt;
@@ -70,18 +71,18 @@ std::optional<std::string> TForm1::FillColumns() {
     preview += fields.back();
   }
 
-  view_.SetText(Control::preview, preview);
+  view_.SetText(Control::PreviewBox, preview);
   struct List {
     Control control;
     std::vector<std::string> head;  // the entries before the fields
     int selected;
   };
   const std::string ignore(kIgnoreEntry);
-  const List lists[] = {{Control::ComboBox1, {}, 0},
-                        {Control::ComboBox2, {}, 1},
-                        {Control::ComboBox3, {ignore, std::string(kConstantOneEntry)}, 0},
-                        {Control::ComboBox4, {ignore}, 0},
-                        {Control::ComboBox5, {ignore}, 0}};
+  const List lists[] = {{Control::FirstColumnList, {}, 0},
+                        {Control::SecondColumnList, {}, 1},
+                        {Control::ValueColumnList, {ignore, std::string(kConstantOneEntry)}, 0},
+                        {Control::Info1ColumnList, {ignore}, 0},
+                        {Control::Info2ColumnList, {ignore}, 0}};
   for (const List& list : lists) {
     std::vector<std::string> entries = list.head;
     entries.insert(entries.end(), fields.begin(), fields.end());
@@ -93,19 +94,19 @@ std::optional<std::string> TForm1::FillColumns() {
   return sep_line;
 }
 
-void TForm1::ShowSepLineSeparator(const std::string& separator, bool utf8) {
+void MainWindowLogic::ShowSepLineSeparator(const std::string& separator, bool utf8) {
   for (size_t n = 0; n < std::size(kNamedSeparators); ++n) {
     if (kNamedSeparators[n].Bytes == separator) {
-      view_.Select(Control::Seperator, static_cast<int>(n));
-      view_.SetEnabled(Control::other, false);
+      view_.Select(Control::SeparatorList, static_cast<int>(n));
+      view_.SetEnabled(Control::OtherSeparatorBox, false);
       return;
     }
   }
   // Disabled while its text changes, the box reloads nothing meanwhile.
-  view_.SetEnabled(Control::other, false);
-  view_.SetText(Control::other, Decode(separator, utf8, text_));
-  view_.Select(Control::Seperator, kOtherSeparatorIndex);
-  view_.SetEnabled(Control::other, true);
+  view_.SetEnabled(Control::OtherSeparatorBox, false);
+  view_.SetText(Control::OtherSeparatorBox, Decode(separator, utf8, text_));
+  view_.Select(Control::SeparatorList, kOtherSeparatorIndex);
+  view_.SetEnabled(Control::OtherSeparatorBox, true);
 }
 
 }  // namespace rowlink::ui

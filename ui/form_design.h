@@ -1,9 +1,9 @@
-// How a window's design is written down, once, for every toolkit: for each
-// control its kind, design name, caption, place at the window's design
-// density, place in the tab order, and the state it starts in. Each view
+// How a window's description is written down, once, for every toolkit: for
+// each control its kind, name, caption, place at the window's own density
+// (DesignDpi), place in the tab order, and the state it starts in. Each view
 // makes its controls from such a description and adds only how its toolkit
 // draws them; the logic puts the states at start into the controls once
-// they exist (TForm1::FormCreate).
+// they exist (MainWindowLogic::OnWindowCreated).
 //
 // A window's rows stand in the order in which its controls lie on it, the
 // lowest first: a frame before the choices inside it, the status bar before
@@ -33,7 +33,7 @@ enum class ControlKind {
   Log,          // lines that only grow, framed, with a vertical scroll bar
 };
 
-// Pixels at the window's design density; Left and Top from the client
+// Pixels at the window's own density (DesignDpi); Left and Top from the client
 // area's top left corner.
 struct DesignPlace {
   int Left = 0;
@@ -45,7 +45,7 @@ struct DesignPlace {
 // A font of the control's own; without a Face, the window's font.
 struct DesignFont {
   std::string_view Face{};
-  int Pixels = 0;  // the characters' height at the design density
+  int Pixels = 0;  // the characters' height at the window's density
   bool Bold = false;
 };
 
@@ -64,7 +64,7 @@ template <class Id>
 struct ControlDesign {
   Id Control{};
   ControlKind Kind{};
-  std::string_view Name{};     // the design name, which tests and tools find it by
+  std::string_view Name{};     // the name that tests and tools find it by
   std::string_view Caption{};  // of a button, label, choice, fixed text or link
   DesignPlace Place{};
   int TabPosition = 0;  // 1 for the control Tab starts at; 0: Tab never stops there
@@ -79,7 +79,7 @@ struct ControlDesign {
 // A window as the program lays it out: its controls at their places at 96
 // pixels per inch.
 struct FormDesign {
-  std::string_view Name{};     // the design name of the window
+  std::string_view Name{};     // the window's name, which tests and tools find it by
   std::string_view Caption{};  // its title bar's text
   int DesignDpi = 96;          // the pixels per inch its places are given in
   int FontPixels = 11;         // its controls' font, at that density

@@ -11,12 +11,18 @@
 
 namespace rowlink::ui {
 
-enum class InfoControl { Label1, Label2, Memo2, Label3 };
+// The Info window's controls, each with the name its row gives it.
+enum class InfoControl {
+  Title,        // "Label1"
+  Version,      // "Label2"
+  Description,  // "Memo2"
+  GuideLink,    // "Label3"
+};
 
 inline constexpr std::string_view kInfoCaption = "Info";
-// The version as the window has always shown it and as its users know it:
-// the designed text, which stays as it is whatever the program's version
-// number (rowlink --version) says.
+// The version as the window shows it and as its users know it: a text of
+// its own, which stays as it is whatever the program's version number
+// (rowlink --version) says.
 inline constexpr std::string_view kInfoVersion = "Version: June 2012";
 // The description's three lines (the first ends in a blank).
 inline constexpr std::string_view kInfoDescription =
@@ -44,16 +50,17 @@ inline constexpr Colour kLinkColour{0, 102, 0};
 inline constexpr auto kInfoControls = [] {
   using enum ControlKind;
   return std::to_array<ControlDesign<InfoControl>>({
-      {.Control = InfoControl::Label1, .Kind = Label, .Name = "Label1",
+      {.Control = InfoControl::Title, .Kind = Label, .Name = "Label1",
        .Caption = kApplicationTitle, .Place = {6, 4, 127, 34},
        .Font = {.Face = "Arial", .Pixels = 29, .Bold = true}},
-      {.Control = InfoControl::Label2, .Kind = Label, .Name = "Label2", .Caption = kInfoVersion,
+      {.Control = InfoControl::Version, .Kind = Label, .Name = "Label2", .Caption = kInfoVersion,
        .Place = {187, 20, 103, 14}, .Font = {.Face = "Arial", .Pixels = 11, .Bold = true}},
-      {.Control = InfoControl::Memo2, .Kind = Text, .Name = "Memo2", .Caption = kInfoDescription,
-       .Place = {8, 51, 281, 42}},
+      {.Control = InfoControl::Description, .Kind = Text, .Name = "Memo2",
+       .Caption = kInfoDescription, .Place = {8, 51, 281, 42}},
       // Its caption is the user guide's address, given when the window is
       // joined to its logic.
-      {.Control = InfoControl::Label3, .Kind = Link, .Name = "Label3", .Place = {7, 92, 282, 13}},
+      {.Control = InfoControl::GuideLink, .Kind = Link, .Name = "Label3",
+       .Place = {7, 92, 282, 13}},
   });
 }();
 // clang-format on

@@ -13,24 +13,66 @@
 namespace rowlink::ui {
 
 // clang-format off
-// The main window's controls, by their design names, in the order in which
-// they lie on the window (the lowest first), as their rows stand below.
+// The main window's controls, in the order in which they lie on the window
+// (the lowest first), as their rows stand below; each with the name its
+// row gives it, which tests and tools find it by.
 enum class Control {
-  GroupBox3, GroupBox4, GroupBox1, GroupBox2,
-  Button2, SourceFileName, Button3, DestinationFileName,
-  Label1, Seperator, Label4, other, Label2, preview,
-  Label5, ComboBox1, Label7, ComboBox2, Label8, ComboBox3,
-  Label11, Label13, Label12, Pre1, ComboBox4, Suff1,
-  Label14, Label17, Label16, Pre2, ComboBox5, Suff2,
-  Label3, Label6, Ignore,
-  RadioButton1, RadioButton2, RadioButton3, RadioButton4,
-  empty, loops,
-  Button5, Button1, Button4,
-  ReadAsLabel, ReadAs, trim, DuplicatesLabel, Duplicates, partition, plainHeader,
-  StatusBar1, ProgressBar1,
+  Info1Frame,            // "GroupBox3"
+  Info2Frame,            // "GroupBox4"
+  ModeFrame,             // "GroupBox1"
+  DirectionFrame,        // "GroupBox2"
+  InputFileButton,       // "Button2"
+  InputPathBox,          // "SourceFileName"
+  OutputFileButton,      // "Button3"
+  OutputPathBox,         // "DestinationFileName"
+  SeparatorLabel,        // "Label1"
+  SeparatorList,         // "Seperator"
+  OtherSeparatorLabel,   // "Label4"
+  OtherSeparatorBox,     // "other"
+  PreviewLabel,          // "Label2"
+  PreviewBox,            // "preview"
+  FirstColumnLabel,      // "Label5"
+  FirstColumnList,       // "ComboBox1"
+  SecondColumnLabel,     // "Label7"
+  SecondColumnList,      // "ComboBox2"
+  ValueColumnLabel,      // "Label8"
+  ValueColumnList,       // "ComboBox3"
+  Prefix1Label,          // "Label11"
+  Info1Label,            // "Label13"
+  Suffix1Label,          // "Label12"
+  Prefix1Box,            // "Pre1"
+  Info1ColumnList,       // "ComboBox4"
+  Suffix1Box,            // "Suff1"
+  Prefix2Label,          // "Label14"
+  Info2Label,            // "Label17"
+  Suffix2Label,          // "Label16"
+  Prefix2Box,            // "Pre2"
+  Info2ColumnList,       // "ComboBox5"
+  Suffix2Box,            // "Suff2"
+  SkipLinesLabelTop,     // "Label3"
+  SkipLinesLabelBottom,  // "Label6"
+  SkipLinesBox,          // "Ignore"
+  OneModeChoice,         // "RadioButton1"
+  TwoModeChoice,         // "RadioButton2"
+  DirectedChoice,        // "RadioButton3"
+  UndirectedChoice,      // "RadioButton4"
+  AllowEmptyCellsCheck,  // "empty"
+  AllowLoopsCheck,       // "loops"
+  InfoButton,            // "Button5"
+  CreateButton,          // "Button1"
+  ExitButton,            // "Button4"
+  ReadAsLabel,
+  ReadAsList,            // "ReadAs"
+  TrimCheck,             // "trim"
+  DuplicatesLabel,
+  DuplicatesList,        // "Duplicates"
+  PartitionCheck,        // "partition"
+  PlainHeaderCheck,      // "plainHeader"
+  StatusBar,             // "StatusBar1"
+  ProgressBar,           // "ProgressBar1"
 };
 // clang-format on
-inline constexpr int kControlCount = static_cast<int>(Control::ProgressBar1) + 1;
+inline constexpr int kControlCount = static_cast<int>(Control::ProgressBar) + 1;
 
 inline constexpr std::string_view kMainCaption = "Rowlink: Create Kelvo Files from Text Files";
 
@@ -109,106 +151,109 @@ using MainControlDesign = ControlDesign<Control>;
 inline constexpr auto kMainControls = [] {
   using enum ControlKind;
   return std::to_array<MainControlDesign>({
-      {.Control = Control::GroupBox3, .Kind = Frame, .Name = "GroupBox3",
+      {.Control = Control::Info1Frame, .Kind = Frame, .Name = "GroupBox3",
        .Place = {512, 128, 218, 60}},
-      {.Control = Control::GroupBox4, .Kind = Frame, .Name = "GroupBox4",
+      {.Control = Control::Info2Frame, .Kind = Frame, .Name = "GroupBox4",
        .Place = {738, 128, 218, 60}},
-      {.Control = Control::GroupBox1, .Kind = Frame, .Name = "GroupBox1",
+      {.Control = Control::ModeFrame, .Kind = Frame, .Name = "GroupBox1",
        .Place = {169, 198, 147, 56}},
-      {.Control = Control::GroupBox2, .Kind = Frame, .Name = "GroupBox2",
+      {.Control = Control::DirectionFrame, .Kind = Frame, .Name = "GroupBox2",
        .Place = {335, 197, 168, 55}},
-      {.Control = Control::Button2, .Kind = PushButton, .Name = "Button2", .Caption = "Input File",
-       .Place = {10, 10, 80, 24}, .TabPosition = 2},
-      {.Control = Control::SourceFileName, .Kind = Edit, .Name = "SourceFileName",
+      {.Control = Control::InputFileButton, .Kind = PushButton, .Name = "Button2",
+       .Caption = "Input File", .Place = {10, 10, 80, 24}, .TabPosition = 2},
+      {.Control = Control::InputPathBox, .Kind = Edit, .Name = "SourceFileName",
        .Place = {98, 10, 858, 24}, .TabPosition = 3},
-      {.Control = Control::Button3, .Kind = PushButton, .Name = "Button3", .Caption = "Output File",
-       .Place = {10, 49, 80, 25}, .TabPosition = 5},
-      {.Control = Control::DestinationFileName, .Kind = Edit, .Name = "DestinationFileName",
+      {.Control = Control::OutputFileButton, .Kind = PushButton, .Name = "Button3",
+       .Caption = "Output File", .Place = {10, 49, 80, 25}, .TabPosition = 5},
+      {.Control = Control::OutputPathBox, .Kind = Edit, .Name = "DestinationFileName",
        .Place = {98, 49, 858, 24}, .TabPosition = 4},
-      {.Control = Control::Label1, .Kind = Label, .Name = "Label1", .Caption = "Separator:",
+      {.Control = Control::SeparatorLabel, .Kind = Label, .Name = "Label1", .Caption = "Separator:",
        .Place = {21, 95, 120, 16}},
-      {.Control = Control::Seperator, .Kind = List, .Name = "Seperator", .Place = {98, 89, 100, 24},
+      {.Control = Control::SeparatorList, .Kind = List, .Name = "Seperator",
+       .Place = {98, 89, 100, 24},
        .TabPosition = 11, .Start = {.Entries = kSeparatorEntries, .Selected = 0}},
-      {.Control = Control::Label4, .Kind = Label, .Name = "Label4", .Caption = "other:",
-       .Place = {208, 95, 120, 16}},
+      {.Control = Control::OtherSeparatorLabel, .Kind = Label, .Name = "Label4",
+       .Caption = "other:", .Place = {208, 95, 120, 16}},
       // Enabled only while "other" is the separator.
-      {.Control = Control::other, .Kind = Edit, .Name = "other", .Place = {246, 89, 70, 24},
-       .TabPosition = 12, .Start = {.Text = ":", .Enabled = false}},
-      {.Control = Control::Label2, .Kind = Label, .Name = "Label2", .Caption = "Preview:",
+      {.Control = Control::OtherSeparatorBox, .Kind = Edit, .Name = "other",
+       .Place = {246, 89, 70, 24}, .TabPosition = 12, .Start = {.Text = ":", .Enabled = false}},
+      {.Control = Control::PreviewLabel, .Kind = Label, .Name = "Label2", .Caption = "Preview:",
        .Place = {336, 95, 120, 16}},
-      {.Control = Control::preview, .Kind = ReadOnlyEdit, .Name = "preview",
+      {.Control = Control::PreviewBox, .Kind = ReadOnlyEdit, .Name = "preview",
        .Place = {394, 89, 562, 24}, .TabPosition = 13},
-      {.Control = Control::Label5, .Kind = Label, .Name = "Label5", .Caption = "1st column:",
-       .Place = {103, 139, 120, 16}},
-      {.Control = Control::ComboBox1, .Kind = List, .Name = "ComboBox1",
+      {.Control = Control::FirstColumnLabel, .Kind = Label, .Name = "Label5",
+       .Caption = "1st column:", .Place = {103, 139, 120, 16}},
+      {.Control = Control::FirstColumnList, .Kind = List, .Name = "ComboBox1",
        .Place = {98, 158, 130, 24}, .TabPosition = 9},
-      {.Control = Control::Label7, .Kind = Label, .Name = "Label7", .Caption = "2nd column:",
-       .Place = {239, 139, 120, 16}},
-      {.Control = Control::ComboBox2, .Kind = List, .Name = "ComboBox2",
+      {.Control = Control::SecondColumnLabel, .Kind = Label, .Name = "Label7",
+       .Caption = "2nd column:", .Place = {239, 139, 120, 16}},
+      {.Control = Control::SecondColumnList, .Kind = List, .Name = "ComboBox2",
        .Place = {236, 158, 130, 24}, .TabPosition = 10},
-      {.Control = Control::Label8, .Kind = Label, .Name = "Label8", .Caption = "Line values:",
-       .Place = {377, 139, 120, 16}},
-      {.Control = Control::ComboBox3, .Kind = List, .Name = "ComboBox3",
+      {.Control = Control::ValueColumnLabel, .Kind = Label, .Name = "Label8",
+       .Caption = "Line values:", .Place = {377, 139, 120, 16}},
+      {.Control = Control::ValueColumnList, .Kind = List, .Name = "ComboBox3",
        .Place = {374, 158, 129, 24}, .TabPosition = 18,
        .Start = {.Entries = kValueEntriesAtStart, .Selected = 0}},
-      {.Control = Control::Label11, .Kind = Label, .Name = "Label11", .Caption = "Prefix",
+      {.Control = Control::Prefix1Label, .Kind = Label, .Name = "Label11", .Caption = "Prefix",
        .Place = {522, 138, 120, 16}},
-      {.Control = Control::Label13, .Kind = Label, .Name = "Label13",
+      {.Control = Control::Info1Label, .Kind = Label, .Name = "Label13",
        .Caption = "Other line infos 1:", .Place = {561, 138, 120, 16}},
-      {.Control = Control::Label12, .Kind = Label, .Name = "Label12", .Caption = "Suffix",
+      {.Control = Control::Suffix1Label, .Kind = Label, .Name = "Label12", .Caption = "Suffix",
        .Place = {689, 138, 120, 16}},
-      {.Control = Control::Pre1, .Kind = Edit, .Name = "Pre1", .Place = {522, 158, 31, 24},
+      {.Control = Control::Prefix1Box, .Kind = Edit, .Name = "Pre1", .Place = {522, 158, 31, 24},
        .TabPosition = 21},
-      {.Control = Control::ComboBox4, .Kind = List, .Name = "ComboBox4",
+      {.Control = Control::Info1ColumnList, .Kind = List, .Name = "ComboBox4",
        .Place = {561, 158, 123, 24}, .TabPosition = 19},
-      {.Control = Control::Suff1, .Kind = Edit, .Name = "Suff1", .Place = {689, 158, 31, 24},
+      {.Control = Control::Suffix1Box, .Kind = Edit, .Name = "Suff1", .Place = {689, 158, 31, 24},
        .TabPosition = 22},
-      {.Control = Control::Label14, .Kind = Label, .Name = "Label14", .Caption = "Prefix",
+      {.Control = Control::Prefix2Label, .Kind = Label, .Name = "Label14", .Caption = "Prefix",
        .Place = {748, 138, 120, 16}},
-      {.Control = Control::Label17, .Kind = Label, .Name = "Label17",
+      {.Control = Control::Info2Label, .Kind = Label, .Name = "Label17",
        .Caption = "Other line infos 2:", .Place = {787, 138, 120, 16}},
-      {.Control = Control::Label16, .Kind = Label, .Name = "Label16", .Caption = "Suffix",
+      {.Control = Control::Suffix2Label, .Kind = Label, .Name = "Label16", .Caption = "Suffix",
        .Place = {915, 138, 120, 16}},
-      {.Control = Control::Pre2, .Kind = Edit, .Name = "Pre2", .Place = {748, 158, 31, 24},
+      {.Control = Control::Prefix2Box, .Kind = Edit, .Name = "Pre2", .Place = {748, 158, 31, 24},
        .TabPosition = 23},
-      {.Control = Control::ComboBox5, .Kind = List, .Name = "ComboBox5",
+      {.Control = Control::Info2ColumnList, .Kind = List, .Name = "ComboBox5",
        .Place = {788, 158, 119, 24}, .TabPosition = 20},
-      {.Control = Control::Suff2, .Kind = Edit, .Name = "Suff2", .Place = {916, 158, 30, 24},
+      {.Control = Control::Suffix2Box, .Kind = Edit, .Name = "Suff2", .Place = {916, 158, 30, 24},
        .TabPosition = 24},
-      {.Control = Control::Label3, .Kind = Label, .Name = "Label3", .Caption = "Line(s) from",
-       .Place = {12, 209, 120, 16}},
-      {.Control = Control::Label6, .Kind = Label, .Name = "Label6", .Caption = "top to ignore",
-       .Place = {12, 229, 120, 16}},
+      {.Control = Control::SkipLinesLabelTop, .Kind = Label, .Name = "Label3",
+       .Caption = "Line(s) from", .Place = {12, 209, 120, 16}},
+      {.Control = Control::SkipLinesLabelBottom, .Kind = Label, .Name = "Label6",
+       .Caption = "top to ignore", .Place = {12, 229, 120, 16}},
       // The lines at the top to skip; a typed number outside the range is
       // brought into it when the box loses the focus.
-      {.Control = Control::Ignore, .Kind = NumberBox, .Name = "Ignore", .Place = {98, 214, 51, 26},
+      {.Control = Control::SkipLinesBox, .Kind = NumberBox, .Name = "Ignore",
+       .Place = {98, 214, 51, 26},
        .TabPosition = 8, .Start = {.Text = "0"}, .Lowest = 0, .Highest = 10},
-      {.Control = Control::RadioButton1, .Kind = RadioButton, .Name = "RadioButton1",
+      {.Control = Control::OneModeChoice, .Kind = RadioButton, .Name = "RadioButton1",
        .Caption = "1-mode network", .Place = {179, 208, 129, 21}, .TabPosition = 14,
        .Group = "ModeGroup"},
-      {.Control = Control::RadioButton2, .Kind = RadioButton, .Name = "RadioButton2",
+      {.Control = Control::TwoModeChoice, .Kind = RadioButton, .Name = "RadioButton2",
        .Caption = "2-mode network", .Place = {179, 229, 129, 21}, .TabPosition = 15,
        .Start = {.Checked = true}, .Group = "ModeGroup"},
       // Shown in both modes: the pair decides *Edges or *Arcs in a 2-mode
       // network too.
-      {.Control = Control::RadioButton3, .Kind = RadioButton, .Name = "RadioButton3",
+      {.Control = Control::DirectedChoice, .Kind = RadioButton, .Name = "RadioButton3",
        .Caption = "directed (*Arcs)", .Place = {345, 207, 129, 21}, .TabPosition = 16,
        .Group = "DirectionGroup"},
-      {.Control = Control::RadioButton4, .Kind = RadioButton, .Name = "RadioButton4",
+      {.Control = Control::UndirectedChoice, .Kind = RadioButton, .Name = "RadioButton4",
        .Caption = "undirected (*Edges)", .Place = {345, 228, 139, 21}, .TabPosition = 17,
        .Start = {.Checked = true}, .Group = "DirectionGroup"},
-      {.Control = Control::empty, .Kind = CheckBox, .Name = "empty", .Caption = "allow empty cells",
-       .Place = {512, 207, 129, 21}, .TabPosition = 25},
-      {.Control = Control::loops, .Kind = CheckBox, .Name = "loops", .Caption = "allow loops",
+      {.Control = Control::AllowEmptyCellsCheck, .Kind = CheckBox, .Name = "empty",
+       .Caption = "allow empty cells", .Place = {512, 207, 129, 21}, .TabPosition = 25},
+      {.Control = Control::AllowLoopsCheck, .Kind = CheckBox, .Name = "loops",
+       .Caption = "allow loops",
        .Place = {512, 229, 129, 21}, .TabPosition = 26, .Start = {.Checked = true}},
-      {.Control = Control::Button5, .Kind = PushButton, .Name = "Button5", .Caption = "Info",
+      {.Control = Control::InfoButton, .Kind = PushButton, .Name = "Button5", .Caption = "Info",
        .Place = {660, 212, 69, 30}, .TabPosition = 7},
-      {.Control = Control::Button1, .Kind = PushButton, .Name = "Button1",
+      {.Control = Control::CreateButton, .Kind = PushButton, .Name = "Button1",
        .Caption = "Create Kelvo File", .Place = {738, 212, 110, 30}, .TabPosition = 1,
        .Default = true},
-      {.Control = Control::Button4, .Kind = PushButton, .Name = "Button4", .Caption = "Exit",
+      {.Control = Control::ExitButton, .Kind = PushButton, .Name = "Button4", .Caption = "Exit",
        .Place = {857, 212, 99, 30}, .TabPosition = 6},
-      // The row below the designed controls: how the input is read, then
+      // The row below the buttons and choices above: how the input is read, then
       // what becomes of duplicate ties, whether the partition file is
       // written beside the network and whether a 2-mode network's header is
       // plain. "Duplicate ties:" lines up with the preview box above it, its
@@ -217,25 +262,25 @@ inline constexpr auto kMainControls = [] {
       // row above.
       {.Control = Control::ReadAsLabel, .Kind = Label, .Name = "ReadAsLabel", .Caption = "Read as:",
        .Place = {21, 268, 120, 16}},
-      {.Control = Control::ReadAs, .Kind = ChoiceList, .Name = "ReadAs",
+      {.Control = Control::ReadAsList, .Kind = ChoiceList, .Name = "ReadAs",
        .Place = {98, 262, 150, 24}, .TabPosition = 27,
        .Start = {.Entries = kReadAsEntries, .Selected = 0}},
-      {.Control = Control::trim, .Kind = CheckBox, .Name = "trim", .Caption = "trim blanks",
+      {.Control = Control::TrimCheck, .Kind = CheckBox, .Name = "trim", .Caption = "trim blanks",
        .Place = {262, 263, 110, 21}, .TabPosition = 28},
       {.Control = Control::DuplicatesLabel, .Kind = Label, .Name = "DuplicatesLabel",
        .Caption = "Duplicate ties:", .Place = {394, 268, 120, 16}},
-      {.Control = Control::Duplicates, .Kind = ChoiceList, .Name = "Duplicates",
+      {.Control = Control::DuplicatesList, .Kind = ChoiceList, .Name = "Duplicates",
        .Place = {512, 262, 136, 24}, .TabPosition = 29,
        .Start = {.Entries = kDuplicatesEntries, .Selected = 0}},
-      {.Control = Control::partition, .Kind = CheckBox, .Name = "partition",
+      {.Control = Control::PartitionCheck, .Kind = CheckBox, .Name = "partition",
        .Caption = "partition file", .Place = {660, 263, 110, 21}, .TabPosition = 30},
       // General readers of network files refuse the 2-mode header
       // "*Vertices n n1"; the partition file then keeps the modes.
-      {.Control = Control::plainHeader, .Kind = CheckBox, .Name = "plainHeader",
+      {.Control = Control::PlainHeaderCheck, .Kind = CheckBox, .Name = "plainHeader",
        .Caption = "plain header", .Place = {780, 263, 110, 21}, .TabPosition = 31},
-      {.Control = Control::StatusBar1, .Kind = StatusBar, .Name = "StatusBar1",
+      {.Control = Control::StatusBar, .Kind = StatusBar, .Name = "StatusBar1",
        .Place = {0, 294, 960, 19}, .Start = {.Text = messages::kStatusReady}},
-      {.Control = Control::ProgressBar1, .Kind = ProgressBar, .Name = "ProgressBar1",
+      {.Control = Control::ProgressBar, .Kind = ProgressBar, .Name = "ProgressBar1",
        .Place = {161, 292, 800, 21}, .Start = {.Position = 0}, .Lowest = 0, .Highest = 100},
   });
 }();
@@ -251,7 +296,8 @@ constexpr const MainControlDesign& DesignOf(Control control) {
   return kMainControls[static_cast<size_t>(control)];
 }
 
-// The control's design name, for instance "ComboBox1".
+// The name that tests and tools find the control by, for instance
+// "ComboBox1" (Control::FirstColumnList).
 constexpr std::string_view ControlName(Control control) { return DesignOf(control).Name; }
 
 }  // namespace rowlink::ui

@@ -9,7 +9,10 @@
 
 namespace rowlink::ui {
 
-enum class ReportControl { Memo1 };
+// The Report window's one control.
+enum class ReportControl {
+  Log,  // "Memo1"
+};
 
 inline constexpr std::string_view kReportCaption = "Rowlink: Report";
 
@@ -31,7 +34,7 @@ inline constexpr int kReportLeastLogHeight = 45;
 // clang-format off
 inline constexpr auto kReportControls = std::to_array<ControlDesign<ReportControl>>({
     // Read-only, the log can still be selected and copied; long lines wrap.
-    {.Control = ReportControl::Memo1, .Kind = ControlKind::Log, .Name = "Memo1",
+    {.Control = ReportControl::Log, .Kind = ControlKind::Log, .Name = "Memo1",
      .Place = {0, 0, 785, 201}},
 });
 // clang-format on

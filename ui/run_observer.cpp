@@ -2,12 +2,12 @@
 
 #include "engine/messages.h"
 
-#include "ui/form3.h"
+#include "ui/report_window_logic.h"
 #include "ui/window_text.h"
 
 namespace rowlink::ui {
 
-RunObserver::RunObserver(MainWindowView& view, const TextSystem& text, TForm3& report)
+RunObserver::RunObserver(MainWindowView& view, const TextSystem& text, ReportWindowLogic& report)
     : view_(view), text_(text), report_(report) {
   view_.RunStarts();
 }
@@ -20,7 +20,7 @@ void RunObserver::AppendReport(std::string_view line) {
 }
 
 void RunObserver::SetStatus(std::string_view text) {
-  view_.SetText(Control::StatusBar1, DisplayText(text, text_));
+  view_.SetText(Control::StatusBar, DisplayText(text, text_));
   view_.Paint();
 }
 

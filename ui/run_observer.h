@@ -9,12 +9,12 @@
 
 namespace rowlink::ui {
 
-class TForm3;
+class ReportWindowLogic;
 
 class RunObserver : public ConversionObserver {
  public:
   // The arguments must outlive the object.
-  RunObserver(MainWindowView& view, const TextSystem& text, TForm3& report);
+  RunObserver(MainWindowView& view, const TextSystem& text, ReportWindowLogic& report);
   ~RunObserver() override;
   RunObserver(const RunObserver&) = delete;
   RunObserver& operator=(const RunObserver&) = delete;
@@ -29,7 +29,7 @@ class RunObserver : public ConversionObserver {
  private:
   MainWindowView& view_;
   const TextSystem& text_;
-  TForm3& report_;
+  ReportWindowLogic& report_;
 };
 
 }  // namespace rowlink::ui

@@ -1,125 +1,90 @@
-// Which setting of a run each control of the main window feeds, and how its
-// state is read (TForm1::SettingsFromControls). A control that changes the
-// run needs its row here.
+// Which control of the main window gives each setting of a run, and how its
+// state is read (MainWindowLogic::SettingsFromControls): the window's column
+// of the settings table (engine/setting_table.h), each control found by its
+// name in the window's description. A control that changes the run is named
+// in its setting's row there.
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
 
-#include "engine/conversion_settings.h"
+#include "engine/setting_table.h"
 #include "ui/main_form.h"
 
 namespace rowlink::ui {
 
-enum class Reading {
-  Path,         // the text, as the file layer takes a path
-  TypedText,    // the text, written in the encoding of the input's first line
-  Separator,    // the separator that the list and the box beside it choose,
-                // written like a typed text
-  Column,       // the selected entry's number counted from 1: a column; 0 for none
-  InfoColumn,   // the selected entry's index, 0 for none: entry 0 is "<ignore>"
-  Value,        // the line values' list: no value, the value 1, or a column
-                // (sets ValueKind too)
-  WholeNumber,  // the text as a whole number; 0 when it is none
-  Checked,
-  Way,          // the selected entry's way of reading the input (kNamedReadings)
-  Merging,      // the selected entry's way with duplicate ties (kNamedMergings)
-};
+// The control named `name` in the main window's description; kControlCount
+// when there is none.
+constexpr int ControlIndexNamed(std::string_view name) {
+  for (const MainControlDesign& design : kMainControls) {
+    if (design.Name == name) return static_cast<int>(design.Control);
+  }
+  return kControlCount;
+}
 
 struct SettingBinding {
   Control Source;
-  Reading How;
-  // The setting it feeds, of the type that the reading gives.
-  std::string ConversionSettings::*Text = nullptr;
-  int32_t ConversionSettings::*Number = nullptr;
-  bool ConversionSettings::*Flag = nullptr;
-  rowlink::InputReading ConversionSettings::*Way = nullptr;
-  rowlink::DuplicateTies ConversionSettings::*Ties = nullptr;
+  const SettingRow* Setting;
 };
 
-// clang-format off
-inline constexpr SettingBinding kSettingBindings[] = {
-    {.Source = Control::SourceFileName, .How = Reading::Path,
-     .Text = &ConversionSettings::InputPath},
-    {.Source = Control::DestinationFileName, .How = Reading::Path,
-     .Text = &ConversionSettings::OutputPath},
-    {.Source = Control::Seperator, .How = Reading::Separator,
-     .Text = &ConversionSettings::Separator},
-    {.Source = Control::ComboBox1, .How = Reading::Column,
-     .Number = &ConversionSettings::FirstColumn},
-    {.Source = Control::ComboBox2, .How = Reading::Column,
-     .Number = &ConversionSettings::SecondColumn},
-    {.Source = Control::ComboBox3, .How = Reading::Value,
-     .Number = &ConversionSettings::ValueColumn},
-    {.Source = Control::ComboBox4, .How = Reading::InfoColumn,
-     .Number = &ConversionSettings::Info1Column},
-    {.Source = Control::Pre1, .How = Reading::TypedText, .Text = &ConversionSettings::Info1Prefix},
-    {.Source = Control::Suff1, .How = Reading::TypedText, .Text = &ConversionSettings::Info1Suffix},
-    {.Source = Control::ComboBox5, .How = Reading::InfoColumn,
-     .Number = &ConversionSettings::Info2Column},
-    {.Source = Control::Pre2, .How = Reading::TypedText, .Text = &ConversionSettings::Info2Prefix},
-    {.Source = Control::Suff2, .How = Reading::TypedText, .Text = &ConversionSettings::Info2Suffix},
-    {.Source = Control::Ignore, .How = Reading::WholeNumber,
-     .Number = &ConversionSettings::SkipLines},
-    {.Source = Control::RadioButton2, .How = Reading::Checked,
-     .Flag = &ConversionSettings::TwoMode},
-    {.Source = Control::RadioButton4, .How = Reading::Checked,
-     .Flag = &ConversionSettings::Undirected},
-    {.Source = Control::empty, .How = Reading::Checked,
-     .Flag = &ConversionSettings::AllowEmptyCells},
-    {.Source = Control::loops, .How = Reading::Checked, .Flag = &ConversionSettings::AllowLoops},
-    {.Source = Control::ReadAs, .How = Reading::Way, .Way = &ConversionSettings::InputReading},
-    {.Source = Control::trim, .How = Reading::Checked, .Flag = &ConversionSettings::TrimCells},
-    {.Source = Control::Duplicates, .How = Reading::Merging,
-     .Ties = &ConversionSettings::DuplicateTies},
-    {.Source = Control::partition, .How = Reading::Checked,
-     .Flag = &ConversionSettings::WritePartition},
-    {.Source = Control::plainHeader, .How = Reading::Checked,
-     .Flag = &ConversionSettings::PlainHeader},
-};
-// clang-format on
+// The rows of the settings table that the window gives, each with its control.
+inline constexpr auto kBoundSettings = [] {
+  constexpr size_t count = std::ranges::count_if(kSettingTable, [](const SettingRow& row) {
+    return row.Window.Reading != ControlReading::None;
+  });
+  std::array<SettingBinding, count> bound{};
+  size_t at = 0;
+  for (const SettingRow& row : kSettingTable) {
+    if (row.Window.Reading == ControlReading::None) continue;
+    const int control = ControlIndexNamed(row.Window.Name);
+    bound[at++] = {static_cast<Control>(control), &row};
+  }
+  return bound;
+}();
 
-// Whether `binding` reads a control of a kind that gives what its reading
-// takes, into a setting of the type that the reading gives.
+// Whether `binding` names a control of the window, of a kind that gives
+// what its reading takes, into a field of the type that the reading gives.
 constexpr bool Fits(const SettingBinding& binding) {
+  if (static_cast<int>(binding.Source) >= kControlCount) return false;
   const ControlKind kind = DesignOf(binding.Source).Kind;
-  const int given = (binding.Text != nullptr) + (binding.Number != nullptr) +
-                    (binding.Flag != nullptr) + (binding.Way != nullptr) +
-                    (binding.Ties != nullptr);
-  const bool text = given == 1 && binding.Text != nullptr;
-  const bool number = given == 1 && binding.Number != nullptr;
-  const bool flag = given == 1 && binding.Flag != nullptr;
-  const bool way = given == 1 && binding.Way != nullptr;
-  const bool ties = given == 1 && binding.Ties != nullptr;
-  switch (binding.How) {
-    case Reading::Path:
-    case Reading::TypedText:
-      return text && kind == ControlKind::Edit;
-    case Reading::Separator:
-      return text && kind == ControlKind::List;
-    case Reading::Column:
-    case Reading::InfoColumn:
-    case Reading::Value:
-      return number && kind == ControlKind::List;
-    case Reading::WholeNumber:
-      return number && kind == ControlKind::NumberBox;
-    case Reading::Checked:
-      return flag && (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton);
-    case Reading::Way:
-      return way && kind == ControlKind::ChoiceList;
-    case Reading::Merging:
-      return ties && kind == ControlKind::ChoiceList;
+  const SettingField& field = binding.Setting->Field;
+  switch (binding.Setting->Window.Reading) {
+    case ControlReading::None:
+      return false;
+    case ControlReading::TypedPath:
+    case ControlReading::TypedText:
+      return field.Text != nullptr && kind == ControlKind::Edit;
+    case ControlReading::Separator:
+      return field.Text != nullptr && kind == ControlKind::List;
+    case ControlReading::Column:
+    case ControlReading::InfoColumn:
+    case ControlReading::Value:
+      return field.Number != nullptr && kind == ControlKind::List;
+    case ControlReading::WholeNumber:
+      return field.Number != nullptr && kind == ControlKind::NumberBox;
+    case ControlReading::Checked:
+      return field.Flag != nullptr &&
+             (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton);
+    case ControlReading::Entry:
+      return (field.Way != nullptr || field.Ties != nullptr) && kind == ControlKind::ChoiceList;
   }
   return false;
 }
 
-// Whether every binding fits and no control feeds two settings.
+// Whether every binding fits, no control gives two settings and no setting
+// (field) is read from two controls.
 constexpr bool BindingsFit() {
-  for (const SettingBinding& binding : kSettingBindings) {
+  for (const SettingBinding& binding : kBoundSettings) {
     if (!Fits(binding)) return false;
     int sources = 0;
-    for (const SettingBinding& other : kSettingBindings) sources += other.Source == binding.Source;
-    if (sources != 1) return false;
+    int fields = 0;
+    for (const SettingBinding& other : kBoundSettings) {
+      sources += other.Source == binding.Source;
+      fields += other.Setting->Field == binding.Setting->Field;
+    }
+    if (sources != 1 || fields != 1) return false;
   }
   return true;
 }

@@ -2,7 +2,7 @@
 // ui/win32/) implements these interfaces: it creates the controls that the
 // windows' descriptions (main_form.h, info_form.h, report_form.h) name, with
 // their captions and at their places, moves texts and states in and out,
-// routes the controls' events to the logic's handlers (TForm1, TForm2), and
+// routes the controls' events to the logic's handlers (MainWindowLogic, InfoWindowLogic), and
 // supplies the dialogs and the repainting during a run. It decides nothing
 // itself: the logic gives every control its state at start.
 //
@@ -118,7 +118,7 @@ class ReportWindowView {
   // Gives the window's client area, which the log fills, `pixels` of
   // height; its width and the frame's top left corner stay.
   virtual void SetClientHeight(int pixels) = 0;
-  // `design_pixels` at the window's design density (kReportForm) in the
+  // `design_pixels` at the window's own density (kReportForm) in the
   // screen's pixels.
   virtual int ScreenPixels(int design_pixels) const = 0;
 };
@@ -145,6 +145,9 @@ class TextSystem {
   virtual std::string ToCodePage(std::string_view text) const = 0;
   // A path shown in a window (UTF-8) as the file layer takes it.
   virtual std::string PathBytes(const std::string& text) const = 0;
+  // The characters that end a folder's name in such a path: "/" on Linux;
+  // on Windows "\\", "/" and the ":" behind a drive letter.
+  virtual std::string_view FolderSeparators() const = 0;
 };
 
 }  // namespace rowlink::ui

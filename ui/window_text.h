@@ -35,7 +35,7 @@ std::string ToWindows1252(std::string_view text);
 // Whether the lines-to-ignore box takes `text` as typed: digits 0 to 9,
 // signs and the first character of `decimal_separator` (the user's), in any
 // order, so that a half-typed number stands; the box's range (main_form.h)
-// is brought about when it loses the focus (TForm1::IgnoreExit).
+// is brought about when it loses the focus (MainWindowLogic::OnSkipLinesLeft).
 bool IsIgnoreBoxText(std::string_view text, std::string_view decimal_separator);
 
 // The output path that picking `input` gives: the input path without its last

@@ -18,7 +18,7 @@
 #include "shell/batch_entry.h"
 #include "shell/command_line.h"
 #include "shell/messages.h"
-#include "ui/form1.h"
+#include "ui/main_window_logic.h"
 #include "ui/messages.h"
 #include "ui/window_text.h"
 

@@ -12,7 +12,7 @@ EInOutError::EInOutError(int code, std::string message, std::string path, int sy
 std::string InOutErrorMessage(int code) {
   switch (code) {
     case 2: return "The specified file was not found";
-    // The "%s" is part of the message users have always seen.
+    // The "%s" is part of the message, as users know it; it stays.
     case 3: return "Invalid file name - %s";
     case 4: return "Too many open files";
     case 5: return "File access denied";

@@ -87,8 +87,8 @@ EInOutError FileError(std::string_view path, int system_error);
 // number the system has no text for. Each system's errors.cpp holds it.
 std::string SystemErrorDescription(int system_error);
 
-// What the user is told of `error`, a line each: its message first, as it
-// always was (for std::bad_alloc messages::kOutOfMemory); for a file error
+// What the user is told of `error`, a line each: its message first, as the
+// program's users know it (for std::bad_alloc messages::kOutOfMemory); for a file error
 // then the system's description, when it has one, and the file
 // (messages::kErrorFile), when the error names one. The window shows the
 // lines in its message box and the Report, the command line on standard

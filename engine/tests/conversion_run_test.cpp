@@ -578,7 +578,8 @@ TEST_F(ConversionRunTest, AFileErrorIsReportedAsAnError) {
 // A batch run in the text reading warns, at its end and once each, of what
 // it wrote as it stands although readers of the network refuse it: the
 // bytes of a UTF-16 file, and values with a decimal comma. The network is
-// what it always was; an interactive run and the CSV reading say nothing.
+// the one that such a run writes without the warnings; an interactive run
+// and the CSV reading say nothing.
 TEST_F(ConversionRunTest, ABatchRunInTheTextReadingWarnsOfSpreadsheetFiles) {
   const std::string utf16_warning =
       "message: Warning: The input file is UTF-16 text, which the text reading reads as bytes: "

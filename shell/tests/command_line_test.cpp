@@ -191,7 +191,8 @@ TEST(SettingsFromCommandLineTest, NamedOptionsGiveEverySetting) {
 }
 
 TEST(SettingsFromCommandLineTest, OptionsBesideTheNineRefuseAsTheNineDo) {
-  // The options are read first; then the nine as they have always been.
+  // The options are read first; then the nine, as a run without options
+  // reads them.
   const std::pair<Parameters, std::string> cases[] = {
       {{"--info1=3", "in.csv", "out.net"}, "EConvertError: '''' is not a valid integer value"},
       {{"--info1=3", "in.csv", "out.net", "comma", "10001", "2", "0", "1", "1", "1"},
@@ -221,7 +222,7 @@ TEST(SettingsFromCommandLineTest, OptionsBesideTheNineRefuseAsTheNineDo) {
   }
 }
 
-// Without options the nine read as they always have, and scripts that pass
+// Without options the nine read as scripts rely on, and scripts that pass
 // more keep working: each one more is ignored with a warning, unless it
 // looks like an option.
 TEST(SettingsFromCommandLineTest, ParametersBehindTheNinth) {

@@ -73,6 +73,29 @@ TEST(NamedOptionsTest, TheStatedDefaultsAreThoseOfARunByName) {
   }
 }
 
+// Each option puts its value into the field that its row names and into no
+// other (the tie value also into ValueKind): the field is what makes two
+// options give one setting, and what the window reads from its control.
+TEST(NamedOptionsTest, EachOptionFillsTheFieldItsRowNames) {
+  const ConversionSettings defaults = NamedRunDefaults();
+  for (const NamedOption& option : NamedOptions()) {
+    SCOPED_TRACE(Written(option));
+    OptionValue value{.Number = option.Highest, .Text = "x"};
+    if (option.Kind == OptionKind::Choice) value.Text = option.Choices.back();
+    ConversionSettings given = defaults;
+    option.Apply(given, value);
+    // The row's field set back to its default leaves nothing changed.
+    const SettingField& field = option.Field;
+    if (field.Text) given.*field.Text = defaults.*field.Text;
+    if (field.Number) given.*field.Number = defaults.*field.Number;
+    if (field.Flag) given.*field.Flag = defaults.*field.Flag;
+    if (field.Way) given.*field.Way = defaults.*field.Way;
+    if (field.Ties) given.*field.Ties = defaults.*field.Ties;
+    if (field.Number == &ConversionSettings::ValueColumn) given.ValueKind = defaults.ValueKind;
+    EXPECT_EQ(AllFields(given), AllFields(defaults));
+  }
+}
+
 TEST(NamedOptionsTest, HelpListsEveryOptionWithItsDefaultWithin79Columns) {
   const std::string usage = UsageText();
   size_t at = 0;
@@ -107,13 +130,31 @@ TEST(NamedOptionsTest, HelpSaysWhatOptionsBesideTheNineAreFor) {
       << usage;
   for (const NamedOption& option : NamedOptions()) {
     SCOPED_TRACE(Written(option));
-    EXPECT_EQ(option.Topic.empty(), PositionOf(option.Gives) != 0);
+    EXPECT_EQ(option.Topic.empty(), option.Position != 0);
     if (!option.Topic.empty()) {
       EXPECT_NE(topics.find(option.Topic), std::string::npos);
     }
   }
   EXPECT_TRUE(topics.starts_with("the info columns, the stops, ")) << topics;
   EXPECT_TRUE(topics.ends_with(" the account and the check")) << topics;
+}
+
+// `text` with every line break a blank.
+std::string OnOneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+// The manual page and the guide name the same topics where they say what
+// options beside the nine give.
+TEST(NamedOptionsTest, TheManualPageAndTheGuideNameTheTopicsBesideTheNine) {
+  const std::string said =
+      "for the settings that the nine do not give (" + TopicsBesideTheNine() + ")";
+  for (const char* file : {"/packaging/rowlink.1.in", "/docs/user-guide.html"}) {
+    SCOPED_TRACE(file);
+    EXPECT_NE(OnOneLine(ReadBytes(ROWLINK_SOURCE + std::string(file))).find(said),
+              std::string::npos);
+  }
 }
 
 // The text of a part of the manual page as the reader sees it, near enough:

@@ -20,10 +20,10 @@ namespace {
 class PickOnExpose : public QObject {
  public:
   PickOnExpose(ProgramWindows& windows, std::string path)
-      : QObject(&windows.form1_view), windows_(windows), path_(std::move(path)) {}
+      : QObject(&windows.main_view), windows_(windows), path_(std::move(path)) {}
 
   void Watch() {
-    QWindow* window = windows_.form1_view.windowHandle();
+    QWindow* window = windows_.main_view.windowHandle();
     if (window == nullptr || window->isExposed()) {
       PickSoon();
       return;
@@ -35,7 +35,7 @@ class PickOnExpose : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Expose) {
-      const QWindow* window = windows_.form1_view.windowHandle();
+      const QWindow* window = windows_.main_view.windowHandle();
       if (window != nullptr && window->isExposed()) PickSoon();
     }
     return QObject::eventFilter(watched, event);
@@ -47,9 +47,9 @@ class PickOnExpose : public QObject {
   void PickSoon() {
     if (picking_) return;
     picking_ = true;
-    if (QWindow* window = windows_.form1_view.windowHandle()) window->removeEventFilter(this);
+    if (QWindow* window = windows_.main_view.windowHandle()) window->removeEventFilter(this);
     QTimer::singleShot(0, this, [this] {
-      windows_.form1.FormDragDrop(path_);
+      windows_.main_logic.OnFileDropped(path_);
       deleteLater();
     });
   }

@@ -21,7 +21,7 @@ namespace rowlink::ui::qt {
 namespace {
 
 // Liberation Sans has the widths of Arial, close to those of the classic
-// dialog font the places were designed for; DejaVu Sans is too wide.
+// dialog font the places were laid out for; DejaVu Sans is too wide.
 const QStringList kDialogFamilies = {"Liberation Sans", "Arial", "DejaVu Sans"};
 
 QWidget* MakeOfKind(QWidget* window, ControlKind kind, const QString& caption, int lowest,

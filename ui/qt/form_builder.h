@@ -18,12 +18,12 @@ namespace rowlink::ui::qt {
 QString FromUtf8(std::string_view text);
 std::string ToUtf8(const QString& text);
 
-// Gives `window` the design name, caption, font and fixed client size of
+// Gives `window` the name, caption, font and fixed client size of
 // `form`. Call first, before its controls are made.
 void DesignWindow(QWidget* window, const FormDesign& form);
 
-// The control that `kind`, `name`, ... describe, made on `window` (designed
-// by DesignWindow for `form`). It stands above the controls made before it.
+// The control that `kind`, `name`, ... describe, made on `window` (made
+// ready by DesignWindow for `form`). It stands above the controls made before it.
 QWidget* MakeControl(QWidget* window, const FormDesign& form, ControlKind kind,
                      std::string_view name, std::string_view caption, const DesignPlace& place,
                      int lowest, int highest, const DesignFont& font);

@@ -1,25 +1,24 @@
 #include "ui/qt/info_window.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 
-#include "ui/form2.h"
+#include "ui/info_window_logic.h"
 #include "ui/qt/dialogs.h"
 #include "ui/qt/form_builder.h"
 
 namespace rowlink::ui::qt {
 
-InfoWindow::InfoWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+InfoWindow::InfoWindow(QWidget* parent) : CompanionWindow(parent) {
   DesignWindow(this, kInfoForm);
   for (const ControlDesign<InfoControl>& design : kInfoControls) {
     parts_[static_cast<size_t>(design.Control)] = MakeControl(this, kInfoForm, design);
   }
   const QColor black(0, 0, 0);
-  for (InfoControl label : {InfoControl::Label1, InfoControl::Label2}) {
+  for (InfoControl label : {InfoControl::Title, InfoControl::Version}) {
     QPalette palette = Part(label)->palette();
     palette.setColor(QPalette::WindowText, black);
     Part(label)->setPalette(palette);
@@ -36,7 +35,7 @@ InfoWindow::InfoWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   FitLabelsToText(this);
 
   // The description sits on the window's own background, without a frame.
-  QWidget* description = Part(InfoControl::Memo2);
+  QWidget* description = Part(InfoControl::Description);
   QPalette memo = description->palette();
   memo.setColor(QPalette::Base, memo.color(QPalette::Window));
   memo.setColor(QPalette::Text, black);
@@ -45,16 +44,16 @@ InfoWindow::InfoWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 InfoWindow::~InfoWindow() { logic_ = nullptr; }
 
-QLabel* InfoWindow::Link() const { return qobject_cast<QLabel*>(Part(InfoControl::Label3)); }
+QLabel* InfoWindow::Link() const { return qobject_cast<QLabel*>(Part(InfoControl::GuideLink)); }
 
-void InfoWindow::Connect(TForm2* logic, const std::string& address) {
+void InfoWindow::Connect(InfoWindowLogic* logic, const std::string& address) {
   logic_ = logic;
   address_ = address;
   // A long address (a program deep in folders) is shortened in the middle
   // to the window's width; a click still opens all of it.
   QLabel* link = Link();
   const QString whole = QString::fromStdString(address);
-  const int room = width() - link->x() - Part(InfoControl::Label1)->x();
+  const int room = width() - link->x() - Part(InfoControl::Title)->x();
   link->setText(link->fontMetrics().elidedText(whole, Qt::ElideMiddle, room));
   link->setToolTip(whole);
   link->adjustSize();
@@ -74,33 +73,13 @@ void InfoWindow::Show(bool centred) {
 
 void InfoWindow::OpenAddress(const std::string& address) { Dialogs::OpenAddress(address); }
 
-void InfoWindow::closeEvent(QCloseEvent* event) {
-  // Hidden, the window is no longer the active one.
-  closed_while_active_ = isActiveWindow();
-  QWidget::closeEvent(event);
-}
-
-void InfoWindow::hideEvent(QHideEvent* event) {
-  if (closed_while_active_ && main_ != nullptr && main_->isVisible()) main_->activateWindow();
-  closed_while_active_ = false;
-  QWidget::hideEvent(event);
-}
-
-void InfoWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
 bool InfoWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Link() && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && logic_ != nullptr) {
-    logic_->Label3Click(address_);
+    logic_->OnGuideLinkClicked(address_);
     return true;
   }
-  return QWidget::eventFilter(watched, event);
+  return CompanionWindow::eventFilter(watched, event);
 }
 
 }  // namespace rowlink::ui::qt

@@ -1,24 +1,25 @@
 // The Info window in Qt Widgets: the controls of its description
 // (ui/info_form.h): the program's name, its version, a short description
-// and the link to the user guide.
+// and the link to the user guide. A companion window (companion_window.h):
+// Esc closes it, and closing it gives the main window the activation.
 #pragma once
 
-#include <QWidget>
 #include <array>
 #include <string>
 
 #include "ui/info_form.h"
+#include "ui/qt/companion_window.h"
 #include "ui/views.h"
 
 class QLabel;
 
 namespace rowlink::ui {
-class TForm2;
+class InfoWindowLogic;
 }
 
 namespace rowlink::ui::qt {
 
-class InfoWindow : public QWidget, public InfoWindowView {
+class InfoWindow : public CompanionWindow, public InfoWindowView {
   Q_OBJECT
 
  public:
@@ -28,11 +29,8 @@ class InfoWindow : public QWidget, public InfoWindowView {
 
   // Shows `address` in the link and routes its clicks to `logic` from now
   // on, or to nothing; `logic` must outlive the routing.
-  void Connect(TForm2* logic, const std::string& address);
-  // The main window, which becomes active when this one closes.
-  void SetMainWindow(QWidget* main) { main_ = main; }
-
-  // The control of that design name.
+  void Connect(InfoWindowLogic* logic, const std::string& address);
+  // The control of the window's description that `control` names.
   QWidget* Part(InfoControl control) const { return parts_[static_cast<size_t>(control)]; }
 
   void Show(bool centred) override;
@@ -40,21 +38,13 @@ class InfoWindow : public QWidget, public InfoWindowView {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Esc closes (hides) the window, as its close button does.
-  void keyPressEvent(QKeyEvent* event) override;
-  // Closed while active, it hands the activation to the main window, whose
-  // focused control has the focus again (as a window manager would).
-  void closeEvent(QCloseEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
   QLabel* Link() const;
 
   std::array<QWidget*, std::size(kInfoControls)> parts_{};
-  TForm2* logic_ = nullptr;
+  InfoWindowLogic* logic_ = nullptr;
   std::string address_;
-  QWidget* main_ = nullptr;
-  bool closed_while_active_ = false;
 };
 
 }  // namespace rowlink::ui::qt

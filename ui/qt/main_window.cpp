@@ -19,7 +19,7 @@
 #include <map>
 #include <vector>
 
-#include "ui/form1.h"
+#include "ui/main_window_logic.h"
 #include "ui/qt/dialogs.h"
 #include "ui/qt/form_builder.h"
 #include "ui/qt/ignore_spin_box.h"
@@ -125,31 +125,41 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     tab_to_checked();
   }
 
-  auto route = [this](void (TForm1::*handler)()) { return [this, handler] { Route(handler); }; };
+  auto route = [this](void (MainWindowLogic::*handler)()) {
+    return [this, handler] { Route(handler); };
+  };
   auto button = [this](Control control) {
     return qobject_cast<QAbstractButton*>(ControlWidget(control));
   };
   auto list = [this](Control control) { return qobject_cast<QComboBox*>(ControlWidget(control)); };
-  connect(button(Control::Button1), &QAbstractButton::clicked, this, route(&TForm1::Button1Click));
-  connect(button(Control::Button2), &QAbstractButton::clicked, this, route(&TForm1::Button2Click));
-  connect(button(Control::Button3), &QAbstractButton::clicked, this, route(&TForm1::Button3Click));
-  connect(button(Control::Button4), &QAbstractButton::clicked, this, route(&TForm1::Button4Click));
-  connect(button(Control::Button5), &QAbstractButton::clicked, this, route(&TForm1::Button5Click));
-  connect(list(Control::Seperator), &QComboBox::activated, this, route(&TForm1::SeperatorChange));
-  connect(list(Control::Seperator)->lineEdit(), &QLineEdit::textEdited, this,
-          route(&TForm1::SeperatorChange));
-  connect(qobject_cast<QLineEdit*>(ControlWidget(Control::other)), &QLineEdit::textChanged, this,
-          route(&TForm1::otherChange));
-  connect(list(Control::ReadAs), &QComboBox::activated, this, route(&TForm1::ReadAsChange));
-  connect(button(Control::trim), &QAbstractButton::clicked, this, route(&TForm1::trimClick));
-  connect(button(Control::RadioButton1), &QAbstractButton::toggled, this, [this](bool on) {
-    if (on) Route(&TForm1::RadioButton1Click);
+  connect(button(Control::CreateButton), &QAbstractButton::clicked, this,
+          route(&MainWindowLogic::OnCreatePressed));
+  connect(button(Control::InputFileButton), &QAbstractButton::clicked, this,
+          route(&MainWindowLogic::OnInputFilePressed));
+  connect(button(Control::OutputFileButton), &QAbstractButton::clicked, this,
+          route(&MainWindowLogic::OnOutputFilePressed));
+  connect(button(Control::ExitButton), &QAbstractButton::clicked, this,
+          route(&MainWindowLogic::OnExitPressed));
+  connect(button(Control::InfoButton), &QAbstractButton::clicked, this,
+          route(&MainWindowLogic::OnInfoPressed));
+  connect(list(Control::SeparatorList), &QComboBox::activated, this,
+          route(&MainWindowLogic::OnSeparatorChanged));
+  connect(list(Control::SeparatorList)->lineEdit(), &QLineEdit::textEdited, this,
+          route(&MainWindowLogic::OnSeparatorChanged));
+  connect(qobject_cast<QLineEdit*>(ControlWidget(Control::OtherSeparatorBox)),
+          &QLineEdit::textChanged, this, route(&MainWindowLogic::OnOtherSeparatorChanged));
+  connect(list(Control::ReadAsList), &QComboBox::activated, this,
+          route(&MainWindowLogic::OnReadAsChanged));
+  connect(button(Control::TrimCheck), &QAbstractButton::clicked, this,
+          route(&MainWindowLogic::OnTrimClicked));
+  connect(button(Control::OneModeChoice), &QAbstractButton::toggled, this, [this](bool on) {
+    if (on) Route(&MainWindowLogic::OnOneModeChosen);
   });
-  connect(button(Control::RadioButton2), &QAbstractButton::toggled, this, [this](bool on) {
-    if (on) Route(&TForm1::RadioButton2Click);
+  connect(button(Control::TwoModeChoice), &QAbstractButton::toggled, this, [this](bool on) {
+    if (on) Route(&MainWindowLogic::OnTwoModeChosen);
   });
-  connect(qobject_cast<IgnoreSpinBox*>(ControlWidget(Control::Ignore)), &IgnoreSpinBox::focusLost,
-          this, route(&TForm1::IgnoreExit));
+  connect(qobject_cast<IgnoreSpinBox*>(ControlWidget(Control::SkipLinesBox)),
+          &IgnoreSpinBox::focusLost, this, route(&MainWindowLogic::OnSkipLinesLeft));
 
   // Outside a dialog Qt takes the default look from a button once it
   // loses the focus; the window gives it back.
@@ -172,7 +182,7 @@ void MainWindow::SetCompanions(QWidget* info, QWidget* report) {
   report_ = report;
 }
 
-void MainWindow::Connect(TForm1* logic) { logic_ = logic; }
+void MainWindow::Connect(MainWindowLogic* logic) { logic_ = logic; }
 
 QPushButton* MainWindow::DefaultButton() const {
   for (const MainControlDesign& design : kMainControls) {
@@ -200,7 +210,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-void MainWindow::Route(void (TForm1::*handler)()) {
+void MainWindow::Route(void (MainWindowLogic::*handler)()) {
   if (logic_ != nullptr) logic_->Handle(handler);
 }
 
@@ -270,7 +280,7 @@ void MainWindow::SetVisible(Control control, bool visible) {
 }
 
 void MainWindow::SetProgress(int position) {
-  qobject_cast<QProgressBar*>(ControlWidget(Control::ProgressBar1))->setValue(position);
+  qobject_cast<QProgressBar*>(ControlWidget(Control::ProgressBar))->setValue(position);
 }
 
 void MainWindow::Focus(Control control) { ControlWidget(control)->setFocus(); }
@@ -351,7 +361,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
   const std::optional<QString> file = DroppedFile(event->mimeData());
   if (!file) return;
   event->acceptProposedAction();
-  if (logic_ != nullptr) logic_->FormDragDrop(ToUtf8(*file));
+  if (logic_ != nullptr) logic_->OnFileDropped(ToUtf8(*file));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,5 @@
 // The main window in Qt Widgets: the controls of its description
-// (ui/main_form.h), scaled to the screen, with their events routed to TForm1.
+// (ui/main_form.h), scaled to the screen, with their events routed to MainWindowLogic.
 #pragma once
 
 #include <QWidget>
@@ -9,7 +9,7 @@
 #include "ui/views.h"
 
 namespace rowlink::ui {
-class TForm1;
+class MainWindowLogic;
 }
 
 class QPushButton;
@@ -27,10 +27,10 @@ class MainWindow : public QWidget, public MainWindowView {
   ~MainWindow() override;
 
   // Routes the controls' events to `logic` from now on (after its
-  // FormCreate), or to nothing; `logic` must outlive the routing.
-  void Connect(TForm1* logic);
+  // OnWindowCreated), or to nothing; `logic` must outlive the routing.
+  void Connect(MainWindowLogic* logic);
 
-  // The control of that design name.
+  // The control of the window's description that `control` names.
   QWidget* ControlWidget(Control control) const;
 
   std::string Text(Control control) const override;
@@ -64,9 +64,9 @@ class MainWindow : public QWidget, public MainWindowView {
  protected:
   void closeEvent(QCloseEvent* event) override;
   // A file dragged over the window, whichever control is under it, and
-  // dropped there becomes the input (TForm1::FormDragDrop); of several
+  // dropped there becomes the input (MainWindowLogic::OnFileDropped); of several
   // files the first. Other things dragged (text, a web address) go to the
-  // control under them, as they always did.
+  // control under them, as in any window.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -79,7 +79,7 @@ class MainWindow : public QWidget, public MainWindowView {
 
  private:
   // Runs `handler` of the logic, when the window routes events.
-  void Route(void (TForm1::*handler)());
+  void Route(void (MainWindowLogic::*handler)());
   // The default button, which Return in a box presses.
   QPushButton* DefaultButton() const;
   // The focused push button looks like the one Return presses; with the
@@ -87,7 +87,7 @@ class MainWindow : public QWidget, public MainWindowView {
   void ShowDefaultFor(QWidget* focus);
 
   std::array<QWidget*, kControlCount> controls_{};
-  TForm1* logic_ = nullptr;
+  MainWindowLogic* logic_ = nullptr;
   QWidget* info_ = nullptr;
   QWidget* report_ = nullptr;
   std::unique_ptr<RunGuard> run_;

@@ -1,7 +1,6 @@
 #include "ui/qt/report_window.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -14,10 +13,10 @@
 
 namespace rowlink::ui::qt {
 
-ReportWindow::ReportWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+ReportWindow::ReportWindow(QWidget* parent) : CompanionWindow(parent) {
   DesignWindow(this, kReportForm);
   log_ =
-      qobject_cast<QPlainTextEdit*>(MakeControl(this, kReportForm, DesignOf(ReportControl::Memo1)));
+      qobject_cast<QPlainTextEdit*>(MakeControl(this, kReportForm, DesignOf(ReportControl::Log)));
   QPalette palette = log_->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
   palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
@@ -64,26 +63,6 @@ void ReportWindow::SetClientHeight(int pixels) {
 
 int ReportWindow::ScreenPixels(int design_pixels) const {
   return ScaledPixels(kReportForm.DesignDpi, design_pixels);
-}
-
-void ReportWindow::closeEvent(QCloseEvent* event) {
-  // Hidden, the window is no longer the active one.
-  closed_while_active_ = isActiveWindow();
-  QWidget::closeEvent(event);
-}
-
-void ReportWindow::hideEvent(QHideEvent* event) {
-  if (closed_while_active_ && main_ != nullptr && main_->isVisible()) main_->activateWindow();
-  closed_while_active_ = false;
-  QWidget::hideEvent(event);
-}
-
-void ReportWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 QStringList ReportWindow::Lines() const {

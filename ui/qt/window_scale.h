@@ -1,4 +1,4 @@
-// Windows are designed in pixels at a given screen density (ui/form_design.h);
+// Windows are laid out in pixels at a given screen density (ui/form_design.h);
 // this scales such pixels to the screen.
 #pragma once
 

@@ -22,14 +22,14 @@ std::string QtTextSystem::PathBytes(const std::string& text) const {
 }
 
 ProgramWindows::ProgramWindows() {
-  form1_view.SetCompanions(&form2_view, &form3_view);
-  form2_view.SetMainWindow(&form1_view);
-  form3_view.SetMainWindow(&form1_view);
-  form1.FormCreate();
-  form3.FormCreate();
+  main_view.SetCompanions(&info_view, &report_view);
+  info_view.SetMainWindow(&main_view);
+  report_view.SetMainWindow(&main_view);
+  main_logic.OnWindowCreated();
+  report_logic.OnWindowCreated();
   // The controls' events reach the handlers only from the states at start on.
-  form1_view.Connect(&form1);
-  form2_view.Connect(&form2, form2.UserGuideAddress());
+  main_view.Connect(&main_logic);
+  info_view.Connect(&info_logic, info_logic.UserGuideAddress());
 }
 
 namespace {
@@ -50,15 +50,15 @@ ScreenRect FrameOrEstimate(const QWidget& window) {
 }  // namespace
 
 void ProgramWindows::ShowMainWindow() {
-  const ScreenRect start = TForm3::MainWindowStart(
-      FrameOrEstimate(form1_view), FrameOrEstimate(form3_view), form1_view.WorkArea());
-  form1_view.move(start.Left, start.Top);
-  form1_view.show();
+  const ScreenRect start = ReportWindowLogic::MainWindowStart(
+      FrameOrEstimate(main_view), FrameOrEstimate(report_view), main_view.WorkArea());
+  main_view.move(start.Left, start.Top);
+  main_view.show();
 }
 
 ProgramWindows::~ProgramWindows() {
-  form1_view.Connect(nullptr);
-  form2_view.Connect(nullptr, form2.UserGuideAddress());
+  main_view.Connect(nullptr);
+  info_view.Connect(nullptr, info_logic.UserGuideAddress());
 }
 
 }  // namespace rowlink::ui::qt

@@ -85,8 +85,8 @@ std::string FakeTextSystem::FromCodePage(std::string_view bytes) const {
 std::string FakeTextSystem::ToCodePage(std::string_view text) const { return ToWindows1252(text); }
 
 FakeWindows::FakeWindows() {
-  form1.FormCreate();
-  form3.FormCreate();
+  main_logic.OnWindowCreated();
+  report_logic.OnWindowCreated();
 }
 
 std::string FakeWindows::File(const std::string& name, std::string_view bytes) const {
@@ -96,12 +96,12 @@ std::string FakeWindows::File(const std::string& name, std::string_view bytes) c
 
 void FakeWindows::PickInput(const std::string& path) {
   main.file_answers.push_back(path);
-  form1.Handle(&TForm1::Button2Click);
+  main_logic.Handle(&MainWindowLogic::OnInputFilePressed);
 }
 
 void FakeWindows::ChooseSeparator(int index) {
-  main.Choose(Control::Seperator, index);
-  form1.Handle(&TForm1::SeperatorChange);
+  main.Choose(Control::SeparatorList, index);
+  main_logic.Handle(&MainWindowLogic::OnSeparatorChanged);
 }
 
 }  // namespace rowlink::ui::testing

@@ -4,15 +4,16 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/tests/run_fixture.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
-#include "ui/form3.h"
+#include "ui/info_window_logic.h"
+#include "ui/main_window_logic.h"
+#include "ui/report_window_logic.h"
 #include "ui/views.h"
 
 namespace rowlink::ui::testing {
@@ -123,6 +124,10 @@ class FakeTextSystem : public TextSystem {
   std::string FromCodePage(std::string_view bytes) const override;
   std::string ToCodePage(std::string_view text) const override;
   std::string PathBytes(const std::string& text) const override { return text; }
+  // Those of the system the tests run on, whose paths they use.
+  std::string_view FolderSeparators() const override {
+    return std::filesystem::path::preferred_separator == '/' ? "/" : "\\/:";
+  }
 };
 
 // The three windows' logic on fake views, set up as the program starts,
@@ -143,9 +148,9 @@ struct FakeWindows {
   FakeMainWindow main;
   FakeInfoWindow info;
   FakeReportWindow report;
-  TForm2 form2{info, "file:///guide.html"};
-  TForm3 form3{report};
-  TForm1 form1{main, text, form2, form3};
+  InfoWindowLogic info_logic{info, "file:///guide.html"};
+  ReportWindowLogic report_logic{report};
+  MainWindowLogic main_logic{main, text, info_logic, report_logic};
 };
 
 }  // namespace rowlink::ui::testing

@@ -15,9 +15,9 @@
 
 #include "engine/tests/run_fixture.h"
 #include "ui/dialog_recorder.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
 #include "ui/info_form.h"
+#include "ui/info_window_logic.h"
+#include "ui/main_window_logic.h"
 #include "ui/report_form.h"
 #include "ui/views.h"
 
@@ -37,10 +37,10 @@ class ViewDriver {
   virtual ~ViewDriver() = default;
 
   // The logic behind the windows.
-  virtual TForm1& Form1() = 0;
-  virtual TForm2& Form2() = 0;
+  virtual MainWindowLogic& MainLogic() = 0;
+  virtual InfoWindowLogic& InfoLogic() = 0;
 
-  // `design_pixels` of a window designed as `form`, as the view scales them
+  // `design_pixels` of a window described as `form`, as the view scales them
   // to the screen.
   virtual int Scaled(const FormDesign& form, int design_pixels) const = 0;
 
@@ -144,7 +144,7 @@ class ViewDriver {
   // Picks `path` with the Input File button, as the user does.
   void PickInput(const std::string& path) {
     DialogRecorder::QueueFileAnswer(path);
-    Click(Control::Button2);
+    Click(Control::InputFileButton);
   }
 
   rowlink::test::TempDir dir;

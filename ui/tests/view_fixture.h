@@ -60,9 +60,9 @@ static_assert(kNamedSeparators[kSemicolon].Bytes == ";");
 inline std::string SetUpClubs(ViewDriver& w) {
   const std::string input = w.File("clubs.txt", kClubs);
   w.PickInput(input);
-  w.Choose(Control::Seperator, kSemicolon);
-  w.Retype(Control::Ignore, "1");
-  w.Choose(Control::ComboBox3, 4);  // "<ignore>", "1", then the columns
+  w.Choose(Control::SeparatorList, kSemicolon);
+  w.Retype(Control::SkipLinesBox, "1");
+  w.Choose(Control::ValueColumnList, 4);  // "<ignore>", "1", then the columns
   return input;
 }
 
@@ -123,7 +123,7 @@ inline Control FirstInTabOrder() {
   for (const MainControlDesign& design : kMainControls) {
     if (design.TabPosition == 1) return design.Control;
   }
-  return Control::Button1;
+  return Control::CreateButton;
 }
 
 // The controls that Tab reaches from the first in the tab order, in order,
@@ -144,7 +144,7 @@ inline std::vector<Control> TabChain(ViewDriver& w) {
 // The description's tab order, of the controls that take the focus as the
 // window stands: shown and enabled, and of a radio group only the checked
 // choice.
-inline std::vector<Control> DesignedChain(const ViewDriver& w) {
+inline std::vector<Control> DescribedChain(const ViewDriver& w) {
   std::vector<const MainControlDesign*> stops;
   for (const MainControlDesign& design : kMainControls) {
     const bool takes = design.TabPosition > 0 && w.IsShown(design.Control) &&

@@ -14,18 +14,17 @@
 namespace rowlink::ui::testing {
 
 REGISTER_TYPED_TEST_SUITE_P(
-    ViewTest, TheWindowsOpenAsDesigned, EveryControlIsMadeAsDesigned,
-    EveryControlStartsInItsDesignedState, TabReachesTheControlsInTheDesignedOrder,
+    ViewTest, TheWindowsOpenAsDescribed, EveryControlIsMadeAsDescribed,
+    EveryControlStartsInItsDescribedState, TabReachesTheControlsInTheirTabOrder,
     TheArrowKeysMoveWithinARadioGroup, ReturnPressesTheFocusedButton,
     ReturnElsewherePressesTheDefaultButton, ReturnInAnOpenListOnlyClosesIt,
     TheFocusComesBackWhenTheWindowIsActiveAgain, TheFocusComesBackWhenADialogCloses,
-    EscClosesTheInfoAndReportWindows,
-    CaptionsShowWholeAndBoxesTheTooltipColour, PickingTheInputDerivesTheOutputAndPutsTheReportBelow,
+    EscClosesTheInfoAndReportWindows, CaptionsShowWholeAndBoxesTheTooltipColour,
+    PickingTheInputDerivesTheOutputAndPutsTheReportBelow,
     TheReportWindowFindsItsPlaceWhereverTheMainWindowIs, AFileDroppedOnTheMainWindowBecomesTheInput,
     TheSeparatorListAndTheOwnSeparator, TheReadingAndTrimmingReloadTheColumnLists,
     TheDuplicateTiesListAndThePartitionBoxStartAsARunWithoutThem,
-    TypingIntoAColumnListChoosesNoColumn,
-    TheLinesToIgnoreBoxKeepsWhatIsTypedAndStepsWithinItsRange,
+    TypingIntoAColumnListChoosesNoColumn, TheLinesToIgnoreBoxKeepsWhatIsTypedAndStepsWithinItsRange,
     AWholeRunThroughTheWindowWritesTheNetwork, ARunThatMergesDuplicatesWritesThePartitionFile,
     PickingAUtf16ExportChoosesTheSpreadsheetReading,
     TheRunsMessageBoxTakesTheAnswerAndTheWindowsTakeNoInput,

@@ -13,7 +13,7 @@
 
 namespace rowlink::ui::testing {
 
-TYPED_TEST_P(ViewTest, TheWindowsOpenAsDesigned) {
+TYPED_TEST_P(ViewTest, TheWindowsOpenAsDescribed) {
   ViewDriver& w = this->W();
   struct Expected {
     Window window;
@@ -36,7 +36,7 @@ TYPED_TEST_P(ViewTest, TheWindowsOpenAsDesigned) {
 
 // Each control is of its kind, with its caption, at its place; a label and
 // a choice are as wide as their captions need.
-TYPED_TEST_P(ViewTest, EveryControlIsMadeAsDesigned) {
+TYPED_TEST_P(ViewTest, EveryControlIsMadeAsDescribed) {
   ViewDriver& w = this->W();
   auto scaled = [&](int pixels) { return w.Scaled(kMainForm, pixels); };
   for (const MainControlDesign& design : kMainControls) {
@@ -70,7 +70,7 @@ TYPED_TEST_P(ViewTest, EveryControlIsMadeAsDesigned) {
   }
 }
 
-TYPED_TEST_P(ViewTest, EveryControlStartsInItsDesignedState) {
+TYPED_TEST_P(ViewTest, EveryControlStartsInItsDescribedState) {
   ViewDriver& w = this->W();
   for (const MainControlDesign& design : kMainControls) {
     SCOPED_TRACE(design.Name);
@@ -112,17 +112,18 @@ TYPED_TEST_P(ViewTest, EveryControlStartsInItsDesignedState) {
   EXPECT_EQ(w.Focused(), view_suite::FirstInTabOrder());
 }
 
-// Tab goes through the controls in the designed order, from the first one
+// Tab goes through the controls in their tab order, from the first one
 // and back to it, and reaches only those that take the focus then.
-TYPED_TEST_P(ViewTest, TabReachesTheControlsInTheDesignedOrder) {
-  using view_suite::DesignedChain;
+TYPED_TEST_P(ViewTest, TabReachesTheControlsInTheirTabOrder) {
+  using view_suite::DescribedChain;
   using view_suite::Names;
   using view_suite::TabChain;
   ViewDriver& w = this->W();
   const std::vector<Control> at_start = TabChain(w);
-  EXPECT_EQ(Names(at_start), Names(DesignedChain(w)));
+  EXPECT_EQ(Names(at_start), Names(DescribedChain(w)));
   // The disabled own separator and the unchecked choices take no focus.
-  for (Control none : {Control::other, Control::RadioButton1, Control::RadioButton3}) {
+  for (Control none :
+       {Control::OtherSeparatorBox, Control::OneModeChoice, Control::DirectedChoice}) {
     EXPECT_EQ(std::count(at_start.begin(), at_start.end(), none), 0) << ControlName(none);
   }
   const struct {
@@ -131,18 +132,18 @@ TYPED_TEST_P(ViewTest, TabReachesTheControlsInTheDesignedOrder) {
     std::vector<Control> now_reached;
   } changes[] = {
       {"1-mode",
-       [&] { w.Click(Control::RadioButton1); },
-       {Control::RadioButton1, Control::RadioButton4}},
-      {"directed", [&] { w.Click(Control::RadioButton3); }, {Control::RadioButton3}},
+       [&] { w.Click(Control::OneModeChoice); },
+       {Control::OneModeChoice, Control::UndirectedChoice}},
+      {"directed", [&] { w.Click(Control::DirectedChoice); }, {Control::DirectedChoice}},
       {"own separator",
-       [&] { w.Choose(Control::Seperator, kOtherSeparatorIndex); },
-       {Control::other}},
+       [&] { w.Choose(Control::SeparatorList, kOtherSeparatorIndex); },
+       {Control::OtherSeparatorBox}},
   };
   for (const auto& change : changes) {
     SCOPED_TRACE(change.name);
     change.change();
     const std::vector<Control> chain = TabChain(w);
-    EXPECT_EQ(Names(chain), Names(DesignedChain(w)));
+    EXPECT_EQ(Names(chain), Names(DescribedChain(w)));
     for (Control reached : change.now_reached) {
       EXPECT_EQ(std::count(chain.begin(), chain.end(), reached), 1) << ControlName(reached);
     }
@@ -152,15 +153,15 @@ TYPED_TEST_P(ViewTest, TabReachesTheControlsInTheDesignedOrder) {
 // The arrow keys move within a radio group and check the choice they reach.
 TYPED_TEST_P(ViewTest, TheArrowKeysMoveWithinARadioGroup) {
   ViewDriver& w = this->W();
-  w.Click(Control::RadioButton1);
-  ASSERT_TRUE(w.IsShown(Control::RadioButton3));
-  w.Focus(Control::RadioButton1);
+  w.Click(Control::OneModeChoice);
+  ASSERT_TRUE(w.IsShown(Control::DirectedChoice));
+  w.Focus(Control::OneModeChoice);
   w.Press(Key::Down);
-  EXPECT_EQ(w.Focused(), Control::RadioButton2);
-  EXPECT_TRUE(w.IsChecked(Control::RadioButton2));
-  EXPECT_FALSE(w.IsChecked(Control::RadioButton1));
-  EXPECT_TRUE(w.IsShown(Control::RadioButton3));    // the direction stays in 2-mode
-  EXPECT_TRUE(w.IsChecked(Control::RadioButton4));  // the groups are separate
+  EXPECT_EQ(w.Focused(), Control::TwoModeChoice);
+  EXPECT_TRUE(w.IsChecked(Control::TwoModeChoice));
+  EXPECT_FALSE(w.IsChecked(Control::OneModeChoice));
+  EXPECT_TRUE(w.IsShown(Control::DirectedChoice));      // the direction stays in 2-mode
+  EXPECT_TRUE(w.IsChecked(Control::UndirectedChoice));  // the groups are separate
 }
 
 // Return presses the button that has the focus, whichever it is.
@@ -171,10 +172,10 @@ TYPED_TEST_P(ViewTest, ReturnPressesTheFocusedButton) {
     Control button;
     std::function<bool()> pressed;
   } buttons[] = {
-      {Control::Button5, [&] { return w.IsShown(Window::Info); }},
-      {Control::Button2, [&] { return w.Text(Control::SourceFileName) == input; }},
-      {Control::Button3,
-       [&] { return w.Text(Control::DestinationFileName) == w.PathOf("chosen.net"); }},
+      {Control::InfoButton, [&] { return w.IsShown(Window::Info); }},
+      {Control::InputFileButton, [&] { return w.Text(Control::InputPathBox) == input; }},
+      {Control::OutputFileButton,
+       [&] { return w.Text(Control::OutputPathBox) == w.PathOf("chosen.net"); }},
   };
   DialogRecorder::QueueFileAnswer(input);
   DialogRecorder::QueueFileAnswer(w.PathOf("chosen.net"));
@@ -195,8 +196,9 @@ TYPED_TEST_P(ViewTest, ReturnElsewherePressesTheDefaultButton) {
   ViewDriver& w = this->W();
   view_suite::SetUpClubs(w);
   const std::string network = w.PathOf("clubs.net");
-  for (Control focus : {Control::SourceFileName, Control::Seperator, Control::ComboBox2,
-                        Control::Ignore, Control::Pre1, Control::loops, Control::RadioButton2}) {
+  for (Control focus : {Control::InputPathBox, Control::SeparatorList, Control::SecondColumnList,
+                        Control::SkipLinesBox, Control::Prefix1Box, Control::AllowLoopsCheck,
+                        Control::TwoModeChoice}) {
     SCOPED_TRACE(ControlName(focus));
     std::filesystem::remove(std::filesystem::u8path(network));
     w.Focus(focus);
@@ -204,8 +206,8 @@ TYPED_TEST_P(ViewTest, ReturnElsewherePressesTheDefaultButton) {
     EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
     EXPECT_EQ(rowlink::test::ReadBytes(network), view_suite::kClubsNetwork);
   }
-  w.Retype(Control::DestinationFileName, " ");
-  w.Focus(Control::DestinationFileName);
+  w.Retype(Control::OutputPathBox, " ");
+  w.Focus(Control::OutputPathBox);
   w.Press(Key::Return);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Error: No output file selected!"});
 }
@@ -215,11 +217,11 @@ TYPED_TEST_P(ViewTest, ReturnElsewherePressesTheDefaultButton) {
 TYPED_TEST_P(ViewTest, ReturnInAnOpenListOnlyClosesIt) {
   ViewDriver& w = this->W();
   view_suite::SetUpClubs(w);
-  w.OpenList(Control::ComboBox2);
-  ASSERT_TRUE(w.IsListOpen(Control::ComboBox2));
+  w.OpenList(Control::SecondColumnList);
+  ASSERT_TRUE(w.IsListOpen(Control::SecondColumnList));
   w.Press(Key::Return);
-  EXPECT_FALSE(w.IsListOpen(Control::ComboBox2));
-  EXPECT_EQ(w.Focused(), Control::ComboBox2);
+  EXPECT_FALSE(w.IsListOpen(Control::SecondColumnList));
+  EXPECT_EQ(w.Focused(), Control::SecondColumnList);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(w.PathOf("clubs.net"))));
   w.Press(Key::Return);
@@ -230,26 +232,26 @@ TYPED_TEST_P(ViewTest, ReturnInAnOpenListOnlyClosesIt) {
 // window, gives the focus back to the control that had it.
 TYPED_TEST_P(ViewTest, TheFocusComesBackWhenTheWindowIsActiveAgain) {
   ViewDriver& w = this->W();
-  w.Click(Control::Button5);
+  w.Click(Control::InfoButton);
   ASSERT_TRUE(w.IsShown(Window::Info));
   const struct {
     const char* name;
     Control focus;
     std::function<void()> away_and_back;
   } trips[] = {
-      {"another program", Control::ComboBox2,
+      {"another program", Control::SecondColumnList,
        [&] {
          w.ActivateAnotherProgram();
          w.Activate(Window::Main);
        }},
-      {"the Info window", Control::Ignore,
+      {"the Info window", Control::SkipLinesBox,
        [&] {
          w.Activate(Window::Info);
          w.Activate(Window::Main);
        }},
-      {"the Info window, closed with Esc", Control::SourceFileName,
+      {"the Info window, closed with Esc", Control::InputPathBox,
        [&] { w.PressIn(Window::Info, Key::Escape); }},
-      {"another program, from a push button", Control::Button3,
+      {"another program, from a push button", Control::OutputFileButton,
        [&] {
          w.ActivateAnotherProgram();
          w.Activate(Window::Main);
@@ -257,7 +259,7 @@ TYPED_TEST_P(ViewTest, TheFocusComesBackWhenTheWindowIsActiveAgain) {
   };
   for (const auto& trip : trips) {
     SCOPED_TRACE(trip.name);
-    if (!w.IsShown(Window::Info)) w.Click(Control::Button5);
+    if (!w.IsShown(Window::Info)) w.Click(Control::InfoButton);
     w.Focus(trip.focus);
     trip.away_and_back();
     EXPECT_EQ(w.Focused(), trip.focus);
@@ -274,12 +276,12 @@ TYPED_TEST_P(ViewTest, TheFocusComesBackWhenADialogCloses) {
     Control focus;
     std::function<void()> action;
   } dialogs[] = {
-      {"the open dialog", Control::Button2, [&] { w.Press(Key::Return); }},
-      {"the save dialog", Control::Button3, [&] { w.Press(Key::Return); }},
-      {"an error box, of a file dropped on the window", Control::ComboBox2,
+      {"the open dialog", Control::InputFileButton, [&] { w.Press(Key::Return); }},
+      {"the save dialog", Control::OutputFileButton, [&] { w.Press(Key::Return); }},
+      {"an error box, of a file dropped on the window", Control::SecondColumnList,
        [&] {
          InjectFileFault(FileOperation::Open, 1, 5);  // its first line cannot be read
-         w.DropFiles({input}, Control::Label1);
+         w.DropFiles({input}, Control::SeparatorLabel);
          ClearFileFaults();
        }},
   };
@@ -297,14 +299,14 @@ TYPED_TEST_P(ViewTest, TheFocusComesBackWhenADialogCloses) {
 TYPED_TEST_P(ViewTest, EscClosesTheInfoAndReportWindows) {
   ViewDriver& w = this->W();
   w.PickInput(w.File("ties.txt", "a\tb\n"));
-  w.Click(Control::Button5);
+  w.Click(Control::InfoButton);
   ASSERT_TRUE(w.IsShown(Window::Report));
   ASSERT_TRUE(w.IsShown(Window::Info));
   for (Window companion : {Window::Info, Window::Report}) {
     w.PressIn(companion, Key::Escape);
     EXPECT_FALSE(w.IsShown(companion));
   }
-  w.Focus(Control::ComboBox1);
+  w.Focus(Control::FirstColumnList);
   EXPECT_FALSE(w.EndsTheProgram([&] { w.Press(Key::Escape); }));
   EXPECT_TRUE(w.IsShown(Window::Main));
 }
@@ -313,7 +315,7 @@ TYPED_TEST_P(ViewTest, EscClosesTheInfoAndReportWindows) {
 // disabled own separator, which looks disabled.
 TYPED_TEST_P(ViewTest, CaptionsShowWholeAndBoxesTheTooltipColour) {
   ViewDriver& w = this->W();
-  w.Click(Control::RadioButton1);  // the direction shows
+  w.Click(Control::OneModeChoice);  // the direction shows
   for (const MainControlDesign& design : kMainControls) {
     SCOPED_TRACE(design.Name);
     if (view_suite::HasCaption(design.Kind)) {
@@ -324,7 +326,7 @@ TYPED_TEST_P(ViewTest, CaptionsShowWholeAndBoxesTheTooltipColour) {
       EXPECT_EQ(w.Background(design.Control) == w.TooltipColour(), enabled);
     }
   }
-  EXPECT_FALSE(w.IsEnabled(Control::other));
+  EXPECT_FALSE(w.IsEnabled(Control::OtherSeparatorBox));
 }
 
 // Picking the input derives the output's name and puts the Report window
@@ -335,15 +337,15 @@ TYPED_TEST_P(ViewTest, PickingTheInputDerivesTheOutputAndPutsTheReportBelow) {
   rowlink::test::TempDir elsewhere;
   const rowlink::test::ScopedCurrentDirectory in(elsewhere.Path());
   const std::string input = w.File("ties.txt", "from\tto\tweight\nann\tbob\t3\n");
-  w.Click(Control::Button3);  // cancelled: changes nothing
-  EXPECT_EQ(w.Text(Control::DestinationFileName), "");
+  w.Click(Control::OutputFileButton);  // cancelled: changes nothing
+  EXPECT_EQ(w.Text(Control::OutputPathBox), "");
   DialogRecorder::QueueFileAnswer(w.PathOf("chosen.net"));
-  w.Click(Control::Button3);
+  w.Click(Control::OutputFileButton);
   EXPECT_FALSE(w.IsShown(Window::Report));
   w.PickInput(input);
-  EXPECT_EQ(w.Text(Control::SourceFileName), input);
-  EXPECT_EQ(w.Text(Control::DestinationFileName), w.PathOf("ties.net"));
-  EXPECT_EQ(w.Text(Control::preview), "from___to___weight");
+  EXPECT_EQ(w.Text(Control::InputPathBox), input);
+  EXPECT_EQ(w.Text(Control::OutputPathBox), w.PathOf("ties.net"));
+  EXPECT_EQ(w.Text(Control::PreviewBox), "from___to___weight");
   ASSERT_TRUE(w.IsShown(Window::Report));
   const ScreenRect main = w.Frame(Window::Main);
   const ScreenRect report = w.Frame(Window::Report);
@@ -357,15 +359,15 @@ TYPED_TEST_P(ViewTest, PickingTheInputDerivesTheOutputAndPutsTheReportBelow) {
   // afterwards the open dialog opens in the input's folder, and the save
   // dialog proposes the output's name in its folder.
   EXPECT_EQ(DialogRecorder::TakeDialogStarts(), (Lines{"", "", ""}));
-  w.Click(Control::Button3);
-  w.Click(Control::Button2);
+  w.Click(Control::OutputFileButton);
+  w.Click(Control::InputFileButton);
   const std::string folder = input.substr(0, input.size() - std::string("ties.txt").size());
   EXPECT_EQ(DialogRecorder::TakeDialogStarts(), (Lines{folder + "ties.net", folder}));
   // The open dialog's file type chosen last is chosen at its next opening.
   DialogRecorder::TakeDialogFilters();
   DialogRecorder::QueueFileAnswer(input, 2);
-  w.Click(Control::Button2);
-  w.Click(Control::Button2);
+  w.Click(Control::InputFileButton);
+  w.Click(Control::InputFileButton);
   EXPECT_EQ(DialogRecorder::TakeDialogFilters(), (std::vector<int>{0, 2}));
 }
 
@@ -379,7 +381,7 @@ TYPED_TEST_P(ViewTest, TheReportWindowFindsItsPlaceWhereverTheMainWindowIs) {
   using view_suite::Shown;
   ViewDriver& w = this->W();
   const ScreenRect area = w.WorkArea();
-  const int designed = w.Scaled(kReportForm, kReportForm.ClientHeight);
+  const int described = w.Scaled(kReportForm, kReportForm.ClientHeight);
   const std::string input = w.File("ties.txt", "a\tb\n");
   w.PickInput(input);
   ScreenRect main = w.Frame(Window::Main);
@@ -388,7 +390,7 @@ TYPED_TEST_P(ViewTest, TheReportWindowFindsItsPlaceWhereverTheMainWindowIs) {
   EXPECT_TRUE(Inside(main, area)) << Shown(main);
   EXPECT_EQ(Shown(report), Shown({view_suite::LeftBelow(main, report.Width, area), main.Bottom(),
                                   report.Width, report.Height}));
-  EXPECT_EQ(w.ClientArea(Window::Report).Height, designed);
+  EXPECT_EQ(w.ClientArea(Window::Report).Height, described);
   const ScreenRect whole = report;
   // Whether the Report window fits beside the main window, which it then
   // takes before a shortened place below.
@@ -416,13 +418,13 @@ TYPED_TEST_P(ViewTest, TheReportWindowFindsItsPlaceWhereverTheMainWindowIs) {
     if (place.top == area.Top) {
       EXPECT_EQ(Shown(report), Shown({view_suite::LeftBelow(main, whole.Width, area), main.Bottom(),
                                       whole.Width, whole.Height}));
-      EXPECT_EQ(w.ClientArea(Window::Report).Height, designed);
+      EXPECT_EQ(w.ClientArea(Window::Report).Height, described);
     } else if (place.top < area.Bottom() - main.Height && !fits_beside()) {
       // Shortened below: its top at the main window's bottom, its bottom at
       // the work area's, its log as high as the room lets it be.
       EXPECT_EQ(report.Top, main.Bottom());
       EXPECT_EQ(report.Bottom(), area.Bottom());
-      EXPECT_EQ(w.ClientArea(Window::Report).Height, designed - (whole.Height - report.Height));
+      EXPECT_EQ(w.ClientArea(Window::Report).Height, described - (whole.Height - report.Height));
     }
   }
 }
@@ -439,49 +441,49 @@ TYPED_TEST_P(ViewTest, AFileDroppedOnTheMainWindowBecomesTheInput) {
     std::vector<std::string> files;
     Control onto;
   } drops[] = {
-      {"two files onto the output box", {other, ties}, Control::DestinationFileName},
-      {"a file onto a label", {ties}, Control::Label1},
-      {"a file onto a column list", {other}, Control::ComboBox1},
-      {"a file onto the input box", {ties}, Control::SourceFileName},
+      {"two files onto the output box", {other, ties}, Control::OutputPathBox},
+      {"a file onto a label", {ties}, Control::SeparatorLabel},
+      {"a file onto a column list", {other}, Control::FirstColumnList},
+      {"a file onto the input box", {ties}, Control::InputPathBox},
   };
   for (const auto& drop : drops) {
     SCOPED_TRACE(drop.name);
     ASSERT_TRUE(w.DropFiles(drop.files, drop.onto));
     const std::string& input = drop.files.front();
     const std::string output = input.substr(0, input.size() - 4) + ".net";
-    EXPECT_EQ(w.Text(Control::SourceFileName), input);
-    EXPECT_EQ(w.Text(Control::DestinationFileName), output);
+    EXPECT_EQ(w.Text(Control::InputPathBox), input);
+    EXPECT_EQ(w.Text(Control::OutputPathBox), output);
     EXPECT_TRUE(w.IsShown(Window::Report));
     EXPECT_EQ(view_suite::Tail(w.ReportLines(), 2),
               (Lines{"Input file selected: " + input, "Output file selected: " + output}));
   }
-  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"from", "to"}));
-  EXPECT_EQ(w.Text(Control::preview), "from___to");
+  EXPECT_EQ(w.Entries(Control::FirstColumnList), (Lines{"from", "to"}));
+  EXPECT_EQ(w.Text(Control::PreviewBox), "from___to");
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
 }
 
 TYPED_TEST_P(ViewTest, TheSeparatorListAndTheOwnSeparator) {
   ViewDriver& w = this->W();
-  w.Retype(Control::SourceFileName, w.File("in.txt", "a:b|c\n"));
-  w.Choose(Control::Seperator, kOtherSeparatorIndex);
-  EXPECT_TRUE(w.IsEnabled(Control::other));
-  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"a", "b|c"}));
+  w.Retype(Control::InputPathBox, w.File("in.txt", "a:b|c\n"));
+  w.Choose(Control::SeparatorList, kOtherSeparatorIndex);
+  EXPECT_TRUE(w.IsEnabled(Control::OtherSeparatorBox));
+  EXPECT_EQ(w.Entries(Control::FirstColumnList), (Lines{"a", "b|c"}));
   // Its text reloads the columns.
-  w.Retype(Control::other, "|");
-  EXPECT_EQ(w.Text(Control::other), "|");
-  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"a:b", "c"}));
-  w.Choose(Control::Seperator, 1);
-  EXPECT_FALSE(w.IsEnabled(Control::other));
-  EXPECT_EQ(w.Text(Control::other), "|");
-  EXPECT_EQ(w.Form1().CurrentSeparator(), kNamedSeparators[1].Bytes);
+  w.Retype(Control::OtherSeparatorBox, "|");
+  EXPECT_EQ(w.Text(Control::OtherSeparatorBox), "|");
+  EXPECT_EQ(w.Entries(Control::FirstColumnList), (Lines{"a:b", "c"}));
+  w.Choose(Control::SeparatorList, 1);
+  EXPECT_FALSE(w.IsEnabled(Control::OtherSeparatorBox));
+  EXPECT_EQ(w.Text(Control::OtherSeparatorBox), "|");
+  EXPECT_EQ(w.MainLogic().CurrentSeparator(), kNamedSeparators[1].Bytes);
 
   // Typing into the list leaves no entry selected: the separator is a tab.
-  w.Choose(Control::Seperator, kOtherSeparatorIndex);
-  w.TypeAtEnd(Control::Seperator, "x");
-  EXPECT_EQ(w.Selected(Control::Seperator), -1);
-  EXPECT_EQ(w.Text(Control::Seperator), std::string(kOtherSeparatorEntry) + "x");
-  EXPECT_FALSE(w.IsEnabled(Control::other));
-  EXPECT_EQ(w.Form1().CurrentSeparator(), "\t");
+  w.Choose(Control::SeparatorList, kOtherSeparatorIndex);
+  w.TypeAtEnd(Control::SeparatorList, "x");
+  EXPECT_EQ(w.Selected(Control::SeparatorList), -1);
+  EXPECT_EQ(w.Text(Control::SeparatorList), std::string(kOtherSeparatorEntry) + "x");
+  EXPECT_FALSE(w.IsEnabled(Control::OtherSeparatorBox));
+  EXPECT_EQ(w.MainLogic().CurrentSeparator(), "\t");
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
 }
 
@@ -491,29 +493,29 @@ TYPED_TEST_P(ViewTest, TheSeparatorListAndTheOwnSeparator) {
 TYPED_TEST_P(ViewTest, TheReadingAndTrimmingReloadTheColumnLists) {
   ViewDriver& w = this->W();
   const std::vector<Control> chain = view_suite::TabChain(w);
-  const auto loops = std::find(chain.begin(), chain.end(), Control::loops);
+  const auto loops = std::find(chain.begin(), chain.end(), Control::AllowLoopsCheck);
   ASSERT_GE(std::distance(loops, chain.end()), 3);
   EXPECT_EQ(view_suite::Names(std::vector<Control>(loops, loops + 3)),
             (Lines{"loops", "ReadAs", "trim"}));
-  EXPECT_EQ(w.Entries(Control::ReadAs), (Lines{"plain text", "spreadsheet CSV"}));
-  EXPECT_EQ(w.Text(Control::ReadAs), "plain text");
-  EXPECT_FALSE(w.IsChecked(Control::trim));
+  EXPECT_EQ(w.Entries(Control::ReadAsList), (Lines{"plain text", "spreadsheet CSV"}));
+  EXPECT_EQ(w.Text(Control::ReadAsList), "plain text");
+  EXPECT_FALSE(w.IsChecked(Control::TrimCheck));
 
-  w.Retype(Control::SourceFileName, w.File("in.csv", "\"Smith, John\", Ann\n"));
-  w.Choose(Control::Seperator, 1);
-  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"Smith", " John", " Ann"}));
-  w.Choose(Control::ReadAs, 1);
-  EXPECT_EQ(w.Text(Control::ReadAs), "spreadsheet CSV");
-  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"Smith, John", " Ann"}));
-  EXPECT_EQ(w.Text(Control::preview), "Smith, John___ Ann");
-  w.Click(Control::trim);
-  EXPECT_TRUE(w.IsChecked(Control::trim));
-  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"Smith, John", "Ann"}));
-  const ConversionSettings settings = w.Form1().SettingsFromControls();
+  w.Retype(Control::InputPathBox, w.File("in.csv", "\"Smith, John\", Ann\n"));
+  w.Choose(Control::SeparatorList, 1);
+  EXPECT_EQ(w.Entries(Control::FirstColumnList), (Lines{"Smith", " John", " Ann"}));
+  w.Choose(Control::ReadAsList, 1);
+  EXPECT_EQ(w.Text(Control::ReadAsList), "spreadsheet CSV");
+  EXPECT_EQ(w.Entries(Control::FirstColumnList), (Lines{"Smith, John", " Ann"}));
+  EXPECT_EQ(w.Text(Control::PreviewBox), "Smith, John___ Ann");
+  w.Click(Control::TrimCheck);
+  EXPECT_TRUE(w.IsChecked(Control::TrimCheck));
+  EXPECT_EQ(w.Entries(Control::FirstColumnList), (Lines{"Smith, John", "Ann"}));
+  const ConversionSettings settings = w.MainLogic().SettingsFromControls();
   EXPECT_EQ(settings.InputReading, InputReading::SpreadsheetCsv);
   EXPECT_TRUE(settings.TrimCells);
-  w.Choose(Control::ReadAs, 0);
-  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"Smith", "John", "Ann"}));
+  w.Choose(Control::ReadAsList, 0);
+  EXPECT_EQ(w.Entries(Control::FirstColumnList), (Lines{"Smith", "John", "Ann"}));
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
 }
 
@@ -527,33 +529,33 @@ TYPED_TEST_P(ViewTest, TheDuplicateTiesListAndThePartitionBoxStartAsARunWithoutT
   ASSERT_GE(chain.size(), 4u);
   EXPECT_EQ(view_suite::Names(std::vector<Control>(chain.end() - 4, chain.end())),
             (Lines{"trim", "Duplicates", "partition", "plainHeader"}));
-  EXPECT_EQ(w.Caption(Control::plainHeader), "plain header");
-  EXPECT_FALSE(w.IsChecked(Control::plainHeader));
-  EXPECT_FALSE(w.Form1().SettingsFromControls().PlainHeader);
+  EXPECT_EQ(w.Caption(Control::PlainHeaderCheck), "plain header");
+  EXPECT_FALSE(w.IsChecked(Control::PlainHeaderCheck));
+  EXPECT_FALSE(w.MainLogic().SettingsFromControls().PlainHeader);
   EXPECT_EQ(w.Caption(Control::DuplicatesLabel), "Duplicate ties:");
-  EXPECT_EQ(w.Entries(Control::Duplicates),
+  EXPECT_EQ(w.Entries(Control::DuplicatesList),
             (Lines{"keep all", "merge: sum", "merge: count", "merge: largest", "merge: smallest",
                    "merge: first"}));
-  EXPECT_EQ(w.Text(Control::Duplicates), "keep all");
-  EXPECT_EQ(w.Caption(Control::partition), "partition file");
-  EXPECT_FALSE(w.IsChecked(Control::partition));
-  ConversionSettings settings = w.Form1().SettingsFromControls();
+  EXPECT_EQ(w.Text(Control::DuplicatesList), "keep all");
+  EXPECT_EQ(w.Caption(Control::PartitionCheck), "partition file");
+  EXPECT_FALSE(w.IsChecked(Control::PartitionCheck));
+  ConversionSettings settings = w.MainLogic().SettingsFromControls();
   EXPECT_EQ(settings.DuplicateTies, DuplicateTies::KeepAll);
   EXPECT_FALSE(settings.WritePartition);
 
   w.PickInput(w.File("ties.txt", "a;b\nc;d\n"));
-  const Lines columns = w.Entries(Control::ComboBox1);
-  const std::string preview = w.Text(Control::preview);
+  const Lines columns = w.Entries(Control::FirstColumnList);
+  const std::string preview = w.Text(Control::PreviewBox);
   ASSERT_EQ(preview, "a___b");
-  w.Choose(Control::Duplicates, 4);
-  EXPECT_EQ(w.Text(Control::Duplicates), "merge: smallest");
-  w.Click(Control::partition);
-  EXPECT_TRUE(w.IsChecked(Control::partition));
-  w.Click(Control::plainHeader);
-  EXPECT_TRUE(w.IsChecked(Control::plainHeader));
-  EXPECT_EQ(w.Entries(Control::ComboBox1), columns);
-  EXPECT_EQ(w.Text(Control::preview), preview);
-  settings = w.Form1().SettingsFromControls();
+  w.Choose(Control::DuplicatesList, 4);
+  EXPECT_EQ(w.Text(Control::DuplicatesList), "merge: smallest");
+  w.Click(Control::PartitionCheck);
+  EXPECT_TRUE(w.IsChecked(Control::PartitionCheck));
+  w.Click(Control::PlainHeaderCheck);
+  EXPECT_TRUE(w.IsChecked(Control::PlainHeaderCheck));
+  EXPECT_EQ(w.Entries(Control::FirstColumnList), columns);
+  EXPECT_EQ(w.Text(Control::PreviewBox), preview);
+  settings = w.MainLogic().SettingsFromControls();
   EXPECT_EQ(settings.DuplicateTies, DuplicateTies::Min);
   EXPECT_TRUE(settings.WritePartition);
   EXPECT_TRUE(settings.PlainHeader);
@@ -563,38 +565,38 @@ TYPED_TEST_P(ViewTest, TheDuplicateTiesListAndThePartitionBoxStartAsARunWithoutT
 // A text typed into a column list is no column.
 TYPED_TEST_P(ViewTest, TypingIntoAColumnListChoosesNoColumn) {
   ViewDriver& w = this->W();
-  w.Retype(Control::SourceFileName, w.File("in.txt", "a;b\n"));
-  w.Choose(Control::Seperator, view_suite::kSemicolon);
-  ASSERT_EQ(w.Entries(Control::ComboBox1), (Lines{"a", "b"}));
-  w.Choose(Control::ComboBox1, 1);
-  EXPECT_EQ(w.Form1().SettingsFromControls().FirstColumn, 2);
-  w.TypeAtEnd(Control::ComboBox1, "7");
-  EXPECT_EQ(w.Selected(Control::ComboBox1), -1);
-  EXPECT_EQ(w.Text(Control::ComboBox1), "b7");
-  EXPECT_EQ(w.Form1().SettingsFromControls().FirstColumn, 0);
+  w.Retype(Control::InputPathBox, w.File("in.txt", "a;b\n"));
+  w.Choose(Control::SeparatorList, view_suite::kSemicolon);
+  ASSERT_EQ(w.Entries(Control::FirstColumnList), (Lines{"a", "b"}));
+  w.Choose(Control::FirstColumnList, 1);
+  EXPECT_EQ(w.MainLogic().SettingsFromControls().FirstColumn, 2);
+  w.TypeAtEnd(Control::FirstColumnList, "7");
+  EXPECT_EQ(w.Selected(Control::FirstColumnList), -1);
+  EXPECT_EQ(w.Text(Control::FirstColumnList), "b7");
+  EXPECT_EQ(w.MainLogic().SettingsFromControls().FirstColumn, 0);
 }
 
 // The arrows step within the box's range; typing keeps what reads as a
 // number, and leaving the box brings it into range.
 TYPED_TEST_P(ViewTest, TheLinesToIgnoreBoxKeepsWhatIsTypedAndStepsWithinItsRange) {
   ViewDriver& w = this->W();
-  const MainControlDesign& box = DesignOf(Control::Ignore);
-  w.Focus(Control::Ignore);
+  const MainControlDesign& box = DesignOf(Control::SkipLinesBox);
+  w.Focus(Control::SkipLinesBox);
   w.Press(Key::Down);
-  EXPECT_EQ(w.Text(Control::Ignore), std::to_string(box.Lowest));
+  EXPECT_EQ(w.Text(Control::SkipLinesBox), std::to_string(box.Lowest));
   for (int i = box.Lowest; i <= box.Highest + 1; ++i) w.Press(Key::Up);
-  EXPECT_EQ(w.Text(Control::Ignore), std::to_string(box.Highest));
+  EXPECT_EQ(w.Text(Control::SkipLinesBox), std::to_string(box.Highest));
 
-  w.Retype(Control::Ignore, "25x");  // the letter is refused
-  EXPECT_EQ(w.Text(Control::Ignore), "25");
-  EXPECT_EQ(w.Form1().SettingsFromControls().SkipLines, 25);
-  w.Focus(Control::Button1);
-  EXPECT_EQ(w.Text(Control::Ignore), std::to_string(box.Highest));
+  w.Retype(Control::SkipLinesBox, "25x");  // the letter is refused
+  EXPECT_EQ(w.Text(Control::SkipLinesBox), "25");
+  EXPECT_EQ(w.MainLogic().SettingsFromControls().SkipLines, 25);
+  w.Focus(Control::CreateButton);
+  EXPECT_EQ(w.Text(Control::SkipLinesBox), std::to_string(box.Highest));
 
-  w.Retype(Control::Ignore, "-");
-  w.Focus(Control::Button1);
-  EXPECT_EQ(w.Text(Control::Ignore), "-");
-  EXPECT_EQ(w.Form1().SettingsFromControls().SkipLines, 0);
+  w.Retype(Control::SkipLinesBox, "-");
+  w.Focus(Control::CreateButton);
+  EXPECT_EQ(w.Text(Control::SkipLinesBox), "-");
+  EXPECT_EQ(w.MainLogic().SettingsFromControls().SkipLines, 0);
 }
 
 }  // namespace rowlink::ui::testing

@@ -15,8 +15,8 @@ namespace rowlink::ui::testing {
 TYPED_TEST_P(ViewTest, AWholeRunThroughTheWindowWritesTheNetwork) {
   ViewDriver& w = this->W();
   const std::string input = view_suite::SetUpClubs(w);
-  EXPECT_EQ(w.Text(Control::preview), "person___club___hours");
-  w.Click(Control::Button1);
+  EXPECT_EQ(w.Text(Control::PreviewBox), "person___club___hours");
+  w.Click(Control::CreateButton);
   EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("clubs.net")), view_suite::kClubsNetwork);
   EXPECT_EQ(view_suite::Tail(w.ReportLines(), 10),
             (Lines{" ", "Creating 2-mode network...", "4 lines in the text file",
@@ -29,10 +29,10 @@ TYPED_TEST_P(ViewTest, AWholeRunThroughTheWindowWritesTheNetwork) {
                    "Vertices: 4 (2 of the 1st mode, 2 of the 2nd mode)"}));
   EXPECT_EQ(w.ReportLines().front(), "Input file selected: " + input);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
-  EXPECT_EQ(w.Text(Control::StatusBar1), "Ready");
+  EXPECT_EQ(w.Text(Control::StatusBar), "Ready");
   EXPECT_EQ(w.Progress(), 0);
   // The windows take input again.
-  w.Click(Control::Button5);
+  w.Click(Control::InfoButton);
   EXPECT_TRUE(w.IsShown(Window::Info));
 }
 
@@ -44,14 +44,14 @@ TYPED_TEST_P(ViewTest, ARunThatMergesDuplicatesWritesThePartitionFile) {
   ViewDriver& w = this->W();
   w.PickInput(w.File("ties.txt", "person;club;hours\nann;chess;3\nbob;chess;4\nann;golf;1\n"
                                  "ann;chess;2\n"));
-  w.Choose(Control::Seperator, view_suite::kSemicolon);
-  w.Retype(Control::Ignore, "1");
-  w.Choose(Control::ComboBox3, 4);  // the hours
-  w.Choose(Control::Duplicates, 1);
-  ASSERT_EQ(w.Text(Control::Duplicates), "merge: sum");
-  w.Click(Control::partition);
-  w.Click(Control::plainHeader);
-  w.Click(Control::Button1);
+  w.Choose(Control::SeparatorList, view_suite::kSemicolon);
+  w.Retype(Control::SkipLinesBox, "1");
+  w.Choose(Control::ValueColumnList, 4);  // the hours
+  w.Choose(Control::DuplicatesList, 1);
+  ASSERT_EQ(w.Text(Control::DuplicatesList), "merge: sum");
+  w.Click(Control::PartitionCheck);
+  w.Click(Control::PlainHeaderCheck);
+  w.Click(Control::CreateButton);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
   EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("ties.net")),
             "*Vertices 4\r\n1 \"ann\"\r\n2 \"bob\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
@@ -72,13 +72,13 @@ TYPED_TEST_P(ViewTest, PickingAUtf16ExportChoosesTheSpreadsheetReading) {
     export_bytes += '\0';
   }
   w.PickInput(w.File("export.txt", export_bytes));
-  EXPECT_EQ(w.Text(Control::ReadAs), "spreadsheet CSV");
+  EXPECT_EQ(w.Text(Control::ReadAsList), "spreadsheet CSV");
   EXPECT_TRUE(view_suite::Contains(
       w.ReportLines(),
       "Reading chosen: spreadsheet CSV, as the input file starts with a UTF-16 byte-order mark"));
-  EXPECT_EQ(w.Entries(Control::ComboBox1), (Lines{"person", "club"}));
-  w.Retype(Control::Ignore, "1");
-  w.Click(Control::Button1);
+  EXPECT_EQ(w.Entries(Control::FirstColumnList), (Lines{"person", "club"}));
+  w.Retype(Control::SkipLinesBox, "1");
+  w.Click(Control::CreateButton);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
   EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("export.net")),
             "*Vertices 4 2\r\n1 \"ann\"\r\n2 \"b\xc3\xbc\"\r\n3 \"chess\"\r\n4 \"golf\"\r\n"
@@ -91,15 +91,15 @@ TYPED_TEST_P(ViewTest, TheRunsMessageBoxTakesTheAnswerAndTheWindowsTakeNoInput) 
   ViewDriver& w = this->W();
   view_suite::SetUpClubs(w);
   DialogRecorder::Start(/*record_messages=*/false);
-  const AnsweredBox box = w.ClickAnsweringTheBox(Control::Button1);
+  const AnsweredBox box = w.ClickAnsweringTheBox(Control::CreateButton);
   ASSERT_TRUE(box.text.has_value()) << "no message box appeared";
   EXPECT_EQ(*box.text, "Finished!");
   EXPECT_FALSE(box.program_ended);
   EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("clubs.net")), view_suite::kClubsNetwork);
   EXPECT_FALSE(w.IsShown(Window::Info));
   EXPECT_TRUE(w.IsShown(Window::Main));
-  EXPECT_EQ(w.Text(Control::StatusBar1), "Ready");
-  w.Click(Control::Button5);
+  EXPECT_EQ(w.Text(Control::StatusBar), "Ready");
+  w.Click(Control::InfoButton);
   EXPECT_TRUE(w.IsShown(Window::Info));
 }
 
@@ -114,47 +114,47 @@ TYPED_TEST_P(ViewTest, AStoppedOrRefusedRunSaysWhyAndLeavesTheFiles) {
        "Error: Dataset contains an empty cell! (row number 2: ann )", 100},
       {"loop",
        [](ViewDriver& w) {
-         w.Choose(Control::ComboBox2, 0);
-         w.Click(Control::loops);
+         w.Choose(Control::SecondColumnList, 0);
+         w.Click(Control::AllowLoopsCheck);
        },
        "Error: Dataset contains a loop! (row number 1: person person)", 100},
       {"a quote left open, read as spreadsheet CSV",
        [](ViewDriver& w) {
-         w.Retype(Control::SourceFileName, w.File("open.txt", "person;club\n\"ann;chess\nbob;golf\n"));
-         w.Choose(Control::ReadAs, 1);
+         w.Retype(Control::InputPathBox,
+                  w.File("open.txt", "person;club\n\"ann;chess\nbob;golf\n"));
+         w.Choose(Control::ReadAsList, 1);
        },
        "Error: A quoted cell is not closed! (it begins on line 2)", 100},
-      {"no output", [](ViewDriver& w) { w.Retype(Control::DestinationFileName, "  "); },
+      {"no output", [](ViewDriver& w) { w.Retype(Control::OutputPathBox, "  "); },
        "Error: No output file selected!", 0},
       {"no separator",
        [](ViewDriver& w) {
-         w.Choose(Control::Seperator, kOtherSeparatorIndex);
-         w.Retype(Control::other, " ");
+         w.Choose(Control::SeparatorList, kOtherSeparatorIndex);
+         w.Retype(Control::OtherSeparatorBox, " ");
        },
        "Error: No seperator selected!", 0},
-      {"no input",
-       [](ViewDriver& w) { w.Retype(Control::SourceFileName, w.PathOf("missing.txt")); },
+      {"no input", [](ViewDriver& w) { w.Retype(Control::InputPathBox, w.PathOf("missing.txt")); },
        "Error: Input file does not exist!", 0},
       {"output is the input",
-       [](ViewDriver& w) { w.Retype(Control::DestinationFileName, w.PathOf("clubs.txt")); },
+       [](ViewDriver& w) { w.Retype(Control::OutputPathBox, w.PathOf("clubs.txt")); },
        "Error: The output file is the input file!", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ViewDriver& w = this->Restart();
     w.PickInput(w.File("clubs.txt", "person;club\nann;\n"));
-    w.Choose(Control::Seperator, view_suite::kSemicolon);
+    w.Choose(Control::SeparatorList, view_suite::kSemicolon);
     rowlink::test::WriteBytes(w.PathOf("clubs.net"), "the old network");
     c.setup(w);
     DialogRecorder::TakeMessages();
-    w.Click(Control::Button1);
+    w.Click(Control::CreateButton);
     EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{c.message});
     // The Report gives the reason as the box does.
     EXPECT_TRUE(view_suite::Contains(w.ReportLines(), c.message)) << c.message;
     EXPECT_EQ(w.Progress(), c.progress);
     EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("clubs.net")), "the old network");
     EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("clubs.txt")), "person;club\nann;\n");
-    w.Click(Control::Button5);
+    w.Click(Control::InfoButton);
     EXPECT_TRUE(w.IsShown(Window::Info));
   }
 }
@@ -163,9 +163,9 @@ TYPED_TEST_P(ViewTest, AStoppedOrRefusedRunSaysWhyAndLeavesTheFiles) {
 // hidden, and every later choice and run adds to it.
 TYPED_TEST_P(ViewTest, TheLogKeepsTheLinesOfEveryRun) {
   ViewDriver& w = this->W();
-  w.Retype(Control::SourceFileName, w.File("clubs.txt", view_suite::kClubs));
-  w.Retype(Control::DestinationFileName, w.PathOf("first.net"));
-  w.Click(Control::Button1);
+  w.Retype(Control::InputPathBox, w.File("clubs.txt", view_suite::kClubs));
+  w.Retype(Control::OutputPathBox, w.PathOf("first.net"));
+  w.Click(Control::CreateButton);
   EXPECT_FALSE(w.IsShown(Window::Report));
   const Lines first = w.ReportLines();
   ASSERT_FALSE(first.empty());
@@ -174,7 +174,7 @@ TYPED_TEST_P(ViewTest, TheLogKeepsTheLinesOfEveryRun) {
 
   view_suite::SetUpClubs(w);
   EXPECT_TRUE(w.IsShown(Window::Report));
-  w.Click(Control::Button1);
+  w.Click(Control::CreateButton);
   const Lines all = w.ReportLines();
   ASSERT_GT(all.size(), first.size() + 2);
   EXPECT_EQ(Lines(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(first.size())), first);
@@ -195,13 +195,13 @@ TYPED_TEST_P(ViewTest, AnErrorOfAHandlerIsShownAndTheWindowGoesOn) {
   view_suite::SetUpClubs(w);
   // A folder cannot be the network file.
   const std::string folder = rowlink::test::PathText(w.dir.Path());
-  w.Retype(Control::DestinationFileName, folder);
-  w.Click(Control::Button1);
+  w.Retype(Control::OutputPathBox, folder);
+  w.Click(Control::CreateButton);
   const Lines messages = DialogRecorder::TakeMessages();
   EXPECT_TRUE(view_suite::IsFileErrorBox(messages, "File access denied", folder))
       << ::testing::PrintToString(messages);
-  w.Retype(Control::DestinationFileName, w.PathOf("clubs.net"));
-  w.Click(Control::Button1);
+  w.Retype(Control::OutputPathBox, w.PathOf("clubs.net"));
+  w.Click(Control::CreateButton);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
 }
 
@@ -215,8 +215,8 @@ TYPED_TEST_P(ViewTest, AnErrorInTheInputHandlerStopsItThere) {
   const Lines messages = DialogRecorder::TakeMessages();
   EXPECT_TRUE(view_suite::IsFileErrorBox(messages, FileError("", kError).what(), input))
       << ::testing::PrintToString(messages);
-  EXPECT_EQ(w.Text(Control::SourceFileName), input);
-  EXPECT_EQ(w.Text(Control::DestinationFileName), w.PathOf("ties.net"));
+  EXPECT_EQ(w.Text(Control::InputPathBox), input);
+  EXPECT_EQ(w.Text(Control::OutputPathBox), w.PathOf("ties.net"));
   EXPECT_FALSE(w.IsShown(Window::Report));
   EXPECT_EQ(w.ReportLines(), Lines{});
 }
@@ -225,9 +225,9 @@ TYPED_TEST_P(ViewTest, APickedInputNamedLikeItsOutputIsRefused) {
   ViewDriver& w = this->W();
   const std::string input = w.File("ties.net", "a;b\n");
   w.PickInput(input);
-  EXPECT_EQ(w.Text(Control::DestinationFileName), input);
-  w.Choose(Control::Seperator, view_suite::kSemicolon);
-  w.Click(Control::Button1);
+  EXPECT_EQ(w.Text(Control::OutputPathBox), input);
+  w.Choose(Control::SeparatorList, view_suite::kSemicolon);
+  w.Click(Control::CreateButton);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Error: The output file is the input file!"});
   EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("ties.net")), "a;b\n");
 }
@@ -237,7 +237,7 @@ TYPED_TEST_P(ViewTest, APickedInputNamedLikeItsOutputIsRefused) {
 // address and looks like a link.
 TYPED_TEST_P(ViewTest, TheInfoWindowShowsItsTextsAndItsLinkOpensTheUserGuide) {
   ViewDriver& w = this->W();
-  w.Click(Control::Button5);
+  w.Click(Control::InfoButton);
   ASSERT_TRUE(w.IsShown(Window::Info));
   const ScreenRect first = w.Frame(Window::Info);
   const ScreenRect area = w.WorkArea();
@@ -246,14 +246,14 @@ TYPED_TEST_P(ViewTest, TheInfoWindowShowsItsTextsAndItsLinkOpensTheUserGuide) {
   w.MoveBy(Window::Info, 30, 20);
   w.Close(Window::Info);
   EXPECT_FALSE(w.IsShown(Window::Info));
-  w.Click(Control::Button5);
-  w.Click(Control::Button5);
+  w.Click(Control::InfoButton);
+  w.Click(Control::InfoButton);
   EXPECT_TRUE(w.IsShown(Window::Info));
   EXPECT_EQ(w.Frame(Window::Info).Left, first.Left + 30);
   EXPECT_EQ(w.Frame(Window::Info).Top, first.Top + 20);
 
   w.ClickLink();
-  const std::string address = w.Form2().UserGuideAddress();
+  const std::string address = w.InfoLogic().UserGuideAddress();
   EXPECT_EQ(DialogRecorder::TakeOpenedAddresses(), Lines{address});
   // The default address is the user guide that ships beside the program.
   const std::string_view local = "file://";
@@ -263,7 +263,7 @@ TYPED_TEST_P(ViewTest, TheInfoWindowShowsItsTextsAndItsLinkOpensTheUserGuide) {
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(path))) << address;
   // Shown whole when it fits, else shortened in the middle; never wider
   // than the window.
-  const std::string shown = w.Caption(InfoControl::Label3);
+  const std::string shown = w.Caption(InfoControl::GuideLink);
   EXPECT_TRUE(shown.starts_with("file:///") && shown.ends_with("user-guide.html")) << shown;
   if (shown != address) {
     // What is left out gives way to an ellipsis: three points (Win32) or
@@ -276,7 +276,7 @@ TYPED_TEST_P(ViewTest, TheInfoWindowShowsItsTextsAndItsLinkOpensTheUserGuide) {
     EXPECT_TRUE(address.ends_with(shown.substr(at + mark.size()))) << shown;
     EXPECT_LT(at + shown.size() - at - mark.size(), address.size()) << shown;
   }
-  EXPECT_LE(w.Place(InfoControl::Label3).Right(), w.ClientArea(Window::Info).Width);
+  EXPECT_LE(w.Place(InfoControl::GuideLink).Right(), w.ClientArea(Window::Info).Width);
   EXPECT_EQ(w.LinkColour(), kLinkColour);
   EXPECT_TRUE(w.LinkIsUnderlined());
   EXPECT_TRUE(w.LinkShowsAHand());
@@ -287,7 +287,7 @@ TYPED_TEST_P(ViewTest, TheInfoWindowShowsItsTextsAndItsLinkOpensTheUserGuide) {
 TYPED_TEST_P(ViewTest, OnlyTheMainWindowEndsTheProgram) {
   ViewDriver& w = this->W();
   w.PickInput(w.File("a.txt", "a\tb\n"));
-  w.Click(Control::Button5);
+  w.Click(Control::InfoButton);
   ASSERT_TRUE(w.IsShown(Window::Report));
   ASSERT_TRUE(w.IsShown(Window::Info));
   for (Window companion : {Window::Report, Window::Info}) {
@@ -297,7 +297,7 @@ TYPED_TEST_P(ViewTest, OnlyTheMainWindowEndsTheProgram) {
   EXPECT_TRUE(w.IsShown(Window::Main));
   EXPECT_TRUE(w.EndsTheProgram([&] { w.Close(Window::Main); }));
   ViewDriver& again = this->Restart();
-  EXPECT_TRUE(again.EndsTheProgram([&] { again.Click(Control::Button4); }));
+  EXPECT_TRUE(again.EndsTheProgram([&] { again.Click(Control::ExitButton); }));
 }
 
 }  // namespace rowlink::ui::testing

@@ -42,10 +42,10 @@ int RunWindows(const std::string& input_file) {
     return 1;
   }
   windows.ShowMainWindow();
-  windows.form1_view.Focus(Control::Button1);
+  windows.main_view.Focus(Control::CreateButton);
   // As a file dropped on the window: the Report window opens below the
   // main window, and an error box runs its own loop in front of it.
-  if (!input_file.empty()) windows.form1.FormDragDrop(input_file);
+  if (!input_file.empty()) windows.main_logic.OnFileDropped(input_file);
   return win32::RunMessageLoop();
 }
 

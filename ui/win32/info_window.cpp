@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/form2.h"
+#include "ui/info_window_logic.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_scale.h"
@@ -124,7 +124,7 @@ void InfoWindow::Layout(int dpi) {
   if (logic_ != nullptr) ShowLink();
 }
 
-void InfoWindow::Connect(TForm2* logic, const std::string& address) {
+void InfoWindow::Connect(InfoWindowLogic* logic, const std::string& address) {
   logic_ = logic;
   address_ = address;
   ShowLink();
@@ -136,14 +136,14 @@ void InfoWindow::ShowLink() {
   RECT client{};
   GetClientRect(window_, &client);
   const int dpi = WindowDpi(window_);
-  const DesignPlace& place = DesignOf(InfoControl::Label3).Place;
+  const DesignPlace& place = DesignOf(InfoControl::GuideLink).Place;
   // As much room on the right as the window's name has on the left.
-  const int room = client.right - Scaled(place.Left + DesignOf(InfoControl::Label1).Place.Left,
+  const int room = client.right - Scaled(place.Left + DesignOf(InfoControl::Title).Place.Left,
                                          kInfoForm.DesignDpi, dpi);
   const std::wstring shown = ShortenInMiddle(Wide(address_), room, [&](const std::wstring& text) {
     return static_cast<int>(TextSize(window_, link_font_, text.c_str()).cx);
   });
-  HWND link = Part(InfoControl::Label3);
+  HWND link = Part(InfoControl::GuideLink);
   SetWindowTextW(link, shown.c_str());
   const SIZE size = TextSize(window_, link_font_, shown.c_str());
   SetWindowPos(link, nullptr, 0, 0, size.cx + 4,
@@ -154,14 +154,14 @@ void InfoWindow::ShowLink() {
 LRESULT InfoWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
-      if (LOWORD(wparam) == kFirstPartId + static_cast<int>(InfoControl::Label3) &&
+      if (LOWORD(wparam) == kFirstPartId + static_cast<int>(InfoControl::GuideLink) &&
           HIWORD(wparam) == STN_CLICKED && logic_ != nullptr) {
-        logic_->Label3Click(address_);
+        logic_->OnGuideLinkClicked(address_);
         return 0;
       }
       break;
     case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(wparam) == Part(InfoControl::Label3)) {
+      if (reinterpret_cast<HWND>(wparam) == Part(InfoControl::GuideLink)) {
         SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));  // IDC_HAND
         return TRUE;
       }
@@ -169,7 +169,7 @@ LRESULT InfoWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CTLCOLORSTATIC: {
       // Black texts and the green link on the window's own background.
       HDC dc = reinterpret_cast<HDC>(wparam);
-      const bool link = reinterpret_cast<HWND>(lparam) == Part(InfoControl::Label3);
+      const bool link = reinterpret_cast<HWND>(lparam) == Part(InfoControl::GuideLink);
       SetTextColor(dc,
                    link ? RGB(kLinkColour.Red, kLinkColour.Green, kLinkColour.Blue) : RGB(0, 0, 0));
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));

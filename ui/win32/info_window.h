@@ -13,7 +13,7 @@
 #include "ui/win32/window_base.h"
 
 namespace rowlink::ui {
-class TForm2;
+class InfoWindowLogic;
 }
 
 namespace rowlink::ui::win32 {
@@ -26,12 +26,12 @@ class InfoWindow : public WindowBase, public InfoWindowView {
 
   // Shows `address` as the link and hands clicks on it to `logic` from now
   // on, or to nothing; `logic` must outlive the routing.
-  void Connect(TForm2* logic, const std::string& address);
+  void Connect(InfoWindowLogic* logic, const std::string& address);
 
   void Show(bool centred) override;
   void OpenAddress(const std::string& address) override;
 
-  // The control of that design name.
+  // The control of the window's description that `control` names.
   HWND Part(InfoControl control) const { return parts_[static_cast<size_t>(control)]; }
 
  private:
@@ -40,7 +40,7 @@ class InfoWindow : public WindowBase, public InfoWindowView {
   void Layout(int dpi) override;
   void ShowLink();
 
-  TForm2* logic_ = nullptr;
+  InfoWindowLogic* logic_ = nullptr;
   std::string address_;
   std::array<HWND, std::size(kInfoControls)> parts_{};
   // The window's font, and each control's own font (nullptr: the window's).

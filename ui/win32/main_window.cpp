@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/whole_number.h"
-#include "ui/form1.h"
+#include "ui/main_window_logic.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/run_guard.h"
@@ -20,7 +20,8 @@ namespace {
 
 constexpr int kFirstControlId = 100;
 constexpr int kArrowsId = 300;
-// How far a list's entries reach below its text field, at the design density.
+// How far a list's entries reach below its text field, at the main
+// window's density (kMainForm.DesignDpi).
 constexpr int kDropDownHeight = 200;
 
 // The window class and styles of a control of `kind`.
@@ -258,7 +259,8 @@ void MainWindow::Layout(int dpi) {
     }
   }
   // The arrows go inside the box's right edge.
-  SendMessageW(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(ControlWindow(Control::Ignore)), 0);
+  SendMessageW(arrows_, UDM_SETBUDDY,
+               reinterpret_cast<WPARAM>(ControlWindow(Control::SkipLinesBox)), 0);
   SetClientSize(window_, scaled(kMainForm.ClientWidth), scaled(kMainForm.ClientHeight), dpi);
   if (font_ != nullptr) DeleteObject(font_);
   font_ = font;
@@ -276,7 +278,7 @@ void MainWindow::UpdateTabStops() {
   }
 }
 
-void MainWindow::Route(void (TForm1::*handler)()) {
+void MainWindow::Route(void (MainWindowLogic::*handler)()) {
   if (logic_ != nullptr && quiet_ == 0) logic_->Handle(handler);
 }
 
@@ -294,7 +296,7 @@ void MainWindow::DeselectOnTyping(HWND list) {
 }
 
 void MainWindow::IgnoreTextChanged() {
-  HWND box = ControlWindow(Control::Ignore);
+  HWND box = ControlWindow(Control::SkipLinesBox);
   const std::wstring text = WindowText(box);
   if (IsIgnoreBoxText(Utf8(text), DecimalSeparator())) {
     ignore_valid_ = text;
@@ -311,10 +313,10 @@ void MainWindow::IgnoreTextChanged() {
 }
 
 void MainWindow::Step(int delta) {
-  const int value = ParseWholeNumber(Text(Control::Ignore)).value_or(0);
-  const MainControlDesign& box = DesignOf(Control::Ignore);
+  const int value = ParseWholeNumber(Text(Control::SkipLinesBox)).value_or(0);
+  const MainControlDesign& box = DesignOf(Control::SkipLinesBox);
   const int stepped = std::clamp(value + delta, box.Lowest, box.Highest);
-  SetWindowTextW(ControlWindow(Control::Ignore), std::to_wstring(stepped).c_str());
+  SetWindowTextW(ControlWindow(Control::SkipLinesBox), std::to_wstring(stepped).c_str());
 }
 
 void MainWindow::OnCommand(int id, int code) {
@@ -328,18 +330,18 @@ void MainWindow::OnCommand(int id, int code) {
     }
   }
   if (code == BN_CLICKED) {
-    if (is(Control::Button1)) return Route(&TForm1::Button1Click);
-    if (is(Control::Button2)) return Route(&TForm1::Button2Click);
-    if (is(Control::Button3)) return Route(&TForm1::Button3Click);
-    if (is(Control::Button4)) return Route(&TForm1::Button4Click);
-    if (is(Control::Button5)) return Route(&TForm1::Button5Click);
+    if (is(Control::CreateButton)) return Route(&MainWindowLogic::OnCreatePressed);
+    if (is(Control::InputFileButton)) return Route(&MainWindowLogic::OnInputFilePressed);
+    if (is(Control::OutputFileButton)) return Route(&MainWindowLogic::OnOutputFilePressed);
+    if (is(Control::ExitButton)) return Route(&MainWindowLogic::OnExitPressed);
+    if (is(Control::InfoButton)) return Route(&MainWindowLogic::OnInfoPressed);
     if (id >= kFirstControlId && id < kFirstControlId + kControlCount &&
         kMainControls[static_cast<size_t>(id - kFirstControlId)].Kind == ControlKind::RadioButton) {
       UpdateTabStops();
-      if (is(Control::RadioButton1) && IsChecked(Control::RadioButton1)) {
-        Route(&TForm1::RadioButton1Click);
-      } else if (is(Control::RadioButton2) && IsChecked(Control::RadioButton2)) {
-        Route(&TForm1::RadioButton2Click);
+      if (is(Control::OneModeChoice) && IsChecked(Control::OneModeChoice)) {
+        Route(&MainWindowLogic::OnOneModeChosen);
+      } else if (is(Control::TwoModeChoice) && IsChecked(Control::TwoModeChoice)) {
+        Route(&MainWindowLogic::OnTwoModeChosen);
       }
       return;
     }
@@ -350,15 +352,19 @@ void MainWindow::OnCommand(int id, int code) {
         DeselectOnTyping(ControlWindow(design.Control));
       }
     }
-    if (is(Control::Seperator)) Route(&TForm1::SeperatorChange);
+    if (is(Control::SeparatorList)) Route(&MainWindowLogic::OnSeparatorChanged);
     return;
   }
-  if (code == CBN_SELCHANGE && is(Control::Seperator)) return Route(&TForm1::SeperatorChange);
-  if (code == CBN_SELCHANGE && is(Control::ReadAs)) return Route(&TForm1::ReadAsChange);
-  if (code == BN_CLICKED && is(Control::trim)) return Route(&TForm1::trimClick);
-  if (code == EN_CHANGE && is(Control::other)) return Route(&TForm1::otherChange);
-  if (code == EN_CHANGE && is(Control::Ignore) && quiet_ == 0) return IgnoreTextChanged();
-  if (code == EN_KILLFOCUS && is(Control::Ignore)) return Route(&TForm1::IgnoreExit);
+  if (code == CBN_SELCHANGE && is(Control::SeparatorList))
+    return Route(&MainWindowLogic::OnSeparatorChanged);
+  if (code == CBN_SELCHANGE && is(Control::ReadAsList))
+    return Route(&MainWindowLogic::OnReadAsChanged);
+  if (code == BN_CLICKED && is(Control::TrimCheck)) return Route(&MainWindowLogic::OnTrimClicked);
+  if (code == EN_CHANGE && is(Control::OtherSeparatorBox))
+    return Route(&MainWindowLogic::OnOtherSeparatorChanged);
+  if (code == EN_CHANGE && is(Control::SkipLinesBox) && quiet_ == 0) return IgnoreTextChanged();
+  if (code == EN_KILLFOCUS && is(Control::SkipLinesBox))
+    return Route(&MainWindowLogic::OnSkipLinesLeft);
 }
 
 void MainWindow::OnDropFiles(HDROP drop) {
@@ -371,7 +377,7 @@ void MainWindow::OnDropFiles(HDROP drop) {
   }
   DragFinish(drop);
   if (path.empty() || logic_ == nullptr || !IsWindowEnabled(window_)) return;
-  logic_->FormDragDrop(Utf8(path));
+  logic_->OnFileDropped(Utf8(path));
 }
 
 void MainWindow::RememberFocus() {
@@ -481,7 +487,8 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       // Boxes and lists on the tooltip colour; a disabled or read-only box
       // asks with WM_CTLCOLORSTATIC, and a disabled one keeps the window's.
       HWND control = reinterpret_cast<HWND>(lparam);
-      const bool box = message != WM_CTLCOLORSTATIC || control == ControlWindow(Control::preview);
+      const bool box =
+          message != WM_CTLCOLORSTATIC || control == ControlWindow(Control::PreviewBox);
       if (box && (message == WM_CTLCOLORLISTBOX || IsTooltipColoured(control))) {
         HDC dc = reinterpret_cast<HDC>(wparam);
         SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
@@ -498,7 +505,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 
 std::string MainWindow::Text(Control control) const {
   HWND window = ControlWindow(control);
-  if (control == Control::StatusBar1) {
+  if (control == Control::StatusBar) {
     const LRESULT length = LOWORD(SendMessageW(window, SB_GETTEXTLENGTHW, 0, 0));
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     SendMessageW(window, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()));
@@ -511,7 +518,7 @@ std::string MainWindow::Text(Control control) const {
 void MainWindow::SetText(Control control, std::string_view text) {
   HWND window = ControlWindow(control);
   const std::wstring wide = Wide(text);
-  if (control == Control::StatusBar1) {
+  if (control == Control::StatusBar) {
     SendMessageW(window, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(wide.c_str()));
     return;
   }
@@ -582,16 +589,16 @@ bool MainWindow::IsEnabled(Control control) const {
 
 void MainWindow::SetEnabled(Control control, bool enabled) {
   EnableWindow(ControlWindow(control), enabled ? TRUE : FALSE);
-  if (control == Control::Ignore) EnableWindow(arrows_, enabled ? TRUE : FALSE);
+  if (control == Control::SkipLinesBox) EnableWindow(arrows_, enabled ? TRUE : FALSE);
 }
 
 void MainWindow::SetVisible(Control control, bool visible) {
   ShowWindow(ControlWindow(control), visible ? SW_SHOWNA : SW_HIDE);
-  if (control == Control::Ignore) ShowWindow(arrows_, visible ? SW_SHOWNA : SW_HIDE);
+  if (control == Control::SkipLinesBox) ShowWindow(arrows_, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 void MainWindow::SetProgress(int position) {
-  SendMessageW(ControlWindow(Control::ProgressBar1), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  SendMessageW(ControlWindow(Control::ProgressBar), PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 
 void MainWindow::Focus(Control control) { SetFocus(ControlWindow(control)); }

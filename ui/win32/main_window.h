@@ -1,6 +1,6 @@
 // The main window on the Win32 API: the controls of its description
 // (ui/main_form.h), scaled to the monitor, with their events routed to
-// TForm1.
+// MainWindowLogic.
 #pragma once
 
 #include <windows.h>
@@ -15,7 +15,7 @@
 #include "ui/win32/window_base.h"
 
 namespace rowlink::ui {
-class TForm1;
+class MainWindowLogic;
 }
 
 namespace rowlink::ui::win32 {
@@ -29,18 +29,20 @@ class MainWindow : public WindowBase, public MainWindowView {
   ~MainWindow() override;
 
   // Routes the controls' events to `logic` from now on (after its
-  // FormCreate), or to nothing; `logic` must outlive the routing.
-  void Connect(TForm1* logic) { logic_ = logic; }
+  // OnWindowCreated), or to nothing; `logic` must outlive the routing.
+  void Connect(MainWindowLogic* logic) { logic_ = logic; }
   // The Info and Report windows, which a run makes deaf too.
   void SetCompanions(HWND info, HWND report);
 
-  // The control of that design name, and its control ID.
+  // The control of the window's description that `control` names, and its
+  // control ID.
   HWND ControlWindow(Control control) const;
   static int ControlId(Control control);
-  // The design name of the control `id` ("" for a label or a frame).
+  // The name of the control `id` in the window's description ("" for a
+  // label or a frame).
   static std::string ControlNameOfId(int id);
   // The up-down arrows of the lines-to-ignore box.
-  HWND IgnoreArrows() const { return arrows_; }
+  HWND SkipLinesArrows() const { return arrows_; }
   // The density the window is laid out for.
   int Dpi() const { return dpi_; }
 
@@ -84,7 +86,7 @@ class MainWindow : public WindowBase, public MainWindowView {
   void UpdateTabStops();
   void IgnoreTextChanged();
   void Step(int delta);
-  void Route(void (TForm1::*handler)());
+  void Route(void (MainWindowLogic::*handler)());
   bool IsTooltipColoured(HWND control) const;
   // The control that had the focus when the window was last left (for
   // another program, the Info window or a dialog of its own) gets it back
@@ -100,7 +102,7 @@ class MainWindow : public WindowBase, public MainWindowView {
   static LRESULT CALLBACK ButtonProcedure(HWND button, UINT message, WPARAM wparam,
                                               LPARAM lparam, UINT_PTR id, DWORD_PTR self);
 
-  TForm1* logic_ = nullptr;
+  MainWindowLogic* logic_ = nullptr;
   HWND info_ = nullptr;
   HWND report_ = nullptr;
   std::array<HWND, kControlCount> controls_{};

@@ -1,6 +1,6 @@
 #include "ui/win32/report_window.h"
 
-#include "ui/form3.h"
+#include "ui/report_window_logic.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_scale.h"
 
@@ -16,7 +16,7 @@ ReportWindow::~ReportWindow() {
 }
 
 void ReportWindow::OnCreate() {
-  const ControlDesign<ReportControl>& design = DesignOf(ReportControl::Memo1);
+  const ControlDesign<ReportControl>& design = DesignOf(ReportControl::Log);
   log_ =
       AddControl(1 + static_cast<int>(design.Control), L"Edit", L"",
                  WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
@@ -37,10 +37,10 @@ void ReportWindow::Layout(int dpi) {
 }
 
 void ReportWindow::FillWithLog(int dpi) {
-  // From its designed corner the log fills the client area, so that its
+  // From its described corner the log fills the client area, so that its
   // frame shows whole.
   const FormDesign& form = kReportForm;
-  const DesignPlace& place = DesignOf(ReportControl::Memo1).Place;
+  const DesignPlace& place = DesignOf(ReportControl::Log).Place;
   RECT client{};
   GetClientRect(window_, &client);
   SetWindowPos(log_, nullptr, Scaled(place.Left, form.DesignDpi, dpi),

@@ -1,4 +1,4 @@
-// Windows are designed in pixels at a given screen density; this scales
+// Windows are laid out in pixels at a given screen density; this scales
 // places and fonts to the density of the monitor a window is on.
 #pragma once
 

@@ -29,37 +29,37 @@ std::string Win32TextSystem::ToCodePage(std::string_view text) const {
 }
 
 ProgramWindows::ProgramWindows() {
-  form1_view.SetCompanions(form2_view.Handle(), form3_view.Handle());
-  form2_view.SetReturnWindow(form1_view.Handle());
-  form3_view.SetReturnWindow(form1_view.Handle());
+  main_view.SetCompanions(info_view.Handle(), report_view.Handle());
+  info_view.SetReturnWindow(main_view.Handle());
+  report_view.SetReturnWindow(main_view.Handle());
   if (Created()) {
-    form1.FormCreate();
-    form3.FormCreate();
+    main_logic.OnWindowCreated();
+    report_logic.OnWindowCreated();
   }
   // The controls' events reach the handlers only from the states at start on.
-  form1_view.Connect(&form1);
-  form2_view.Connect(&form2, form2.UserGuideAddress());
+  main_view.Connect(&main_logic);
+  info_view.Connect(&info_logic, info_logic.UserGuideAddress());
 }
 
 ProgramWindows::~ProgramWindows() {
-  form1_view.Connect(nullptr);
-  form2_view.Connect(nullptr, form2.UserGuideAddress());
+  main_view.Connect(nullptr);
+  info_view.Connect(nullptr, info_logic.UserGuideAddress());
 }
 
 void ProgramWindows::ShowMainWindow() {
   // Hidden, a window's frame is its whole rectangle, with the borders for
   // the mouse that Windows does not draw: a little more than it shows.
-  HWND main = form1_view.Handle();
-  const ScreenRect start = TForm3::MainWindowStart(
-      VisibleFrame(main), VisibleFrame(form3_view.Handle()), WorkAreaOf(main));
+  HWND main = main_view.Handle();
+  const ScreenRect start = ReportWindowLogic::MainWindowStart(
+      VisibleFrame(main), VisibleFrame(report_view.Handle()), WorkAreaOf(main));
   MoveVisibleFrameTo(main, start.Left, start.Top);
   ShowWindow(main, SW_SHOW);
   SetForegroundWindow(main);
 }
 
 bool ProgramWindows::Created() const {
-  return form1_view.Handle() != nullptr && form2_view.Handle() != nullptr &&
-         form3_view.Handle() != nullptr;
+  return main_view.Handle() != nullptr && info_view.Handle() != nullptr &&
+         report_view.Handle() != nullptr;
 }
 
 }  // namespace rowlink::ui::win32

@@ -1,14 +1,14 @@
 // The program's three windows on the Win32 API, each view joined to its
-// logic, created in the designed order: the main window, the Info window,
+// logic, created in this order: the main window, the Info window,
 // the Report window (the last two hidden), each in its state at start.
 #pragma once
 
 #include <string>
 
 #include "engine/system/program_name.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
-#include "ui/form3.h"
+#include "ui/info_window_logic.h"
+#include "ui/main_window_logic.h"
+#include "ui/report_window_logic.h"
 #include "ui/win32/info_window.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/report_window.h"
@@ -22,6 +22,7 @@ class Win32TextSystem : public TextSystem {
   std::string FromCodePage(std::string_view bytes) const override;
   std::string ToCodePage(std::string_view text) const override;
   std::string PathBytes(const std::string& text) const override { return text; }
+  std::string_view FolderSeparators() const override { return "\\/:"; }
 };
 
 // The logic's objects come after the views they hold, so that they go
@@ -39,16 +40,17 @@ struct ProgramWindows {
 
   // Shows the main window where the program opens it, in front: in the
   // middle of its monitor's work area, with room below for the Report
-  // window (TForm3::MainWindowStart).
+  // window (ReportWindowLogic::MainWindowStart).
   void ShowMainWindow();
 
   Win32TextSystem text;
-  MainWindow form1_view;
-  InfoWindow form2_view;
-  ReportWindow form3_view;
-  TForm2 form2{form2_view, TForm2::UserGuideAddressFor(kUserGuideAddress, ProgramFolder())};
-  TForm3 form3{form3_view};
-  TForm1 form1{form1_view, text, form2, form3};
+  MainWindow main_view;
+  InfoWindow info_view;
+  ReportWindow report_view;
+  InfoWindowLogic info_logic{
+      info_view, InfoWindowLogic::UserGuideAddressFor(kUserGuideAddress, ProgramFolder())};
+  ReportWindowLogic report_logic{report_view};
+  MainWindowLogic main_logic{main_view, text, info_logic, report_logic};
 
   // The build's setting for the link, or empty.
   static const char* const kUserGuideAddress;

@@ -68,7 +68,7 @@ QtDriver::~QtDriver() {
 }
 
 void QtDriver::Activate() {
-  QWidget& main = windows->form1_view;
+  QWidget& main = windows->main_view;
   if (QApplication::activeWindow() == &main) return;
   main.activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
@@ -81,11 +81,11 @@ int QtDriver::Scaled(const FormDesign& form, int design_pixels) const {
 QWidget* QtDriver::WindowWidget(Window window) const {
   switch (window) {
     case Window::Main:
-      return &windows->form1_view;
+      return &windows->main_view;
     case Window::Info:
-      return &windows->form2_view;
+      return &windows->info_view;
     case Window::Report:
-      return &windows->form3_view;
+      return &windows->report_view;
   }
   return nullptr;
 }
@@ -110,7 +110,7 @@ ScreenRect QtDriver::Frame(Window window) const {
   return FromQRect(WindowWidget(window)->frameGeometry());
 }
 
-ScreenRect QtDriver::WorkArea() const { return windows->form1_view.WorkArea(); }
+ScreenRect QtDriver::WorkArea() const { return windows->main_view.WorkArea(); }
 
 void QtDriver::MoveBy(Window window, int right, int down) {
   QWidget* widget = WindowWidget(window);
@@ -173,7 +173,7 @@ std::string QtDriver::Caption(Control control) const {
   return std::string();
 }
 
-std::string QtDriver::Text(Control control) const { return windows->form1_view.Text(control); }
+std::string QtDriver::Text(Control control) const { return windows->main_view.Text(control); }
 
 std::vector<std::string> QtDriver::Entries(Control list) const {
   std::vector<std::string> entries;
@@ -182,9 +182,9 @@ std::vector<std::string> QtDriver::Entries(Control list) const {
   return entries;
 }
 
-int QtDriver::Selected(Control list) const { return windows->form1_view.SelectedIndex(list); }
+int QtDriver::Selected(Control list) const { return windows->main_view.SelectedIndex(list); }
 
-bool QtDriver::IsChecked(Control choice) const { return windows->form1_view.IsChecked(choice); }
+bool QtDriver::IsChecked(Control choice) const { return windows->main_view.IsChecked(choice); }
 
 bool QtDriver::IsEnabled(Control control) const { return Widget(control)->isEnabled(); }
 
@@ -204,7 +204,7 @@ std::pair<int, int> QtDriver::Range(Control control) const {
 }
 
 int QtDriver::Progress() const {
-  return qobject_cast<QProgressBar*>(Widget(Control::ProgressBar1))->value();
+  return qobject_cast<QProgressBar*>(Widget(Control::ProgressBar))->value();
 }
 
 ScreenRect QtDriver::Place(Control control) const { return FromQRect(Widget(control)->geometry()); }
@@ -289,7 +289,7 @@ void QtDriver::PressOn(QWidget* window, Key key) {
 
 void QtDriver::Press(Key key) {
   Activate();
-  PressOn(&windows->form1_view, key);
+  PressOn(&windows->main_view, key);
 }
 
 void QtDriver::Activate(Window window) {
@@ -392,10 +392,10 @@ AnsweredBox QtDriver::ClickAnsweringTheBox(Control button) {
     answered.text = ToUtf8(box->findChild<QLabel*>("qt_msgbox_label")->text());
     // The user clicks Info and Exit and closes the main window while the
     // run waits...
-    for (Control other : {Control::Button5, Control::Button4}) {
+    for (Control other : {Control::InfoButton, Control::ExitButton}) {
       QTest::mouseClick(Widget(other), Qt::LeftButton);
     }
-    windows->form1_view.close();
+    windows->main_view.close();
     // ...then answers the box with Return, as a key press arrives: at its
     // native window.
     QTest::keyClick(box->windowHandle(), Qt::Key_Return);
@@ -409,38 +409,39 @@ AnsweredBox QtDriver::ClickAnsweringTheBox(Control button) {
 
 std::vector<std::string> QtDriver::ReportLines() const {
   std::vector<std::string> lines;
-  for (const QString& line : windows->form3_view.Lines()) lines.push_back(ToUtf8(line));
+  for (const QString& line : windows->report_view.Lines()) lines.push_back(ToUtf8(line));
   return lines;
 }
 
-bool QtDriver::ReportIsReadOnly() const { return windows->form3_view.Log()->isReadOnly(); }
+bool QtDriver::ReportIsReadOnly() const { return windows->report_view.Log()->isReadOnly(); }
 
 std::string QtDriver::Caption(InfoControl control) const {
-  QWidget* widget = windows->form2_view.Part(control);
+  QWidget* widget = windows->info_view.Part(control);
   if (auto* label = qobject_cast<QLabel*>(widget)) return ToUtf8(label->text());
   if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) return ToUtf8(text->toPlainText());
   return std::string();
 }
 
 ScreenRect QtDriver::Place(InfoControl control) const {
-  return FromQRect(windows->form2_view.Part(control)->geometry());
+  return FromQRect(windows->info_view.Part(control)->geometry());
 }
 
 void QtDriver::ClickLink() {
-  QTest::mouseClick(windows->form2_view.Part(InfoControl::Label3), Qt::LeftButton);
+  QTest::mouseClick(windows->info_view.Part(InfoControl::GuideLink), Qt::LeftButton);
 }
 
 Colour QtDriver::LinkColour() const {
   return FromQColor(
-      windows->form2_view.Part(InfoControl::Label3)->palette().color(QPalette::WindowText));
+      windows->info_view.Part(InfoControl::GuideLink)->palette().color(QPalette::WindowText));
 }
 
 bool QtDriver::LinkIsUnderlined() const {
-  return windows->form2_view.Part(InfoControl::Label3)->font().underline();
+  return windows->info_view.Part(InfoControl::GuideLink)->font().underline();
 }
 
 bool QtDriver::LinkShowsAHand() const {
-  return windows->form2_view.Part(InfoControl::Label3)->cursor().shape() == Qt::PointingHandCursor;
+  return windows->info_view.Part(InfoControl::GuideLink)->cursor().shape() ==
+         Qt::PointingHandCursor;
 }
 
 }  // namespace rowlink::ui::qt::testing

@@ -19,8 +19,8 @@ class QtDriver : public ui::testing::ViewDriver {
 
   static bool CanOpenWindows() { return true; }
 
-  TForm1& Form1() override { return windows->form1; }
-  TForm2& Form2() override { return windows->form2; }
+  MainWindowLogic& MainLogic() override { return windows->main_logic; }
+  InfoWindowLogic& InfoLogic() override { return windows->info_logic; }
   int Scaled(const FormDesign& form, int design_pixels) const override;
 
   std::string Caption(ui::testing::Window window) const override;
@@ -75,7 +75,7 @@ class QtDriver : public ui::testing::ViewDriver {
   bool LinkIsUnderlined() const override;
   bool LinkShowsAHand() const override;
 
-  QWidget* Widget(Control control) const { return windows->form1_view.ControlWidget(control); }
+  QWidget* Widget(Control control) const { return windows->main_view.ControlWidget(control); }
   QWidget* WindowWidget(ui::testing::Window window) const;
 
   std::unique_ptr<ProgramWindows> windows;

@@ -115,11 +115,11 @@ int Win32Driver::Scaled(const FormDesign& form, int design_pixels) const {
 HWND Win32Driver::Handle(Window window) const {
   switch (window) {
     case Window::Main:
-      return windows->form1_view.Handle();
+      return windows->main_view.Handle();
     case Window::Info:
-      return windows->form2_view.Handle();
+      return windows->info_view.Handle();
     case Window::Report:
-      return windows->form3_view.Handle();
+      return windows->report_view.Handle();
   }
   return nullptr;
 }
@@ -181,7 +181,7 @@ bool Win32Driver::IsOfKind(Control control, ControlKind kind) const {
     case ControlKind::NumberBox:
       return name == L"Edit" &&
              reinterpret_cast<HWND>(
-                 SendMessageW(windows->form1_view.IgnoreArrows(), UDM_GETBUDDY, 0, 0)) == window;
+                 SendMessageW(windows->main_view.SkipLinesArrows(), UDM_GETBUDDY, 0, 0)) == window;
     case ControlKind::RadioButton:
       return name == L"Button" && type == BS_AUTORADIOBUTTON;
     case ControlKind::CheckBox:
@@ -203,7 +203,7 @@ std::string Win32Driver::Caption(Control control) const {
   return Utf8(WindowText(ControlWindow(control)));
 }
 
-std::string Win32Driver::Text(Control control) const { return windows->form1_view.Text(control); }
+std::string Win32Driver::Text(Control control) const { return windows->main_view.Text(control); }
 
 std::vector<std::string> Win32Driver::Entries(Control list) const {
   std::vector<std::string> entries;
@@ -218,9 +218,9 @@ std::vector<std::string> Win32Driver::Entries(Control list) const {
   return entries;
 }
 
-int Win32Driver::Selected(Control list) const { return windows->form1_view.SelectedIndex(list); }
+int Win32Driver::Selected(Control list) const { return windows->main_view.SelectedIndex(list); }
 
-bool Win32Driver::IsChecked(Control choice) const { return windows->form1_view.IsChecked(choice); }
+bool Win32Driver::IsChecked(Control choice) const { return windows->main_view.IsChecked(choice); }
 
 bool Win32Driver::IsEnabled(Control control) const {
   return IsWindowEnabled(ControlWindow(control)) != FALSE;
@@ -237,8 +237,8 @@ bool Win32Driver::IsReadOnly(Control box) const {
 std::pair<int, int> Win32Driver::Range(Control control) const {
   if (DesignOf(control).Kind == ControlKind::NumberBox) {
     int low = 0, high = 0;
-    SendMessageW(windows->form1_view.IgnoreArrows(), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
-                 reinterpret_cast<LPARAM>(&high));
+    SendMessageW(windows->main_view.SkipLinesArrows(), UDM_GETRANGE32,
+                 reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
     return {low, high};
   }
   PBRANGE range{};
@@ -247,7 +247,7 @@ std::pair<int, int> Win32Driver::Range(Control control) const {
 }
 
 int Win32Driver::Progress() const {
-  return static_cast<int>(SendMessageW(ControlWindow(Control::ProgressBar1), PBM_GETPOS, 0, 0));
+  return static_cast<int>(SendMessageW(ControlWindow(Control::ProgressBar), PBM_GETPOS, 0, 0));
 }
 
 ScreenRect Win32Driver::Place(Control control) const {
@@ -255,7 +255,7 @@ ScreenRect Win32Driver::Place(Control control) const {
   ScreenRect place = PlaceIn(main, ControlWindow(control));
   if (DesignOf(control).Kind == ControlKind::NumberBox) {
     // With its arrows, which stand inside its right edge.
-    const ScreenRect arrows = PlaceIn(main, windows->form1_view.IgnoreArrows());
+    const ScreenRect arrows = PlaceIn(main, windows->main_view.SkipLinesArrows());
     place.Width = std::max(place.Right(), arrows.Right()) - place.Left;
   }
   return place;
@@ -475,8 +475,8 @@ bool Win32Driver::DropFiles(const std::vector<std::string>& paths, Control onto)
 }
 
 AnsweredBox Win32Driver::ClickAnsweringTheBox(Control button) {
-  HWND info_button = ControlWindow(Control::Button5);
-  HWND exit_button = ControlWindow(Control::Button4);
+  HWND info_button = ControlWindow(Control::InfoButton);
+  HWND exit_button = ControlWindow(Control::ExitButton);
   HWND main = Handle(Window::Main);
   const std::wstring title = Wide(kApplicationTitle);
   std::atomic<bool> answered{false};
@@ -517,15 +517,15 @@ AnsweredBox Win32Driver::ClickAnsweringTheBox(Control button) {
   return result;
 }
 
-std::vector<std::string> Win32Driver::ReportLines() const { return windows->form3_view.Lines(); }
+std::vector<std::string> Win32Driver::ReportLines() const { return windows->report_view.Lines(); }
 
 bool Win32Driver::ReportIsReadOnly() const {
-  return (StyleOf(windows->form3_view.Log()) & ES_READONLY) != 0;
+  return (StyleOf(windows->report_view.Log()) & ES_READONLY) != 0;
 }
 
 std::string Win32Driver::Caption(InfoControl control) const {
   // A text of several lines keeps CR LF between them.
-  std::string text = Utf8(WindowText(windows->form2_view.Part(control)));
+  std::string text = Utf8(WindowText(windows->info_view.Part(control)));
   for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
     text.erase(at, 1);
   }
@@ -533,18 +533,18 @@ std::string Win32Driver::Caption(InfoControl control) const {
 }
 
 ScreenRect Win32Driver::Place(InfoControl control) const {
-  return PlaceIn(Handle(Window::Info), windows->form2_view.Part(control));
+  return PlaceIn(Handle(Window::Info), windows->info_view.Part(control));
 }
 
 void Win32Driver::ClickLink() {
-  HWND link = windows->form2_view.Part(InfoControl::Label3);
+  HWND link = windows->info_view.Part(InfoControl::GuideLink);
   SendMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
   SendMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
   Pump();
 }
 
 Colour Win32Driver::LinkColour() const {
-  HWND link = windows->form2_view.Part(InfoControl::Label3);
+  HWND link = windows->info_view.Part(InfoControl::GuideLink);
   HDC dc = GetDC(link);
   SendMessageW(Handle(Window::Info), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                reinterpret_cast<LPARAM>(link));
@@ -554,14 +554,14 @@ Colour Win32Driver::LinkColour() const {
 }
 
 bool Win32Driver::LinkIsUnderlined() const {
-  HWND link = windows->form2_view.Part(InfoControl::Label3);
+  HWND link = windows->info_view.Part(InfoControl::GuideLink);
   LOGFONTW font{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(link, WM_GETFONT, 0, 0)), sizeof font, &font);
   return font.lfUnderline != FALSE;
 }
 
 bool Win32Driver::LinkShowsAHand() const {
-  HWND link = windows->form2_view.Part(InfoControl::Label3);
+  HWND link = windows->info_view.Part(InfoControl::GuideLink);
   SendMessageW(Handle(Window::Info), WM_SETCURSOR, reinterpret_cast<WPARAM>(link),
                MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   return GetCursor() == LoadCursorW(nullptr, MAKEINTRESOURCEW(32649));  // IDC_HAND

@@ -21,8 +21,8 @@ class Win32Driver : public ui::testing::ViewDriver {
   // Whether windows can be made here (under Wine: whether there is a display).
   static bool CanOpenWindows();
 
-  TForm1& Form1() override { return windows->form1; }
-  TForm2& Form2() override { return windows->form2; }
+  MainWindowLogic& MainLogic() override { return windows->main_logic; }
+  InfoWindowLogic& InfoLogic() override { return windows->info_logic; }
   int Scaled(const FormDesign& form, int design_pixels) const override;
 
   std::string Caption(ui::testing::Window window) const override;
@@ -78,7 +78,7 @@ class Win32Driver : public ui::testing::ViewDriver {
   bool LinkShowsAHand() const override;
 
   HWND Handle(ui::testing::Window window) const;
-  HWND ControlWindow(Control control) const { return windows->form1_view.ControlWindow(control); }
+  HWND ControlWindow(Control control) const { return windows->main_view.ControlWindow(control); }
   // The colour that `control` asks its window `window` for with `message`,
   // as it paints itself.
   static COLORREF BackgroundOf(HWND window, HWND control, UINT message);

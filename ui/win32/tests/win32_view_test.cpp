@@ -30,8 +30,8 @@ using ui::testing::Window;
 TEST(Win32ViewTest, TheFocusedButtonShowsItsFocusMark) {
   ROWLINK_NEED_DESKTOP();
   Win32Driver w;
-  w.Focus(Control::Button5);
-  const LRESULT hidden = SendMessageW(w.ControlWindow(Control::Button5), WM_QUERYUISTATE, 0, 0);
+  w.Focus(Control::InfoButton);
+  const LRESULT hidden = SendMessageW(w.ControlWindow(Control::InfoButton), WM_QUERYUISTATE, 0, 0);
   EXPECT_FALSE(hidden & UISF_HIDEFOCUS);
 }
 
@@ -40,7 +40,7 @@ TEST(Win32ViewTest, ADroppedListShowsTheTooltipColour) {
   Win32Driver w;
   COMBOBOXINFO info{};
   info.cbSize = sizeof info;
-  GetComboBoxInfo(w.ControlWindow(Control::ComboBox4), &info);
+  GetComboBoxInfo(w.ControlWindow(Control::Info1ColumnList), &info);
   EXPECT_EQ(Win32Driver::BackgroundOf(w.Handle(Window::Main), info.hwndList, WM_CTLCOLORLISTBOX),
             GetSysColor(COLOR_INFOBK));
 }
@@ -50,7 +50,7 @@ TEST(Win32ViewTest, TheLogKeepsCrLfBetweenItsLines) {
   ROWLINK_NEED_DESKTOP();
   Win32Driver w;
   w.PickInput(w.File("ties.txt", "a\tb\n"));
-  const std::wstring log = WindowText(w.windows->form3_view.Log());
+  const std::wstring log = WindowText(w.windows->report_view.Log());
   EXPECT_EQ(log, Wide("Input file selected: " + w.PathOf("ties.txt") +
                       "\r\nOutput file selected: " + w.PathOf("ties.net")));
 }

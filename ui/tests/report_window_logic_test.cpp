@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ui/form3.h"
+#include "ui/report_window_logic.h"
 #include "ui/tests/fake_views.h"
 
 namespace rowlink::ui::testing {
@@ -30,7 +30,7 @@ std::string Shown(const ScreenRect& r) {
          "x" + std::to_string(r.Height);
 }
 
-TEST(TForm3Test, TheReportWindowGoesBelowBesideOrShortenedAndStaysInsideTheWorkArea) {
+TEST(ReportWindowLogicTest, TheReportWindowGoesBelowBesideOrShortenedAndStaysInsideTheWorkArea) {
   struct Case {
     const char* name;
     ScreenRect work_area;
@@ -76,8 +76,8 @@ TEST(TForm3Test, TheReportWindowGoesBelowBesideOrShortenedAndStaysInsideTheWorkA
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeReportWindow view;
-    TForm3 form3(view);
-    form3.ShowBelow(c.main, c.work_area);
+    ReportWindowLogic report_logic(view);
+    report_logic.ShowBelow(c.main, c.work_area);
     EXPECT_EQ(view.shown, 1);
     EXPECT_EQ(Shown(view.frame), Shown(c.report));
     EXPECT_TRUE(Inside(view.frame, c.work_area)) << Shown(view.frame);
@@ -95,12 +95,12 @@ TEST(TForm3Test, TheReportWindowGoesBelowBesideOrShortenedAndStaysInsideTheWorkA
 
 // A window shortened below a low main window is whole again once there is
 // room.
-TEST(TForm3Test, AShortenedReportWindowIsWholeAgainWhereThereIsRoom) {
+TEST(ReportWindowLogicTest, AShortenedReportWindowIsWholeAgainWhereThereIsRoom) {
   FakeReportWindow view;
-  TForm3 form3(view);
-  form3.ShowBelow({0, 300, 1600, 500}, kWorkArea);
+  ReportWindowLogic report_logic(view);
+  report_logic.ShowBelow({0, 300, 1600, 500}, kWorkArea);
   ASSERT_EQ(view.frame.Height, 240);
-  form3.ShowBelow({0, 50, 1600, 500}, kWorkArea);
+  report_logic.ShowBelow({0, 50, 1600, 500}, kWorkArea);
   EXPECT_EQ(Shown(view.frame), Shown({0, 550, 800, 432}));
   EXPECT_EQ(view.shown, 2);
 }
@@ -108,7 +108,7 @@ TEST(TForm3Test, AShortenedReportWindowIsWholeAgainWhereThereIsRoom) {
 // The main window opens in the middle of the work area together with the
 // Report window below it, so that the Report window has its whole place
 // there when it first shows.
-TEST(TForm3Test, TheMainWindowOpensWithRoomForTheReportWindowBelowIt) {
+TEST(ReportWindowLogicTest, TheMainWindowOpensWithRoomForTheReportWindowBelowIt) {
   struct Case {
     const char* name;
     ScreenRect work_area;
@@ -126,12 +126,13 @@ TEST(TForm3Test, TheMainWindowOpensWithRoomForTheReportWindowBelowIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ScreenRect start = TForm3::MainWindowStart(main_size, report_size, c.work_area);
+    const ScreenRect start =
+        ReportWindowLogic::MainWindowStart(main_size, report_size, c.work_area);
     EXPECT_EQ(Shown(start), Shown(c.main));
     // The Report window then shows directly below it, whole where it fits.
     FakeReportWindow view;
-    TForm3 form3(view);
-    form3.ShowBelow(start, c.work_area);
+    ReportWindowLogic report_logic(view);
+    report_logic.ShowBelow(start, c.work_area);
     EXPECT_EQ(view.frame.Top, start.Bottom());
     EXPECT_TRUE(Inside(view.frame, c.work_area)) << Shown(view.frame);
     if (start.Height + report_size.Height <= c.work_area.Height) {

@@ -1,4 +1,4 @@
-#include "ui/form2.h"
+#include "ui/info_window_logic.h"
 
 #include "engine/system/file_io.h"
 #include "ui/window_text.h"
@@ -29,19 +29,21 @@ std::string Beneath(std::string folder, std::string_view relative) {
 
 }  // namespace
 
-TForm2::TForm2(InfoWindowView& view, std::string user_guide_address)
+InfoWindowLogic::InfoWindowLogic(InfoWindowView& view, std::string user_guide_address)
     : view_(view), address_(std::move(user_guide_address)) {}
 
-void TForm2::ShowInfo() {
+void InfoWindowLogic::ShowInfo() {
   view_.Show(/*centred=*/!shown_before_);
   shown_before_ = true;
 }
 
-void TForm2::Label3Click(const std::string& sender_caption) { view_.OpenAddress(sender_caption); }
+void InfoWindowLogic::OnGuideLinkClicked(const std::string& sender_caption) {
+  view_.OpenAddress(sender_caption);
+}
 
-std::string TForm2::UserGuideAddressFor(std::string_view configured,
-                                        const std::string& program_folder,
-                                        std::string_view installed_guide_folder) {
+std::string InfoWindowLogic::UserGuideAddressFor(std::string_view configured,
+                                                 const std::string& program_folder,
+                                                 std::string_view installed_guide_folder) {
   if (!configured.empty()) return std::string(configured);
   const std::string beside = Beneath(program_folder, kUserGuideFile);
   if (!installed_guide_folder.empty() && !FileExists(beside)) {

@@ -1,9 +1,9 @@
 // The main window's logic: where the user sets up a conversion and starts
 // it. It holds no settings of its own: a run's settings are read from the
-// view's controls when "Create Kelvo File" is pressed. Handlers bear the
-// names of their control and event; a view calls them through Handle, so
-// that an error that escapes one is shown in a message box and the program
-// goes on.
+// view's controls when "Create Kelvo File" is pressed. Each handler is
+// named On, the control by its role and what the user did with it; a view
+// calls them through Handle, so that an error that escapes one is shown in
+// a message box and the program goes on.
 #pragma once
 
 #include <array>
@@ -19,10 +19,10 @@
 
 namespace rowlink::ui {
 
-class TForm2;
-class TForm3;
+class InfoWindowLogic;
+class ReportWindowLogic;
 
-// The open dialog's file types: the designed one first, then what
+// The open dialog's file types: the text files first, then what
 // spreadsheets and databases write, then every file.
 inline constexpr std::string_view kInputFilter = "Textdateien (*.txt)";
 inline constexpr std::string_view kInputFilters[] = {kInputFilter, "CSV and TSV (*.csv;*.tsv)",
@@ -31,24 +31,25 @@ inline constexpr std::string_view kInputFilters[] = {kInputFilter, "CSV and TSV 
 inline constexpr std::string_view kOutputFilters[] = {"Kelvo networks (*.net)"};
 inline constexpr std::string_view kOutputEnding = "net";
 
-class TForm1 {
+class MainWindowLogic {
  public:
   // `view`, `text`, `info` and `report` must outlive the object.
-  TForm1(MainWindowView& view, const TextSystem& text, TForm2& info, TForm3& report);
+  MainWindowLogic(MainWindowView& view, const TextSystem& text, InfoWindowLogic& info,
+                  ReportWindowLogic& report);
 
   // Puts every control into its state at start, as the window's description
   // (main_form.h) gives it, and the focus on the first control in the tab
   // order; the view calls it once, after creating its controls and before
   // it routes their events here.
-  void FormCreate();
+  void OnWindowCreated();
 
   // Runs `handler`; an error that escapes it is shown in a message box.
-  void Handle(void (TForm1::*handler)());
+  void Handle(void (MainWindowLogic::*handler)());
 
   // A file dropped onto the window, or named when the program was started:
   // it becomes the input, as if picked with "Input File". Errors are shown
   // as Handle shows them.
-  void FormDragDrop(const std::string& path);
+  void OnFileDropped(const std::string& path);
 
   // The settings that the controls choose at this moment, each read as its
   // binding says (setting_bindings.h).
@@ -65,23 +66,25 @@ class TForm1 {
   // chooses the separator shown, and the Report says so.
   void LoadColumns();
 
-  void Button1Click();  // runs the conversion
-  void Button2Click();  // picks the input file
-  void Button3Click();  // picks the output file
-  void Button4Click();  // ends the program
-  void Button5Click();  // shows the Info window
-  void SeperatorChange();
-  void otherChange();
+  void OnCreatePressed();      // runs the conversion
+  void OnInputFilePressed();   // picks the input file
+  void OnOutputFilePressed();  // picks the output file
+  void OnExitPressed();        // ends the program
+  void OnInfoPressed();        // shows the Info window
+  // The separator list, and the box beside "other": both reload the
+  // preview and the column lists.
+  void OnSeparatorChanged();
+  void OnOtherSeparatorChanged();
   // The way of reading the input, and the trimming of its cells: both
   // reload the preview and the column lists.
-  void ReadAsChange();
-  void trimClick();
+  void OnReadAsChanged();
+  void OnTrimClicked();
   // The network's mode: neither changes another control.
-  void RadioButton1Click();
-  void RadioButton2Click();
+  void OnOneModeChosen();
+  void OnTwoModeChosen();
   // The lines-to-ignore box lost the focus: a value outside its range
   // (main_form.h) becomes the nearer bound.
-  void IgnoreExit();
+  void OnSkipLinesLeft();
 
  private:
   // The encoding of the input's first record: true for UTF-8 and for the
@@ -147,8 +150,8 @@ class TForm1 {
 
   MainWindowView& view_;
   const TextSystem& text_;
-  TForm2& info_;
-  TForm3& report_;
+  InfoWindowLogic& info_;
+  ReportWindowLogic& report_;
   std::array<std::vector<std::string>, kControlCount> entries_;  // of each list, by control
   // The open dialog's file type that the user chose last (kInputFilters),
   // which the next open dialog chooses.

@@ -1,4 +1,4 @@
-#include "ui/form1.h"
+#include "ui/main_window_logic.h"
 
 #include <algorithm>
 #include <exception>
@@ -17,9 +17,9 @@
 #include "engine/system/errors.h"
 #include "engine/text.h"
 #include "engine/whole_number.h"
-#include "ui/form2.h"
-#include "ui/form3.h"
+#include "ui/info_window_logic.h"
 #include "ui/messages.h"
+#include "ui/report_window_logic.h"
 #include "ui/run_observer.h"
 #include "ui/setting_bindings.h"
 #include "ui/window_text.h"
@@ -27,7 +27,7 @@
 namespace rowlink::ui {
 namespace {
 
-constexpr const MainControlDesign& kIgnoreBox = DesignOf(Control::Ignore);
+constexpr const MainControlDesign& kSkipLinesBox = DesignOf(Control::SkipLinesBox);
 static_assert(kNamedSeparators[0].Name == "tab", "a text typed into the list means a tab");
 
 // The separators that picking a file may choose for it: the ones that
@@ -42,19 +42,13 @@ bool UsableSeparator(const ConversionSettings& settings) {
          UsableCsvSeparator(settings.Separator);
 }
 
-// What ends a folder's name in a path the window shows.
-#ifdef _WIN32
-constexpr std::string_view kFolderSeparators = "\\/:";
-#else
-constexpr std::string_view kFolderSeparators = "/";
-#endif
-
 }  // namespace
 
-TForm1::TForm1(MainWindowView& view, const TextSystem& text, TForm2& info, TForm3& report)
+MainWindowLogic::MainWindowLogic(MainWindowView& view, const TextSystem& text,
+                                 InfoWindowLogic& info, ReportWindowLogic& report)
     : view_(view), text_(text), info_(info), report_(report) {}
 
-void TForm1::FormCreate() {
+void MainWindowLogic::OnWindowCreated() {
   const MainControlDesign* first_stop = nullptr;
   for (const MainControlDesign& design : kMainControls) {
     ApplyStart(design);
@@ -64,7 +58,7 @@ void TForm1::FormCreate() {
   if (first_stop != nullptr) view_.Focus(first_stop->Control);
 }
 
-void TForm1::ApplyStart(const MainControlDesign& design) {
+void MainWindowLogic::ApplyStart(const MainControlDesign& design) {
   const StartState& start = design.Start;
   switch (design.Kind) {
     case ControlKind::Edit:
@@ -91,12 +85,12 @@ void TForm1::ApplyStart(const MainControlDesign& design) {
   }
 }
 
-void TForm1::SetListEntries(Control list, std::vector<std::string> entries) {
+void MainWindowLogic::SetListEntries(Control list, std::vector<std::string> entries) {
   view_.SetEntries(list, entries);
   entries_[static_cast<size_t>(list)] = std::move(entries);
 }
 
-int TForm1::ChosenIndex(Control list) const {
+int MainWindowLogic::ChosenIndex(Control list) const {
   const int selected = view_.SelectedIndex(list);
   if (selected >= 0) return selected;
   // A typed text that reads as an entry, but for the case of a to z and
@@ -116,7 +110,7 @@ int TForm1::ChosenIndex(Control list) const {
   return -1;
 }
 
-void TForm1::Handle(void (TForm1::*handler)()) {
+void MainWindowLogic::Handle(void (MainWindowLogic::*handler)()) {
   try {
     (this->*handler)();
   } catch (const std::exception& error) {
@@ -124,8 +118,8 @@ void TForm1::Handle(void (TForm1::*handler)()) {
   }
 }
 
-void TForm1::ShowError(const std::exception& error) {
-  // The message as it always was, then what the system says of a file
+void MainWindowLogic::ShowError(const std::exception& error) {
+  // The message as users know it, then what the system says of a file
   // error and the file (a std::bad_alloc's own name means nothing to a
   // user, and gives way to the program's message).
   std::string text;
@@ -135,27 +129,27 @@ void TForm1::ShowError(const std::exception& error) {
   }
   view_.ShowMessage(DisplayText(text, text_), MessageIcon::Error);
   // Whatever the window was doing has ended.
-  view_.SetText(Control::StatusBar1, messages::kStatusReady);
+  view_.SetText(Control::StatusBar, messages::kStatusReady);
 }
 
-void TForm1::Button1Click() {
+void MainWindowLogic::OnCreatePressed() {
   // Pressing the button takes the focus, which brings the spin box's typed
   // value into its range.
-  view_.Focus(Control::Button1);
-  IgnoreExit();
+  view_.Focus(Control::CreateButton);
+  OnSkipLinesLeft();
   const ConversionSettings settings = SettingsFromControls();
   RunObserver observer(view_, text_, report_);
   RunConversion(settings, observer);
 }
 
-void TForm1::Button2Click() {
+void MainWindowLogic::OnInputFilePressed() {
   const std::optional<std::string> chosen =
       view_.OpenFileName(OpenFolder(), kInputFilters, input_filter_);
   if (!chosen || chosen->empty()) return;
   PickInput(*chosen);
 }
 
-void TForm1::FormDragDrop(const std::string& path) {
+void MainWindowLogic::OnFileDropped(const std::string& path) {
   try {
     if (!path.empty()) PickInput(path);
   } catch (const std::exception& error) {
@@ -163,9 +157,9 @@ void TForm1::FormDragDrop(const std::string& path) {
   }
 }
 
-void TForm1::PickInput(const std::string& path) {
-  view_.SetText(Control::SourceFileName, path);
-  view_.SetText(Control::DestinationFileName, DefaultOutputPath(path));
+void MainWindowLogic::PickInput(const std::string& path) {
+  view_.SetText(Control::InputPathBox, path);
+  view_.SetText(Control::OutputPathBox, DefaultOutputPath(path));
   // A UTF-16 file is read as text only by the CSV reading, whose separator
   // choice then looks at its text; whether its quoted cells matter depends
   // on the separator.
@@ -183,15 +177,15 @@ void TForm1::PickInput(const std::string& path) {
   const std::optional<std::string> sep_line = FillColumns();
   report_.ShowBelow(view_.Frame(), view_.WorkArea());
   report_.AppendReport(
-      messages::Fill(messages::kInputSelected, {view_.Text(Control::SourceFileName)}));
+      messages::Fill(messages::kInputSelected, {view_.Text(Control::InputPathBox)}));
   report_.AppendReport(
-      messages::Fill(messages::kOutputSelected, {view_.Text(Control::DestinationFileName)}));
+      messages::Fill(messages::kOutputSelected, {view_.Text(Control::OutputPathBox)}));
   for (const std::string& line : chosen) report_.AppendReport(line);
   if (sep_line) report_.AppendReport(*sep_line);
 }
 
-std::optional<std::string> TForm1::ChooseTheFilesReading(bool quotes) {
-  if (ChosenReading(Control::ReadAs) != InputReading::Text) return std::nullopt;
+std::optional<std::string> MainWindowLogic::ChooseTheFilesReading(bool quotes) {
+  if (ChosenReading(Control::ReadAsList) != InputReading::Text) return std::nullopt;
   ConversionSettings settings = ReadingSettings(FirstRecordIsUtf8());
   settings.InputReading = InputReading::SpreadsheetCsv;
   if (!UsableSeparator(settings)) settings.Separator.clear();
@@ -207,11 +201,11 @@ std::optional<std::string> TForm1::ChooseTheFilesReading(bool quotes) {
   } else {
     return std::nullopt;
   }
-  view_.Select(Control::ReadAs, kSpreadsheetReadingIndex);
+  view_.Select(Control::ReadAsList, kSpreadsheetReadingIndex);
   return messages::Fill(why, {kNamedReadings[kSpreadsheetReadingIndex].Name});
 }
 
-std::optional<std::string_view> TForm1::ChooseTheFilesSeparator() {
+std::optional<std::string_view> MainWindowLogic::ChooseTheFilesSeparator() {
   const bool utf8 = FirstRecordIsUtf8();
   ConversionSettings settings = ReadingSettings(utf8);
   // A separator that the CSV reading cannot take splits nothing.
@@ -236,156 +230,159 @@ std::optional<std::string_view> TForm1::ChooseTheFilesSeparator() {
     only = &candidate;
   }
   if (only == nullptr) return std::nullopt;
-  view_.Select(Control::Seperator, static_cast<int>(only - kNamedSeparators));
-  view_.SetEnabled(Control::other, false);
+  view_.Select(Control::SeparatorList, static_cast<int>(only - kNamedSeparators));
+  view_.SetEnabled(Control::OtherSeparatorBox, false);
   return only->Name;
 }
 
-void TForm1::Button3Click() {
+void MainWindowLogic::OnOutputFilePressed() {
   // The dialog proposes the current output, in its folder; a name without
   // a folder lies in the input's.
-  const std::string output(Trimmed(view_.Text(Control::DestinationFileName)));
-  const size_t slash = output.find_last_of(kFolderSeparators);
+  const std::string output(Trimmed(view_.Text(Control::OutputPathBox)));
+  const size_t slash = output.find_last_of(text_.FolderSeparators());
   const std::string folder =
       slash == std::string::npos ? DialogFolder() : output.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
   const std::optional<std::string> chosen =
       view_.SaveFileName(folder, name, kOutputFilters, kOutputEnding);
   if (!chosen || chosen->empty()) return;
-  view_.SetText(Control::DestinationFileName, *chosen);
+  view_.SetText(Control::OutputPathBox, *chosen);
   report_.AppendReport(messages::Fill(messages::kOutputSelected, {*chosen}));
 }
 
-std::string TForm1::DialogFolder() const {
-  const std::string input(Trimmed(view_.Text(Control::SourceFileName)));
-  const size_t slash = input.find_last_of(kFolderSeparators);
+std::string MainWindowLogic::DialogFolder() const {
+  const std::string input(Trimmed(view_.Text(Control::InputPathBox)));
+  const size_t slash = input.find_last_of(text_.FolderSeparators());
   return slash == std::string::npos ? std::string() : input.substr(0, slash + 1);
 }
 
-std::string TForm1::OpenFolder() const {
+std::string MainWindowLogic::OpenFolder() const {
   std::string folder = DialogFolder();
-  if (folder.empty() && Trimmed(view_.Text(Control::SourceFileName)).empty()) {
+  if (folder.empty() && Trimmed(view_.Text(Control::InputPathBox)).empty()) {
     static constexpr std::string_view kTextEndings[] = {".txt", ".csv"};
     folder = CurrentFolderHolding(kTextEndings);
   }
   return folder;
 }
 
-void TForm1::Button4Click() { view_.Quit(); }
+void MainWindowLogic::OnExitPressed() { view_.Quit(); }
 
-void TForm1::Button5Click() { info_.ShowInfo(); }
+void MainWindowLogic::OnInfoPressed() { info_.ShowInfo(); }
 
-void TForm1::SeperatorChange() {
-  view_.SetEnabled(Control::other, ChosenIndex(Control::Seperator) == kOtherSeparatorIndex);
+void MainWindowLogic::OnSeparatorChanged() {
+  view_.SetEnabled(Control::OtherSeparatorBox,
+                   ChosenIndex(Control::SeparatorList) == kOtherSeparatorIndex);
   LoadColumns();
 }
 
-void TForm1::otherChange() {
-  if (view_.IsEnabled(Control::other)) LoadColumns();
+void MainWindowLogic::OnOtherSeparatorChanged() {
+  if (view_.IsEnabled(Control::OtherSeparatorBox)) LoadColumns();
 }
 
-void TForm1::ReadAsChange() { LoadColumns(); }
+void MainWindowLogic::OnReadAsChanged() { LoadColumns(); }
 
-void TForm1::trimClick() { LoadColumns(); }
+void MainWindowLogic::OnTrimClicked() { LoadColumns(); }
 
 // The mode changes nothing else on the window: the direction pair stays
 // shown and usable in both modes, as it decides *Edges or *Arcs in both.
-void TForm1::RadioButton1Click() {}
+void MainWindowLogic::OnOneModeChosen() {}
 
-void TForm1::RadioButton2Click() {}
+void MainWindowLogic::OnTwoModeChosen() {}
 
-void TForm1::IgnoreExit() {
-  const int typed = ParseWholeNumber(view_.Text(Control::Ignore)).value_or(0);
-  if (typed < kIgnoreBox.Lowest || typed > kIgnoreBox.Highest) {
-    view_.SetText(Control::Ignore,
-                  DecimalText(std::clamp(typed, kIgnoreBox.Lowest, kIgnoreBox.Highest)));
+void MainWindowLogic::OnSkipLinesLeft() {
+  const int typed = ParseWholeNumber(view_.Text(Control::SkipLinesBox)).value_or(0);
+  if (typed < kSkipLinesBox.Lowest || typed > kSkipLinesBox.Highest) {
+    view_.SetText(Control::SkipLinesBox,
+                  DecimalText(std::clamp(typed, kSkipLinesBox.Lowest, kSkipLinesBox.Highest)));
   }
 }
 
-std::string TForm1::CurrentSeparator() const {
-  const int selected = ChosenIndex(Control::Seperator);
-  if (selected == kOtherSeparatorIndex) return std::string(Trimmed(view_.Text(Control::other)));
+std::string MainWindowLogic::CurrentSeparator() const {
+  const int selected = ChosenIndex(Control::SeparatorList);
+  if (selected == kOtherSeparatorIndex)
+    return std::string(Trimmed(view_.Text(Control::OtherSeparatorBox)));
   // Another text typed into the list selects no entry and means a tab.
   const NamedSeparator& named =
       kNamedSeparators[selected >= 0 && selected < kOtherSeparatorIndex ? selected : 0];
   return std::string(named.Bytes);
 }
 
-ConversionSettings TForm1::SettingsFromControls() const {
+ConversionSettings MainWindowLogic::SettingsFromControls() const {
   const bool utf8 = InputIsUtf8();
   ConversionSettings s;
   s.Interactive = true;
-  for (const SettingBinding& binding : kSettingBindings) {
+  for (const SettingBinding& binding : kBoundSettings) {
     const Control control = binding.Source;
-    switch (binding.How) {
-      case Reading::Path:
-        s.*binding.Text = text_.PathBytes(view_.Text(control));
+    const SettingField& field = binding.Setting->Field;
+    switch (binding.Setting->Window.Reading) {
+      case ControlReading::None:
         break;
-      case Reading::TypedText:
-        s.*binding.Text = Encode(view_.Text(control), utf8, text_);
+      case ControlReading::TypedPath:
+        s.*field.Text = text_.PathBytes(view_.Text(control));
         break;
-      case Reading::Separator:
-        s.*binding.Text = Encode(CurrentSeparator(), utf8, text_);
+      case ControlReading::TypedText:
+        s.*field.Text = Encode(view_.Text(control), utf8, text_);
         break;
-      case Reading::Column:
-        s.*binding.Number = ChosenIndex(control) + 1;
+      case ControlReading::Separator:
+        s.*field.Text = Encode(CurrentSeparator(), utf8, text_);
         break;
-      case Reading::InfoColumn:
-        s.*binding.Number = std::max(0, ChosenIndex(control));
+      case ControlReading::Column:
+        s.*field.Number = ChosenIndex(control) + 1;
         break;
-      case Reading::Value: {
+      case ControlReading::InfoColumn:
+        s.*field.Number = std::max(0, ChosenIndex(control));
+        break;
+      case ControlReading::Value: {
         // "<ignore>", then "1", then the columns.
         const int value = ChosenIndex(control);
         s.ValueKind = value >= 2   ? ValueKind::FromColumn
                       : value == 1 ? ValueKind::ConstantOne
                                    : ValueKind::NoValue;
-        s.*binding.Number = value >= 2 ? value - 1 : 0;
+        s.*field.Number = value >= 2 ? value - 1 : 0;
         break;
       }
-      case Reading::WholeNumber:
-        s.*binding.Number = ParseWholeNumber(view_.Text(control)).value_or(0);
+      case ControlReading::WholeNumber:
+        s.*field.Number = ParseWholeNumber(view_.Text(control)).value_or(0);
         break;
-      case Reading::Checked:
-        s.*binding.Flag = view_.IsChecked(control);
+      case ControlReading::Checked:
+        s.*field.Flag = view_.IsChecked(control);
         break;
-      case Reading::Way:
-        s.*binding.Way = ChosenReading(control);
-        break;
-      case Reading::Merging:
-        s.*binding.Ties = ChosenMerging(control);
+      case ControlReading::Entry:
+        if (field.Way != nullptr) s.*field.Way = ChosenReading(control);
+        if (field.Ties != nullptr) s.*field.Ties = ChosenMerging(control);
         break;
     }
   }
   return s;
 }
 
-std::string TForm1::InputPath() const {
-  return std::string(Trimmed(text_.PathBytes(view_.Text(Control::SourceFileName))));
+std::string MainWindowLogic::InputPath() const {
+  return std::string(Trimmed(text_.PathBytes(view_.Text(Control::InputPathBox))));
 }
 
-InputReading TForm1::ChosenReading(Control list) const {
+InputReading MainWindowLogic::ChosenReading(Control list) const {
   const int chosen = ChosenIndex(list);
   const bool named = chosen >= 0 && chosen < static_cast<int>(std::size(kNamedReadings));
   return kNamedReadings[named ? chosen : 0].Reading;
 }
 
-DuplicateTies TForm1::ChosenMerging(Control list) const {
+DuplicateTies MainWindowLogic::ChosenMerging(Control list) const {
   const int chosen = ChosenIndex(list);
   const bool named = chosen >= 0 && chosen < static_cast<int>(std::size(kNamedMergings));
   return kNamedMergings[named ? chosen : 0].Ties;
 }
 
-ConversionSettings TForm1::ReadingSettings(bool utf8) const {
+ConversionSettings MainWindowLogic::ReadingSettings(bool utf8) const {
   ConversionSettings s;
   s.Interactive = true;
   s.InputPath = InputPath();
   s.Separator = Encode(CurrentSeparator(), utf8, text_);
-  s.InputReading = ChosenReading(Control::ReadAs);
-  s.TrimCells = view_.IsChecked(Control::trim);
+  s.InputReading = ChosenReading(Control::ReadAsList);
+  s.TrimCells = view_.IsChecked(Control::TrimCheck);
   return s;
 }
 
-bool TForm1::InputIsUtf8() const {
+bool MainWindowLogic::InputIsUtf8() const {
   try {
     return FirstRecordIsUtf8();
   } catch (const std::exception&) {
@@ -393,7 +390,7 @@ bool TForm1::InputIsUtf8() const {
   }
 }
 
-bool TForm1::FirstRecordIsUtf8() const {
+bool MainWindowLogic::FirstRecordIsUtf8() const {
   // A separator typed in UTF-8 is found whole in UTF-8 text only, so that
   // the cells are as valid as the record.
   ConversionSettings settings = ReadingSettings(true);

@@ -11,11 +11,11 @@
 
 namespace rowlink::ui {
 
-class TForm2 {
+class InfoWindowLogic {
  public:
   // `view` must outlive the object. `user_guide_address` is what the link
   // shows and opens.
-  TForm2(InfoWindowView& view, std::string user_guide_address);
+  InfoWindowLogic(InfoWindowView& view, std::string user_guide_address);
 
   // Shows the window, not modal, and brings it to the front; the first time
   // in the middle of the screen, later where the user left it.
@@ -23,7 +23,7 @@ class TForm2 {
 
   // Opens the user guide: hands the caption of the link that was clicked
   // (`sender_caption`) to the desktop. A failure stays silent.
-  void Label3Click(const std::string& sender_caption);
+  void OnGuideLinkClicked(const std::string& sender_caption);
 
   const std::string& UserGuideAddress() const { return address_; }
 

@@ -1,4 +1,4 @@
-#include "ui/form3.h"
+#include "ui/report_window_logic.h"
 
 #include <algorithm>
 
@@ -13,21 +13,21 @@ int Within(int value, int low, int high) { return std::max(low, std::min(value, 
 
 }  // namespace
 
-void TForm3::FormCreate() {
+void ReportWindowLogic::OnWindowCreated() {
   view_.MoveFrameTo(view_.ScreenPixels(kReportFirstPlace.Left),
                     view_.ScreenPixels(kReportFirstPlace.Top));
 }
 
-void TForm3::ShowBelow(const ScreenRect& main, const ScreenRect& work) {
+void ReportWindowLogic::ShowBelow(const ScreenRect& main, const ScreenRect& work) {
   // Shown first: only a shown window has its frame, whose size decides
-  // where it fits. Each placing starts from the designed size, so that a
+  // where it fits. Each placing starts from the described size, so that a
   // window shortened for a low main window is whole again below a high one.
   view_.Show();
-  const int designed_log = view_.ScreenPixels(kReportForm.ClientHeight);
-  view_.SetClientHeight(designed_log);
+  const int described_log = view_.ScreenPixels(kReportForm.ClientHeight);
+  view_.SetClientHeight(described_log);
   const ScreenRect frame = view_.Frame();
   // The title bar and the borders, which a shortened window keeps.
-  const int frame_only = frame.Height - designed_log;
+  const int frame_only = frame.Height - described_log;
   const int least = frame_only + view_.ScreenPixels(kReportLeastLogHeight);
   auto place = [&](int left, int top, int height) {
     if (height < frame.Height) view_.SetClientHeight(std::max(height - frame_only, 0));
@@ -59,7 +59,7 @@ void TForm3::ShowBelow(const ScreenRect& main, const ScreenRect& work) {
   // The main window fills the work area's height: the window goes over its
   // controls. Of the main window only its frame is known here; its client
   // area, and the status bar at its bottom, are as the description gives
-  // them at this density (the main window's design density is its own).
+  // them at this density (the main window's places are given at a density of its own).
   // Its borders are taken at their most, the whole of its frame but the
   // client area, at both ends.
   auto main_pixels = [&](int design_pixels) {
@@ -67,14 +67,14 @@ void TForm3::ShowBelow(const ScreenRect& main, const ScreenRect& work) {
   };
   const int main_frame_only = main.Height - main_pixels(kMainForm.ClientHeight);
   const int status_bar =
-      main_pixels(kMainForm.ClientHeight - DesignOf(Control::StatusBar1).Place.Top);
+      main_pixels(kMainForm.ClientHeight - DesignOf(Control::StatusBar).Place.Top);
   const int top = Within(main.Top + main_frame_only, work.Top, work.Bottom());
   const int bottom = Within(main.Bottom() - main_frame_only - status_bar, top, work.Bottom());
   place(left_below, top, std::min(frame.Height, bottom - top));
 }
 
-ScreenRect TForm3::MainWindowStart(const ScreenRect& main, const ScreenRect& report,
-                                   const ScreenRect& work) {
+ScreenRect ReportWindowLogic::MainWindowStart(const ScreenRect& main, const ScreenRect& report,
+                                              const ScreenRect& work) {
   ScreenRect start = main;
   start.Left = work.Left + std::max(0, (work.Width - main.Width) / 2);
   // Where the two do not fit, the main window goes to the top: the Report

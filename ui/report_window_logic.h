@@ -9,21 +9,21 @@
 
 namespace rowlink::ui {
 
-class TForm3 {
+class ReportWindowLogic {
  public:
   // `view` must outlive the object.
-  explicit TForm3(ReportWindowView& view) : view_(view) {}
+  explicit ReportWindowLogic(ReportWindowView& view) : view_(view) {}
 
   // Puts the hidden window at its first place (kReportFirstPlace); the view
   // calls it once, after creating the window.
-  void FormCreate();
+  void OnWindowCreated();
 
   // Appends `line` unchanged as the log's new last line and scrolls to it.
   // Never shows, moves, raises or focuses the window.
   void AppendReport(std::string_view line) { view_.AppendLine(line); }
 
   // Shows the window and puts it by the main window, whose frame is `main`,
-  // inside the screen's work area, at its designed size where it can:
+  // inside the screen's work area, at its described size where it can:
   //  - directly below the main window, left edges aligned (moved right or
   //    left only as far as the work area needs);
   //  - else beside it, to the right or else to the left, top edges aligned;
