@@ -11,37 +11,18 @@ constexpr size_t kPrefetchAhead = 16;
 
 }  // namespace
 
-namespace {
-
-ConversionSettings WithoutValue(ConversionSettings settings) {
-  settings.ValueKind = ValueKind::NoValue;
-  return settings;
-}
-
-}  // namespace
-
 Registrar::Registrar(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total,
-                     const WorkFiles& files, TieMerger* merger)
+                     NetworkWriter& writer, TieMerger* merger)
     : settings_(settings),
       feedback_(feedback),
       line_total_(line_total),
-      tail_(settings),
-      nodes1_(files.Nodes1),
-      edges_(files.Edges),
+      writer_(writer),
       // Very long names are kept where the work files are.
-      first_mode_(files.Nodes1.Path()),
-      second_mode_(files.Nodes1.Path()),
-      merger_(merger),
-      info_only_(WithoutValue(settings)),
-      info_tail_(info_only_) {
-  if (files.Nodes2) nodes2_.emplace(*files.Nodes2);
-}
+      first_mode_(writer.WorkFolder()),
+      second_mode_(writer.WorkFolder()),
+      merger_(merger) {}
 
-void Registrar::Flush() {
-  nodes1_.Flush();
-  if (nodes2_) nodes2_->Flush();
-  edges_.Flush();
-}
+void Registrar::Flush() { writer_.EndRecords(); }
 
 std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
   const bool interactive = settings_.Interactive;
@@ -99,8 +80,7 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         }
         ++account_.Loops;
       }
-      network_format::TieCells cells{batch.ValueText(p), batch.Text(p.Info1),
-                                     batch.Text(p.Info2)};
+      TieCells cells{batch.ValueText(p), batch.Text(p.Info1), batch.Text(p.Info2)};
       std::string value_with_point;  // a value whose cell another role shows with its comma
       if (p.ValueDecimalComma) {
         value_with_point = cells.Value;
@@ -131,31 +111,23 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         cells.Value = "1";
       }
       const VertexHashTable::Entry from = first_mode_.FindOrAdd(batch.Names, p.FirstName);
-      if (from.IsNew) network_format::WriteVertex(nodes1_, from.Number, first);
+      if (from.IsNew) writer_.AddVertex(from.Number, first);
       const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.Names, p.SecondName);
       names_changed_ += (from.IsNew && p.FirstChanged) + (to.IsNew && p.SecondChanged);
-      if (!two_mode && to.IsNew) network_format::WriteVertex(nodes1_, to.Number, second);
-      if (two_mode && to.IsNew) {
-        AppendWord(*nodes2_, static_cast<uint32_t>(second.size()));
-        nodes2_->Append(second);
-      }
+      if (!two_mode && to.IsNew) writer_.AddVertex(to.Number, second);
+      if (two_mode && to.IsNew) writer_.AddSecondModeVertex(to.Number, second);
       if (merger_ != nullptr) {
         if (!value_with_point.empty()) {
           // The views of a pending tie must last until it is merged.
           pending_texts_.push_back(std::move(value_with_point));
           cells.Value = pending_texts_.back();
         }
-        // The text reading writes an empty value cell as 0, and merges it so.
-        const std::string_view value =
-            cells.Value.empty() && settings_.InputReading == InputReading::Text
-                ? std::string_view("0")
-                : cells.Value;
+        // A tie merges the value that its line would show.
+        const std::string_view value = writer_.ValueOf(cells.Value);
         pending_.push_back({from.Number, to.Number, cells, value, account_.Rows});
-      } else if (two_mode) {
-        WriteTieRecord(from.Number, to.Number, tail_, cells);
       } else {
         ++ties_;
-        tail_.WriteTie(edges_, from.Number, to.Number, cells);
+        writer_.AddTie(from.Number, to.Number, cells);
       }
     }
     if (interactive) feedback_.Progress(ProgressShare(account_.Rows, line_total_));
@@ -189,7 +161,8 @@ std::optional<std::string> Registrar::MergePending() {
     if (merged.Kind == TieMerger::TieKind::Duplicate) {
       ++account_.MergedTies;
     } else if (merged.Kind == TieMerger::TieKind::First) {
-      WriteTieRecord(tie.From, tie.To, info_tail_, tie.Cells);
+      ++ties_;
+      writer_.AddMergedTie(tie.From, tie.To, tie.Cells);
     } else if (merged.Kind == TieMerger::TieKind::NotNumber) {
       stop = NoNumberStop(tie.Cells.Value, tie.Row);
     } else {
@@ -199,15 +172,6 @@ std::optional<std::string> Registrar::MergePending() {
   pending_.clear();
   pending_texts_.clear();
   return stop;
-}
-
-void Registrar::WriteTieRecord(int64_t from, int64_t to, const network_format::TieTail& tail,
-                               const network_format::TieCells& cells) {
-  ++ties_;
-  AppendWord(edges_, static_cast<uint32_t>(2 * sizeof(uint32_t) + tail.Length(cells)));
-  AppendWord(edges_, static_cast<uint32_t>(from));
-  AppendWord(edges_, static_cast<uint32_t>(to));
-  tail.Write(edges_, cells);
 }
 
 std::string Registrar::NoNumberStop(std::string_view text, int64_t row) const {
