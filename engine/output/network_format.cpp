@@ -38,22 +38,34 @@ TieLine::TieLine(const ConversionSettings& settings)
       prefix2_(settings.Info2Prefix),
       suffix2_(settings.Info2Suffix) {}
 
-void TieLine::WriteParts(BufferedWriter& to, std::string_view value, std::string_view info1,
-                         std::string_view info2) const {
-  if (value_kind_ != ValueKind::NoValue) {
-    to.Append(' ');
-    to.Append(value);
-  }
+size_t TieLine::TailLength(const TieCells& cells) const {
+  const size_t value = value_kind_ == ValueKind::NoValue ? 0 : 1 + ValueOf(cells.Value).size();
+  return value + InfoLength(cells);
+}
+
+void TieLine::WriteTail(BufferedWriter& to, const TieCells& cells) const {
+  WriteValue(to, ValueOf(cells.Value));
+  WriteInfo(to, cells);
+}
+
+size_t TieLine::InfoLength(const TieCells& cells) const {
+  size_t length = 0;
+  if (info1_) length += 1 + prefix1_.size() + cells.Info1.size() + suffix1_.size();
+  if (info2_) length += 1 + prefix2_.size() + cells.Info2.size() + suffix2_.size();
+  return length;
+}
+
+void TieLine::WriteInfo(BufferedWriter& to, const TieCells& cells) const {
   if (info1_) {
     to.Append(' ');
     to.Append(prefix1_);
-    to.Append(info1);
+    to.Append(cells.Info1);
     to.Append(suffix1_);
   }
   if (info2_) {
     to.Append(' ');
     to.Append(prefix2_);
-    to.Append(info2);
+    to.Append(cells.Info2);
     to.Append(suffix2_);
   }
 }

@@ -18,11 +18,23 @@
 // without the first mode's count, then its lines in vertex order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "engine/conversion_settings.h"
 #include "engine/output/buffered_writer.h"
+
+namespace rowlink {
+
+// The cells of one input line that its tie line shows behind the numbers,
+// as the reading made them: the records that the network writer takes.
+struct TieCells {
+  std::string_view Value;         // read only when the settings take a value column
+  std::string_view Info1, Info2;  // read only when the settings take them
+};
+
+}  // namespace rowlink
 
 namespace rowlink::network_format {
 
@@ -45,8 +57,10 @@ inline std::string_view ValueOfCell(std::string_view cell) {
   return cell.empty() ? std::string_view("0") : cell;
 }
 
-// The tie lines of a run, as its settings make them; the one place a tie
-// line is put together, whether it is written at once or from a record.
+// The tie lines of a run, as its settings make them: the one place where a
+// tie line's bytes are put together. A line is written whole, or its tail
+// is written first (into a work file's record) and the line later around
+// it, or, for a merged tie, the info parts first and the value later.
 class TieLine {
  public:
   explicit TieLine(const ConversionSettings& settings);
@@ -63,25 +77,50 @@ class TieLine {
     return {};
   }
 
-  // A whole tie line: the numbers, then `value` unless the ties have none,
-  // then the info cells that the settings take (each read only then).
-  void Write(BufferedWriter& to, int64_t from, int64_t to_number, std::string_view value,
-             std::string_view info1, std::string_view info2) const {
-    to.AppendDecimal(from);
-    to.Append(' ');
-    to.AppendDecimal(to_number);
-    WriteParts(to, value, info1, info2);
+  // A whole tie line.
+  void Write(BufferedWriter& to, int64_t from, int64_t to_number, const TieCells& cells) const {
+    WriteNumbers(to, from, to_number);
+    WriteTail(to, cells);
     to.EndLine();
   }
 
-  bool HasValue() const { return value_kind_ != ValueKind::NoValue; }
-  bool HasInfo1() const { return info1_; }
-  bool HasInfo2() const { return info2_; }
+  // The tie line of a tail written before by WriteTail.
+  static void WriteAround(BufferedWriter& to, int64_t from, int64_t to_number,
+                          std::string_view tail) {
+    WriteNumbers(to, from, to_number);
+    to.Append(tail);
+    to.EndLine();
+  }
+  // The tie line of a merged tie: its merged value (as MergedValues gives
+  // it) and its info parts written before by WriteInfo.
+  void WriteMerged(BufferedWriter& to, int64_t from, int64_t to_number, std::string_view value,
+                   std::string_view info) const {
+    WriteNumbers(to, from, to_number);
+    WriteValue(to, value);
+    to.Append(info);
+    to.EndLine();
+  }
+
+  // What follows the numbers: the value and the info parts that the
+  // settings take (each cell read only then); and how many bytes that is.
+  void WriteTail(BufferedWriter& to, const TieCells& cells) const;
+  size_t TailLength(const TieCells& cells) const;
+  // The info parts alone: a merged tie's tail before its value is known.
+  void WriteInfo(BufferedWriter& to, const TieCells& cells) const;
+  size_t InfoLength(const TieCells& cells) const;
 
  private:
-  // What follows the numbers.
-  void WriteParts(BufferedWriter& to, std::string_view value, std::string_view info1,
-                  std::string_view info2) const;
+  static void WriteNumbers(BufferedWriter& to, int64_t from, int64_t to_number) {
+    to.AppendDecimal(from);
+    to.Append(' ');
+    to.AppendDecimal(to_number);
+  }
+  // A blank and `value`, unless the ties have no value.
+  void WriteValue(BufferedWriter& to, std::string_view value) const {
+    if (value_kind_ == ValueKind::NoValue) return;
+    to.Append(' ');
+    to.Append(value);
+  }
 
   const ValueKind value_kind_;
   const bool info1_, info2_;

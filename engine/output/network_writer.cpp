@@ -15,10 +15,10 @@ namespace rowlink {
 // - Edges: in a 1-mode network that keeps every tie, the final tie lines.
 //   Otherwise a record per tie (per distinct tie, in the order of their
 //   first lines, when merging): the first vertex's number and the second's
-//   within its mode, a word each, then the cells of the line that the
-//   settings take, in the order value (only when the ties are kept and
-//   their values come from a column), info 1, info 2; each cell but the
-//   last has a length word before it, and the last runs to the record's end.
+//   within its mode, a word each, then the tie line's tail as
+//   TieLine::WriteTail writes it, or when merging without its value, as
+//   TieLine::WriteInfo writes it. Tails as bytes rather than cells spare
+//   the second pass, which works alone, putting them together.
 
 namespace {
 
@@ -39,7 +39,6 @@ NetworkWriter::NetworkWriter(const ConversionSettings& settings, const std::stri
       work_folder_(work_folder),
       line_(settings),
       final_ties_(!settings.TwoMode && !MergesTies(settings)),
-      records_hold_value_(!MergesTies(settings) && settings.ValueKind == ValueKind::FromColumn),
       nodes2_(SecondModeFile(settings, work_folder)),
       nodes1_(WorkFile::Create(work_folder)),
       edges_(WorkFile::Create(work_folder)) {
@@ -55,25 +54,17 @@ void NetworkWriter::AddSecondModeVertex(int64_t /*number*/, std::string_view nam
   nodes2_writer_->Append(name);
 }
 
-void NetworkWriter::AddTieRecord(int64_t from, int64_t to, const TieCells& cells) {
-  const std::string_view kept[] = {cells.Value, cells.Info1, cells.Info2};
-  const bool keeps[] = {records_hold_value_, line_.HasInfo1(), line_.HasInfo2()};
-  int last = -1;
-  size_t length = 2 * sizeof(uint32_t);
-  for (int i = 0; i < 3; ++i) {
-    if (!keeps[i]) continue;
-    if (last >= 0) length += sizeof(uint32_t);
-    length += kept[i].size();
-    last = i;
-  }
+void NetworkWriter::AddTieRecord(int64_t from, int64_t to, const TieCells& cells,
+                                 bool with_value) {
   BufferedWriter& out = *edges_writer_;
-  AppendWord(out, static_cast<uint32_t>(length));
+  const size_t tail = with_value ? line_.TailLength(cells) : line_.InfoLength(cells);
+  AppendWord(out, static_cast<uint32_t>(2 * sizeof(uint32_t) + tail));
   AppendWord(out, static_cast<uint32_t>(from));
   AppendWord(out, static_cast<uint32_t>(to));
-  for (int i = 0; i <= last; ++i) {
-    if (!keeps[i]) continue;
-    if (i != last) AppendWord(out, static_cast<uint32_t>(kept[i].size()));
-    out.Append(kept[i]);
+  if (with_value) {
+    line_.WriteTail(out, cells);
+  } else {
+    line_.WriteInfo(out, cells);
   }
 }
 
@@ -137,29 +128,16 @@ void NetworkWriter::WriteTies(BufferedWriter& to, MergedValues* merged,
                               const std::function<void()>& line_written) {
   RecordReader records(edges_);
   const int64_t offset = settings_.TwoMode ? first_mode_ : 0;
-  const bool keeps[] = {records_hold_value_, line_.HasInfo1(), line_.HasInfo2()};
-  int last = -1;
-  for (int i = 0; i < 3; ++i) {
-    if (keeps[i]) last = i;
-  }
   uint32_t index = 0;
   for (std::string_view tie; records.Next(tie);) {
     const int64_t from = WordAt(tie.data());
     const int64_t second = WordAt(tie.data() + sizeof(uint32_t));
-    std::string_view rest = tie.substr(2 * sizeof(uint32_t));
-    std::string_view cells[3];
-    for (int i = 0; i <= last; ++i) {
-      if (!keeps[i]) continue;
-      if (i == last) {
-        cells[i] = rest;
-        break;
-      }
-      const size_t length = WordAt(rest.data());
-      cells[i] = rest.substr(sizeof(uint32_t), length);
-      rest = rest.substr(sizeof(uint32_t) + length);
+    const std::string_view tail = tie.substr(2 * sizeof(uint32_t));
+    if (merged) {
+      line_.WriteMerged(to, from, second + offset, merged->Value(index++), tail);
+    } else {
+      network_format::TieLine::WriteAround(to, from, second + offset, tail);
     }
-    const std::string_view value = merged ? merged->Value(index++) : line_.ValueOf(cells[0]);
-    line_.Write(to, from, second + offset, value, cells[1], cells[2]);
     if (line_written) line_written();
   }
 }

@@ -51,13 +51,6 @@ namespace rowlink {
 
 class OutputFile;
 
-// The cells of one input line that its tie line shows behind the numbers,
-// as the reading made them.
-struct TieCells {
-  std::string_view Value;         // read only when the settings take a value column
-  std::string_view Info1, Info2;  // read only when the settings take them
-};
-
 // The values of a merging run's distinct ties (TieMerger::Value gives them).
 class MergedValues {
  public:
@@ -78,7 +71,7 @@ class NetworkWriter {
   NetworkWriter(const NetworkWriter&) = delete;
   NetworkWriter& operator=(const NetworkWriter&) = delete;
 
-  // Where the work files are, for others of the run's.
+  // Where the work files are, for the registry's own (of very long names).
   const std::string& WorkFolder() const { return work_folder_; }
 
   // The first pass's records, in input order; the views need not outlive
@@ -97,15 +90,15 @@ class NetworkWriter {
   // network numbered within the second mode), kept as it is.
   void AddTie(int64_t from, int64_t to, const TieCells& cells) {
     if (final_ties_) {
-      line_.Write(*edges_writer_, from, to, line_.ValueOf(cells.Value), cells.Info1, cells.Info2);
+      line_.Write(*edges_writer_, from, to, cells);
     } else {
-      AddTieRecord(from, to, cells);
+      AddTieRecord(from, to, cells, true);
     }
   }
   // A merging run's distinct tie, in the order of their first lines: its
   // value is the merger's (MergedValues), so `cells.Value` is not read.
   void AddMergedTie(int64_t from, int64_t to, const TieCells& cells) {
-    AddTieRecord(from, to, cells);
+    AddTieRecord(from, to, cells, false);
   }
   // The value that a tie of value cell `cell` shows, and so the one that
   // merging merges.
@@ -126,7 +119,8 @@ class NetworkWriter {
                     const std::function<void()>& line_written);
 
  private:
-  void AddTieRecord(int64_t from, int64_t to, const TieCells& cells);
+  // A tie's record, with the value part of its tail or without.
+  void AddTieRecord(int64_t from, int64_t to, const TieCells& cells, bool with_value);
   // Copies the final lines of a work file into the network as they are.
   void CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile& out,
                  const std::function<void()>& line_written);
@@ -139,9 +133,6 @@ class NetworkWriter {
   const network_format::TieLine line_;
   // The tie work file holds final lines: a 1-mode network that keeps all.
   const bool final_ties_;
-  // Tie records hold the value cell: a 2-mode network of a value column
-  // that keeps all.
-  const bool records_hold_value_;
   // The work files, and their writers until EndRecords.
   std::optional<WorkFile> nodes2_;  // a 2-mode network's second mode
   WorkFile nodes1_;

@@ -33,6 +33,9 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
   const size_t count = batch.Lines.size();
   const std::string_view unknown1 = UnknownFirst(settings_);
   const std::string_view unknown2 = UnknownSecond(settings_);
+  // Held in a local: a member reference would be read again after every
+  // byte stored into the writer's buffer, which may alias it.
+  NetworkWriter& writer = writer_;
   // The registry's slots of a few lines ahead are fetched while this line's
   // are looked up, so that a registry larger than the caches waits for
   // memory once for many names rather than once per name. (Written out in
@@ -111,11 +114,11 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         cells.Value = "1";
       }
       const VertexHashTable::Entry from = first_mode_.FindOrAdd(batch.Names, p.FirstName);
-      if (from.IsNew) writer_.AddVertex(from.Number, first);
+      if (from.IsNew) writer.AddVertex(from.Number, first);
       const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.Names, p.SecondName);
       names_changed_ += (from.IsNew && p.FirstChanged) + (to.IsNew && p.SecondChanged);
-      if (!two_mode && to.IsNew) writer_.AddVertex(to.Number, second);
-      if (two_mode && to.IsNew) writer_.AddSecondModeVertex(to.Number, second);
+      if (!two_mode && to.IsNew) writer.AddVertex(to.Number, second);
+      if (two_mode && to.IsNew) writer.AddSecondModeVertex(to.Number, second);
       if (merger_ != nullptr) {
         if (!value_with_point.empty()) {
           // The views of a pending tie must last until it is merged.
@@ -123,11 +126,11 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
           cells.Value = pending_texts_.back();
         }
         // A tie merges the value that its line would show.
-        const std::string_view value = writer_.ValueOf(cells.Value);
+        const std::string_view value = writer.ValueOf(cells.Value);
         pending_.push_back({from.Number, to.Number, cells, value, account_.Rows});
       } else {
         ++ties_;
-        writer_.AddTie(from.Number, to.Number, cells);
+        writer.AddTie(from.Number, to.Number, cells);
       }
     }
     if (interactive) feedback_.Progress(ProgressShare(account_.Rows, line_total_));
