@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,10 +12,8 @@
 #include <vector>
 
 #include "engine/messages.h"
-#include "engine/output/network_format.h"
+#include "engine/output/network_writer.h"
 #include "engine/output/output_file.h"
-#include "engine/output/work_file.h"
-#include "engine/reading/byte_search.h"
 #include "engine/reading/csv_record_reader.h"
 #include "engine/reading/first_pass.h"
 #include "engine/reading/line_reader.h"
@@ -70,17 +69,8 @@ class Conversion {
   // the network itself.
   std::optional<std::string> CheckTargets(const OutputTarget& network,
                                           const OutputTarget* partition) const;
-  void SecondPass(const WorkFiles& files, const OutputFile& out);
-  // Copies the network text of a work file into the network as it is.
-  void CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile& out);
-  // Renders the records of a 2-mode run's second-mode vertices and ties.
-  void RenderSecondMode(WorkFile& nodes2, BufferedWriter& to);
-  // Renders tie records, the second vertex's number behind the first
-  // mode's in a 2-mode network, a merged tie's value from the merger.
-  void RenderTies(WorkFile& edges, BufferedWriter& to);
+  void SecondPass(NetworkWriter& writer, const OutputFile& out);
   void CountCopied(int64_t lines);
-  // The partition file: "*Vertices n", then the mode of each vertex.
-  void WritePartition(const OutputFile& out);
   // The account's lines, as the Report and --summary give them.
   std::vector<std::string> AccountLines() const;
 
@@ -320,11 +310,8 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   // The work files take space where the network will be written first.
   const std::string work_folder = target.WorkFolder();
 
-  std::optional<WorkFile> nodes2;
-  if (s_.TwoMode) nodes2 = WorkFile::Create(work_folder);
-  std::optional<WorkFile> nodes1 = WorkFile::Create(work_folder);
-  std::optional<WorkFile> edges = WorkFile::Create(work_folder);
-  const WorkFiles files{nodes2 ? &*nodes2 : nullptr, *nodes1, *edges};
+  std::optional<NetworkWriter> writer;
+  writer.emplace(s_, work_folder);
 
   if (s_.DuplicateTies != DuplicateTies::KeepAll) {
     merger_.emplace(NetworkKindOf(s_), MergeWayOf(s_.DuplicateTies), s_.ValueKind);
@@ -332,7 +319,7 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   {
     // The registries go with the pass, before the second pass begins.
     FirstPass pass(s_, feedback_, line_total_, merger_ ? &*merger_ : nullptr);
-    if (std::optional<std::string> stop = pass.Run(files)) return Stop{std::move(*stop)};
+    if (std::optional<std::string> stop = pass.Run(*writer)) return Stop{std::move(*stop)};
     first_count_ = pass.FirstModeCount();
     second_count_ = pass.SecondModeCount();
     ties_ = pass.TieCount();
@@ -367,15 +354,13 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   std::optional<OutputFile> partition_out;
   if (partition) {
     partition_out.emplace(std::move(*partition));
-    WritePartition(*partition_out);
+    writer->WritePartition(*partition_out);
   }
   OutputFile out(std::move(target));
-  SecondPass(files, out);
+  SecondPass(*writer, out);
   // The work files' room is the network's now: an old network written over
   // in place may need all of it.
-  nodes1.reset();
-  nodes2.reset();
-  edges.reset();
+  writer.reset();
   merger_.reset();
   // Both files are flushed and ready before either moves, so that between
   // the partition's move and the network's there are only the moves.
@@ -386,12 +371,6 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
     throw;
   }
   return std::nullopt;
-}
-
-void Conversion::WritePartition(const OutputFile& out) {
-  BufferedWriter writer(out);
-  network_format::WritePartition(writer, first_count_, second_count_);
-  writer.Flush();
 }
 
 std::vector<std::string> Conversion::AccountLines() const {
@@ -417,10 +396,8 @@ std::vector<std::string> Conversion::AccountLines() const {
   return lines;
 }
 
-void Conversion::SecondPass(const WorkFiles& files, const OutputFile& out) {
-  BufferedWriter writer(out);
+void Conversion::SecondPass(NetworkWriter& writer, const OutputFile& out) {
   const int32_t all = first_count_ + second_count_;
-  network_format::WriteHeader(writer, all, s_.TwoMode && !s_.PlainHeader, first_count_);
   if (s_.TwoMode) {
     Report(messages::Fill(messages::kVerticesTwoMode, {DecimalText(all), DecimalText(first_count_),
                                                        DecimalText(second_count_)}));
@@ -428,62 +405,26 @@ void Conversion::SecondPass(const WorkFiles& files, const OutputFile& out) {
   } else {
     Report(messages::Fill(messages::kVerticesOneMode, {DecimalText(first_count_)}));
   }
+  // The merger's values, for the writer.
+  class MergerValues final : public MergedValues {
+   public:
+    explicit MergerValues(TieMerger& merger) : merger_(merger) {}
+    std::string_view Value(uint32_t index) override { return merger_.Value(index); }
 
-  CopyLines(files.Nodes1, writer, out);
-  if (files.Nodes2) RenderSecondMode(*files.Nodes2, writer);
-  network_format::WriteTieSection(writer, s_.Undirected);
-  if (s_.TwoMode || merger_) {
-    RenderTies(files.Edges, writer);
-  } else {
-    CopyLines(files.Edges, writer, out);
-  }
-  writer.Flush();
+   private:
+    TieMerger& merger_;
+  };
+  std::optional<MergerValues> values;
+  if (merger_) values.emplace(*merger_);
+  std::function<void()> line_written;
+  if (s_.Interactive) line_written = [this] { CountCopied(1); };
+  writer.WriteNetwork(out, values ? &*values : nullptr, line_written);
 }
 
 void Conversion::CountCopied(int64_t lines) {
   lines_copied_ += lines;
   if (s_.Interactive) {
     Progress(50 + ProgressShare(lines_copied_, ties_ + first_count_ + second_count_));
-  }
-}
-
-void Conversion::CopyLines(WorkFile& from, BufferedWriter& to, const OutputFile& out) {
-  from.Rewind();
-  // Whole blocks at a time; a batch run lets the kernel do it.
-  to.Flush();
-  if (!s_.Interactive) {
-    out.CopyIn(from.Handle(), from.Path());
-    return;
-  }
-  CopyBlocks(from.Handle(), from.Path(), out.Handle(), out.Path(), [&](std::string_view block) {
-    const char* const end = block.data() + block.size();
-    for (const char* p = block.data(); (p = FindByte(p, end, '\n')) != end; ++p) CountCopied(1);
-  });
-}
-
-void Conversion::RenderSecondMode(WorkFile& nodes2, BufferedWriter& to) {
-  RecordReader records(nodes2);
-  int64_t number = first_count_;
-  for (std::string_view name; records.Next(name);) {
-    network_format::WriteVertex(to, ++number, name);
-    CountCopied(1);
-  }
-}
-
-void Conversion::RenderTies(WorkFile& edges, BufferedWriter& to) {
-  RecordReader records(edges);
-  const int64_t offset = s_.TwoMode ? first_count_ : 0;
-  uint32_t index = 0;
-  for (std::string_view tie; records.Next(tie);) {
-    const int64_t from = WordAt(tie.data());
-    const int64_t second = WordAt(tie.data() + sizeof(uint32_t));
-    const std::string_view tail = tie.substr(2 * sizeof(uint32_t));
-    if (merger_) {
-      network_format::WriteMergedTie(to, from, second + offset, merger_->Value(index++), tail);
-    } else {
-      network_format::WriteTie(to, from, second + offset, tail);
-    }
-    CountCopied(1);
   }
 }
 

@@ -2,10 +2,10 @@
 
 namespace rowlink::network_format {
 
-void WriteHeader(BufferedWriter& to, int32_t vertices, bool two_mode, int32_t first_mode) {
+void WriteHeader(BufferedWriter& to, int32_t vertices, bool with_first_mode, int32_t first_mode) {
   to.Append("*Vertices ");
   to.AppendDecimal(vertices);
-  if (two_mode) {
+  if (with_first_mode) {
     to.Append(' ');
     to.AppendDecimal(first_mode);
   }
@@ -29,7 +29,7 @@ void WriteTieSection(BufferedWriter& to, bool undirected) {
   to.EndLine();
 }
 
-TieTail::TieTail(const ConversionSettings& settings)
+TieLine::TieLine(const ConversionSettings& settings)
     : value_kind_(settings.ValueKind),
       info1_(settings.Info1Column > 0),
       info2_(settings.Info2Column > 0),
@@ -38,35 +38,24 @@ TieTail::TieTail(const ConversionSettings& settings)
       prefix2_(settings.Info2Prefix),
       suffix2_(settings.Info2Suffix) {}
 
-size_t TieTail::Length(const TieCells& cells) const {
+size_t TieLine::TailLength(const TieCells& cells) const {
+  const size_t value = value_kind_ == ValueKind::NoValue ? 0 : 1 + ValueOf(cells.Value).size();
+  return value + InfoLength(cells);
+}
+
+void TieLine::WriteTail(BufferedWriter& to, const TieCells& cells) const {
+  WriteValue(to, ValueOf(cells.Value));
+  WriteInfo(to, cells);
+}
+
+size_t TieLine::InfoLength(const TieCells& cells) const {
   size_t length = 0;
-  switch (value_kind_) {
-    case ValueKind::NoValue:
-      break;
-    case ValueKind::ConstantOne:
-      length += 2;
-      break;
-    case ValueKind::FromColumn:
-      length += 1 + Value(cells).size();
-      break;
-  }
   if (info1_) length += 1 + prefix1_.size() + cells.Info1.size() + suffix1_.size();
   if (info2_) length += 1 + prefix2_.size() + cells.Info2.size() + suffix2_.size();
   return length;
 }
 
-void TieTail::Write(BufferedWriter& to, const TieCells& cells) const {
-  switch (value_kind_) {
-    case ValueKind::NoValue:
-      break;
-    case ValueKind::ConstantOne:
-      to.Append(" 1");
-      break;
-    case ValueKind::FromColumn:
-      to.Append(' ');
-      to.Append(Value(cells));
-      break;
-  }
+void TieLine::WriteInfo(BufferedWriter& to, const TieCells& cells) const {
   if (info1_) {
     to.Append(' ');
     to.Append(prefix1_);

@@ -1,15 +1,21 @@
-// The network file's syntax, every byte of it, for both passes of a run:
+// The network file's syntax, every byte of it. Only the network writer
+// (engine/output/network_writer.h) writes through it; everything else hands
+// that writer records.
 //
 //   *Vertices <all vertices>[ <vertices of the first mode>]
 //   <number> "<name>"                          one line per vertex, by number
 //   *Edges                                     or *Arcs for directed ties
-//   <from> <to>[<value part>][<info 1>][<info 2>]  one line per tie
+//   <from> <to>[ <value>][ <info 1>][ <info 2>]  one line per tie
 //
-// The first mode's count follows in a 2-mode network only. The value part
-// is " 1" for the constant value, or a blank and the value cell ("0" when
-// it is empty); an info part is a blank, the prefix, the cell and the
-// suffix, written as they are. Every line ends with CR LF. Names and cells
-// are written as they stand in the input.
+// The first mode's count follows in a 2-mode network only. The value is 1
+// for the constant value, or the value cell ("0" when it is empty), or a
+// merged tie's value; an info part is the prefix, the cell and the suffix,
+// written as they are. Names and cells are written as they stand: a name
+// has been made writable before (engine/output/quoted_name.h). Every line
+// ends with CR LF.
+//
+// A file of one line per vertex (the partition file) has the header
+// without the first mode's count, then its lines in vertex order.
 #pragma once
 
 #include <cstddef>
@@ -17,11 +23,23 @@
 #include <string_view>
 
 #include "engine/conversion_settings.h"
-#include "engine/output/work_file.h"
+#include "engine/output/buffered_writer.h"
+
+namespace rowlink {
+
+// The cells of one input line that its tie line shows behind the numbers,
+// as the reading made them: the records that the network writer takes.
+struct TieCells {
+  std::string_view Value;         // read only when the settings take a value column
+  std::string_view Info1, Info2;  // read only when the settings take them
+};
+
+}  // namespace rowlink
 
 namespace rowlink::network_format {
 
-void WriteHeader(BufferedWriter& to, int32_t vertices, bool two_mode, int32_t first_mode);
+// "*Vertices n", with the first mode's count behind it when `with_first_mode`.
+void WriteHeader(BufferedWriter& to, int32_t vertices, bool with_first_mode, int32_t first_mode);
 
 inline void WriteVertex(BufferedWriter& to, int64_t number, std::string_view name) {
   to.AppendDecimal(number);
@@ -33,38 +51,75 @@ inline void WriteVertex(BufferedWriter& to, int64_t number, std::string_view nam
 
 void WriteTieSection(BufferedWriter& to, bool undirected);
 
-// The cells of one input line that a tie line shows behind its numbers.
-struct TieCells {
-  std::string_view Value;         // read only when the settings take a value column
-  std::string_view Info1, Info2;  // read only when the settings take them
-};
+// The value that a tie line shows for value cell `cell`: the cell as it
+// stands, and 0 for an empty one. Merging merges the values so shown.
+inline std::string_view ValueOfCell(std::string_view cell) {
+  return cell.empty() ? std::string_view("0") : cell;
+}
 
-// What follows the two numbers of each tie line, as the settings of a run
-// make it.
-class TieTail {
+// The tie lines of a run, as its settings make them: the one place where a
+// tie line's bytes are put together. A line is written whole, or its tail
+// is written first (into a work file's record) and the line later around
+// it, or, for a merged tie, the info parts first and the value later.
+class TieLine {
  public:
-  explicit TieTail(const ConversionSettings& settings);
+  explicit TieLine(const ConversionSettings& settings);
 
-  // How many bytes Write writes for `cells`.
-  size_t Length(const TieCells& cells) const;
-  void Write(BufferedWriter& to, const TieCells& cells) const;
+  // The value that a tie of value cell `cell` shows: 1 for the constant
+  // value, the cell's (ValueOfCell) for a value column; nothing when the
+  // ties have no value.
+  std::string_view ValueOf(std::string_view cell) const {
+    switch (value_kind_) {
+      case ValueKind::NoValue: break;
+      case ValueKind::ConstantOne: return "1";
+      case ValueKind::FromColumn: return ValueOfCell(cell);
+    }
+    return {};
+  }
 
   // A whole tie line.
-  void WriteTie(BufferedWriter& to, int64_t from, int64_t to_number, const TieCells& cells) const {
-    WriteTieNumbers(to, from, to_number);
-    Write(to, cells);
+  void Write(BufferedWriter& to, int64_t from, int64_t to_number, const TieCells& cells) const {
+    WriteNumbers(to, from, to_number);
+    WriteTail(to, cells);
     to.EndLine();
   }
 
-  static void WriteTieNumbers(BufferedWriter& to, int64_t from, int64_t to_number) {
+  // The tie line of a tail written before by WriteTail.
+  static void WriteAround(BufferedWriter& to, int64_t from, int64_t to_number,
+                          std::string_view tail) {
+    WriteNumbers(to, from, to_number);
+    to.Append(tail);
+    to.EndLine();
+  }
+  // The tie line of a merged tie: its merged value (as MergedValues gives
+  // it) and its info parts written before by WriteInfo.
+  void WriteMerged(BufferedWriter& to, int64_t from, int64_t to_number, std::string_view value,
+                   std::string_view info) const {
+    WriteNumbers(to, from, to_number);
+    WriteValue(to, value);
+    to.Append(info);
+    to.EndLine();
+  }
+
+  // What follows the numbers: the value and the info parts that the
+  // settings take (each cell read only then); and how many bytes that is.
+  void WriteTail(BufferedWriter& to, const TieCells& cells) const;
+  size_t TailLength(const TieCells& cells) const;
+  // The info parts alone: a merged tie's tail before its value is known.
+  void WriteInfo(BufferedWriter& to, const TieCells& cells) const;
+  size_t InfoLength(const TieCells& cells) const;
+
+ private:
+  static void WriteNumbers(BufferedWriter& to, int64_t from, int64_t to_number) {
     to.AppendDecimal(from);
     to.Append(' ');
     to.AppendDecimal(to_number);
   }
-
- private:
-  std::string_view Value(const TieCells& cells) const {
-    return cells.Value.empty() ? std::string_view("0") : cells.Value;
+  // A blank and `value`, unless the ties have no value.
+  void WriteValue(BufferedWriter& to, std::string_view value) const {
+    if (value_kind_ == ValueKind::NoValue) return;
+    to.Append(' ');
+    to.Append(value);
   }
 
   const ValueKind value_kind_;
@@ -72,29 +127,9 @@ class TieTail {
   const std::string_view prefix1_, suffix1_, prefix2_, suffix2_;
 };
 
-// A merged tie's line: its numbers, a blank and the merged value unless it
-// is empty, then the info parts written earlier (by a TieTail of no value).
-inline void WriteMergedTie(BufferedWriter& to, int64_t from, int64_t to_number,
-                           std::string_view value, std::string_view info_tail) {
-  TieTail::WriteTieNumbers(to, from, to_number);
-  if (!value.empty()) {
-    to.Append(' ');
-    to.Append(value);
-  }
-  to.Append(info_tail);
-  to.EndLine();
-}
-
 // The partition file of a network of `first_mode` and `second_mode`
-// vertices: "*Vertices n", then "1" for each vertex of the first mode and
+// vertices: the header, then "1" for each vertex of the first mode and
 // "2" for each of the second, one line each, in vertex order.
 void WritePartition(BufferedWriter& to, int32_t first_mode, int32_t second_mode);
-
-// A tie line whose tail was written earlier (by TieTail::Write).
-inline void WriteTie(BufferedWriter& to, int64_t from, int64_t to_number, std::string_view tail) {
-  TieTail::WriteTieNumbers(to, from, to_number);
-  to.Append(tail);
-  to.EndLine();
-}
 
 }  // namespace rowlink::network_format

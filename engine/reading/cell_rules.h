@@ -1,14 +1,13 @@
 // What a cell's text becomes on its way into the network file: the blanks
 // cut from it, a value read as a number, a name made one that the network
-// file can hold.
+// file can hold (by the network writer's rule, engine/output/quoted_name.h).
 #pragma once
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
+
+#include "engine/output/quoted_name.h"
 
 namespace rowlink {
 
@@ -25,38 +24,5 @@ std::string_view TrimBlanksAndTabs(std::string_view cell);
 // included) and for one that is no number: thousands separators
 // ("1,000.5"), words ("inf", "nan"), hexadecimal ("0x1A") and the rest.
 std::optional<std::span<char>> NumberWithPoint(std::span<char> cell);
-
-// Makes `name` one that a quoted name of the network file can hold, in
-// place: each double quote becomes an apostrophe, each line break (LF,
-// CR LF or a lone CR) and each tab one blank. A CR LF becomes one blank,
-// so the name may get shorter: `name` is cut to its new size. Returns
-// whether anything changed.
-bool MakeNameWritable(std::span<char>& name);
-
-// The first byte in [begin, end) that MakeNameWritable may change, or
-// `end`: the first double quote or byte below 14 (tab, LF and CR among
-// them; the other control bytes below 14 are looked at and kept). Eight
-// bytes at a time, inline: names are short, and most have none.
-inline char* FindNameChange(char* begin, char* end) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
-  char* p = begin;
-  for (; end - p >= 8; p += 8) {
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    // The first byte in memory is the word's lowest, as in FindByte
-    // (engine/byte_search.h).
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    // Marks on the bytes below 14 and on the quotes; a false mark stands
-    // only above a true one (a borrow from it), so the lowest mark is true.
-    const uint64_t quotes = word ^ (kOnes * '"');
-    const uint64_t marks = (((word - kOnes * 14) & ~word) | ((quotes - kOnes) & ~quotes)) & kHigh;
-    if (marks != 0) return p + std::countr_zero(marks) / 8;
-  }
-  for (; p != end; ++p) {
-    if (*p == '"' || static_cast<unsigned char>(*p) < 14) return p;
-  }
-  return end;
-}
 
 }  // namespace rowlink

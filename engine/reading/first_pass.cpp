@@ -147,9 +147,9 @@ FirstPass::FirstPass(const ConversionSettings& settings, RunFeedback& feedback, 
       line_total_(line_total),
       merger_(merger) {}
 
-std::optional<std::string> FirstPass::Run(const WorkFiles& files) {
+std::optional<std::string> FirstPass::Run(NetworkWriter& writer) {
   // The registries go with the registrar, before the second pass begins.
-  Registrar registrar(settings_, feedback_, line_total_, files, merger_);
+  Registrar registrar(settings_, feedback_, line_total_, writer, merger_);
   InputFileSource input(input_path_);
   const bool two = UsesSecondThread();
   std::optional<std::string> stop;

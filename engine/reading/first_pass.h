@@ -33,13 +33,13 @@ class FirstPass {
             TieMerger* merger = nullptr);
 
   // Reads the input, skipping the settings' lines at its top, and has
-  // every line registered into `files`; everything written is flushed on
-  // return. Returns the message of a run that stopped at an empty cell or
-  // a loop (an interactive run, or a batch run that checks its cells), or
-  // at a record that breaks the CSV quoting rule; the run reports it.
-  // Throws the errors of the
-  // file layer and ELineTooLong. Call once.
-  std::optional<std::string> Run(const WorkFiles& files);
+  // every line registered, its vertices and ties handed to `writer`; a run
+  // that ends without a stop has ended the writer's records. Returns the
+  // message of a run that stopped at an empty cell or a loop (an
+  // interactive run, or a batch run that checks its cells), or at a record
+  // that breaks the CSV quoting rule; the run reports it. Throws the errors
+  // of the file layer and ELineTooLong. Call once.
+  std::optional<std::string> Run(NetworkWriter& writer);
 
   int32_t FirstModeCount() const { return counts_.first_mode; }
   int32_t SecondModeCount() const { return counts_.second_mode; }

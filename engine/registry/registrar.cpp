@@ -11,37 +11,18 @@ constexpr size_t kPrefetchAhead = 16;
 
 }  // namespace
 
-namespace {
-
-ConversionSettings WithoutValue(ConversionSettings settings) {
-  settings.ValueKind = ValueKind::NoValue;
-  return settings;
-}
-
-}  // namespace
-
 Registrar::Registrar(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total,
-                     const WorkFiles& files, TieMerger* merger)
+                     NetworkWriter& writer, TieMerger* merger)
     : settings_(settings),
       feedback_(feedback),
       line_total_(line_total),
-      tail_(settings),
-      nodes1_(files.Nodes1),
-      edges_(files.Edges),
+      writer_(writer),
       // Very long names are kept where the work files are.
-      first_mode_(files.Nodes1.Path()),
-      second_mode_(files.Nodes1.Path()),
-      merger_(merger),
-      info_only_(WithoutValue(settings)),
-      info_tail_(info_only_) {
-  if (files.Nodes2) nodes2_.emplace(*files.Nodes2);
-}
+      first_mode_(writer.WorkFolder()),
+      second_mode_(writer.WorkFolder()),
+      merger_(merger) {}
 
-void Registrar::Flush() {
-  nodes1_.Flush();
-  if (nodes2_) nodes2_->Flush();
-  edges_.Flush();
-}
+void Registrar::Flush() { writer_.EndRecords(); }
 
 std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
   const bool interactive = settings_.Interactive;
@@ -52,6 +33,9 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
   const size_t count = batch.Lines.size();
   const std::string_view unknown1 = UnknownFirst(settings_);
   const std::string_view unknown2 = UnknownSecond(settings_);
+  // Held in a local: a member reference would be read again after every
+  // byte stored into the writer's buffer, which may alias it.
+  NetworkWriter& writer = writer_;
   // The registry's slots of a few lines ahead are fetched while this line's
   // are looked up, so that a registry larger than the caches waits for
   // memory once for many names rather than once per name. (Written out in
@@ -104,8 +88,7 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         }
         ++account_.Loops;
       }
-      network_format::TieCells cells{batch.ValueText(p), batch.Text(p.Info1),
-                                     batch.Text(p.Info2)};
+      TieCells cells{batch.ValueText(p), batch.Text(p.Info1), batch.Text(p.Info2)};
       std::string value_with_point;  // a value whose cell another role shows with its comma
       if (p.ValueDecimalComma) {
         value_with_point = cells.Value;
@@ -136,28 +119,23 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         cells.Value = "1";
       }
       const VertexHashTable::Entry from = first_mode_.FindOrAdd(batch.Names, p.FirstName);
-      if (from.IsNew) network_format::WriteVertex(nodes1_, from.Number, first);
+      if (from.IsNew) writer.AddVertex(from.Number, first);
       const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.Names, p.SecondName);
       names_changed_ += (from.IsNew && p.FirstChanged) + (to.IsNew && p.SecondChanged);
-      if (!two_mode && to.IsNew) network_format::WriteVertex(nodes1_, to.Number, second);
-      if (two_mode && to.IsNew) {
-        AppendWord(*nodes2_, static_cast<uint32_t>(second.size()));
-        nodes2_->Append(second);
-      }
+      if (!two_mode && to.IsNew) writer.AddVertex(to.Number, second);
+      if (two_mode && to.IsNew) writer.AddSecondModeVertex(to.Number, second);
       if (merger_ != nullptr) {
         if (!value_with_point.empty()) {
           // The views of a pending tie must last until it is merged.
           pending_texts_.push_back(std::move(value_with_point));
           cells.Value = pending_texts_.back();
         }
-        // An empty value cell is written as 0, and merged so.
-        const std::string_view value = cells.Value.empty() ? std::string_view("0") : cells.Value;
+        // A tie merges the value that its line would show.
+        const std::string_view value = writer.ValueOf(cells.Value);
         pending_.push_back({from.Number, to.Number, cells, value, account_.Rows});
-      } else if (two_mode) {
-        WriteTieRecord(from.Number, to.Number, tail_, cells);
       } else {
         ++ties_;
-        tail_.WriteTie(edges_, from.Number, to.Number, cells);
+        writer.AddTie(from.Number, to.Number, cells);
       }
     }
     if (interactive) feedback_.Progress(ProgressShare(account_.Rows, line_total_));
@@ -191,7 +169,8 @@ std::optional<std::string> Registrar::MergePending() {
     if (merged.Kind == TieMerger::TieKind::Duplicate) {
       ++account_.MergedTies;
     } else if (merged.Kind == TieMerger::TieKind::First) {
-      WriteTieRecord(tie.From, tie.To, info_tail_, tie.Cells);
+      ++ties_;
+      writer_.AddMergedTie(tie.From, tie.To, tie.Cells);
     } else if (merged.Kind == TieMerger::TieKind::NotNumber) {
       stop = NoNumberStop(tie.Cells.Value, tie.Row);
     } else {
@@ -201,15 +180,6 @@ std::optional<std::string> Registrar::MergePending() {
   pending_.clear();
   pending_texts_.clear();
   return stop;
-}
-
-void Registrar::WriteTieRecord(int64_t from, int64_t to, const network_format::TieTail& tail,
-                               const network_format::TieCells& cells) {
-  ++ties_;
-  AppendWord(edges_, static_cast<uint32_t>(2 * sizeof(uint32_t) + tail.Length(cells)));
-  AppendWord(edges_, static_cast<uint32_t>(from));
-  AppendWord(edges_, static_cast<uint32_t>(to));
-  tail.Write(edges_, cells);
 }
 
 std::string Registrar::NoNumberStop(std::string_view text, int64_t row) const {
