@@ -6,7 +6,6 @@
 
 #include "engine/reading/csv_format.h"
 #include "engine/reading/first_line.h"
-#include "engine/reading/first_pass.h"
 #include "ui/form1.h"
 #include "ui/form3.h"
 #include "ui/messages.h"
