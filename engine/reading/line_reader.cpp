@@ -14,7 +14,7 @@ LineReader::LineReader(ByteSource& source, LineRules rules, size_t block_size)
     : source_(source), rules_(rules),
       buffer_(source, rules.CtrlZEndsText ? CtrlZ::EndsText : CtrlZ::IsText, rules.MaxLineBytes,
               block_size),
-      wide_(!rules.PortableScan && wide::HasWideScan()) {}
+      wide_(!rules.PortableScan && wide::UsesWideScan()) {}
 
 char* LineReader::FindLineEnd(char* from, char* last) {
 #if ROWLINK_WIDE_SCAN
