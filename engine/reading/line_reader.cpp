@@ -53,7 +53,8 @@ ROWLINK_SSE2 char* LineReader::FindLineEndWide(char* from, char* last) {
 char* LineReader::FindLineEndWide(char* from, char* last) { return FindByte(from, last, '\n'); }
 #endif
 
-bool LineReader::TakeBufferedLine(std::span<char>& line) {
+// Inline: it runs for every line, and ReadLines's loop is the way of most.
+inline bool LineReader::TakeBufferedLine(std::span<char>& line) {
   char* const first = buffer_.Data() + buffer_.Begin();
   const size_t unread = buffer_.End() - buffer_.Begin();
   char* const last = first + unread;
