@@ -6,7 +6,6 @@
 
 #include "engine/reading/csv_format.h"
 #include "engine/reading/first_line.h"
-#include "engine/reading/first_pass.h"
 #include "ui/main_window_logic.h"
 #include "ui/messages.h"
 #include "ui/report_window_logic.h"

@@ -1,5 +1,6 @@
 #include "engine/reading/csv_format.h"
 
+#include "engine/messages.h"
 #include "engine/text.h"
 
 namespace rowlink {
@@ -63,6 +64,26 @@ int64_t CountLineBreaks(std::string_view text) {
     if (*p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n'))) ++breaks;
   }
   return breaks;
+}
+
+CsvRules CsvRulesOf(const ConversionSettings& settings) {
+  return CsvRules{settings.Separator, settings.TrimCells};
+}
+
+std::string QuoteFaultMessage(const CsvQuoteFault& fault) {
+  std::string_view text;
+  switch (fault.Problem) {
+    case CsvQuoteProblem::UnclosedQuote:
+      text = messages::kUnclosedQuote;
+      break;
+    case CsvQuoteProblem::TextAfterClosingQuote:
+      text = messages::kTextAfterClosingQuote;
+      break;
+    case CsvQuoteProblem::QuotedCellTooLong:
+      text = messages::kQuotedCellTooLong;
+      break;
+  }
+  return messages::Fill(text, {DecimalText(fault.LineNumber)});
 }
 
 }  // namespace rowlink

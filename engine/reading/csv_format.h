@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/conversion_settings.h"
+
 namespace rowlink {
 
 struct CsvRules {
@@ -27,6 +29,9 @@ struct CsvRules {
   // blank or tab that begins a separator stays a separator.
   bool Trim = false;
 };
+
+// The rules of the spreadsheet CSV reading that `settings` give.
+CsvRules CsvRulesOf(const ConversionSettings& settings);
 
 // False for a separator that holds a double quote, a CR or an LF, which
 // this reading gives meanings of their own; such a separator gives cells of
@@ -51,6 +56,9 @@ struct CsvQuoteFault {
   // the faulty cell's opening quote stands.
   int64_t LineNumber;
 };
+
+// The message that stops a run at a record that breaks the quoting rule.
+std::string QuoteFaultMessage(const CsvQuoteFault& fault);
 
 // The separator that `record`, the first record of a file, sets when it is
 // a sep= line as spreadsheets write one: "sep=" (its letters in either

@@ -39,10 +39,8 @@ const char* FindLineEndOrQuote(const char* p, const char* end) {
 CsvRecordReader::CsvRecordReader(ByteSource& source, CsvRules rules, LineRules limits,
                                  size_t block_size)
     : source_(source), rules_(std::move(rules)), limits_(limits),
-      buffer_(static_cast<char*>(std::malloc(block_size))), capacity_(block_size),
-      block_size_(block_size) {
-  if (!buffer_) throw std::bad_alloc();
-}
+      buffer_(source, limits.CtrlZEndsText ? CtrlZ::LastDropped : CtrlZ::IsText,
+              limits.MaxLineBytes, block_size) {}
 
 const CsvRules& CsvRecordReader::Rules() {
   Start();
@@ -57,26 +55,27 @@ void CsvRecordReader::Start() {
   constexpr size_t kDecidingBytes = 4 + 4 + 1;
   const char* line_end = nullptr;
   for (;;) {
-    const char* const first = buffer_.get() + begin_;
-    const size_t unread = end_ - begin_;
+    const char* const first = buffer_.Data() + buffer_.Begin();
+    const size_t unread = buffer_.End() - buffer_.Begin();
     const char* const last = first + std::min(unread, kDecidingBytes);
     line_end = std::find_if(first, last, IsLineEndByte);
     if (line_end != last) break;
     line_end = nullptr;
     if (unread >= kDecidingBytes || !Refill()) break;
   }
-  char* const first = buffer_.get() + begin_;
-  const size_t length = line_end ? static_cast<size_t>(line_end - first) : end_ - begin_;
+  char* const first = buffer_.Data() + buffer_.Begin();
+  const size_t length =
+      line_end ? static_cast<size_t>(line_end - first) : buffer_.End() - buffer_.Begin();
   std::optional<std::string> separator = SepLineSeparator({first, length});
   if (!separator) return;
   rules_.Separator = std::move(*separator);
-  begin_ += length;
+  buffer_.SetBegin(buffer_.Begin() + length);
   if (line_end == nullptr) {
     partial_last_line_ = true;  // the file is its sep= line and nothing else
     return;
   }
   ++line_breaks_;
-  ++begin_;
+  buffer_.SetBegin(buffer_.Begin() + 1);
   skip_lf_ = *line_end == '\r';
 }
 
@@ -106,14 +105,16 @@ size_t CsvRecordReader::ReadLines(std::span<std::span<char>> records,
 bool CsvRecordReader::TakeBufferedRecord(std::span<char>& record) {
   if (fault_) return false;
   if (skip_lf_) {
-    if (begin_ == end_ && !at_end_) return false;  // the byte behind the CR is not read yet
-    if (begin_ != end_ && buffer_.get()[begin_] == '\n') ++begin_;
+    const size_t begin = buffer_.Begin();
+    // The byte behind the CR may not be read yet.
+    if (begin == buffer_.End() && !buffer_.AtEnd()) return false;
+    if (begin != buffer_.End() && buffer_.Data()[begin] == '\n') buffer_.SetBegin(begin + 1);
     skip_lf_ = false;
   }
-  if (begin_ == end_ && at_end_) return false;
+  if (buffer_.Begin() == buffer_.End() && buffer_.AtEnd()) return false;
   size_t record_end = 0, line_end = 0;
   if (ScanRecord(record_end, line_end) != ScanEnd::Record) return false;
-  char* const first = buffer_.get() + begin_;
+  char* const first = buffer_.Data() + buffer_.Begin();
   record_line_ = line_breaks_ + 1;
   // Outside quotes a line break ends the record, so every one inside it
   // stands in a quoted cell.
@@ -121,7 +122,7 @@ bool CsvRecordReader::TakeBufferedRecord(std::span<char>& record) {
   line_breaks_ += static_cast<int64_t>(line_end);
   if (line_end == 0) partial_last_line_ = true;
   skip_lf_ = line_end == 1 && first[record_end] == '\r';
-  begin_ += record_end + line_end;
+  buffer_.SetBegin(buffer_.Begin() + record_end + line_end);
   scanned_ = 0;
   state_ = Scan::CellStart;
   quoted_ = false;
@@ -137,12 +138,12 @@ int CsvRecordReader::SeparatorAt(const char* at, const char* last) const {
     return std::memcmp(at, separator.data(), separator.size()) == 0 ? 1 : 0;
   }
   if (std::memcmp(at, separator.data(), available) != 0) return 0;
-  return at_end_ ? 0 : -1;
+  return buffer_.AtEnd() ? 0 : -1;
 }
 
 CsvRecordReader::ScanEnd CsvRecordReader::ScanRecord(size_t& record_end, size_t& line_end) {
-  char* const first = buffer_.get() + begin_;
-  const char* const last = buffer_.get() + end_;
+  char* const first = buffer_.Data() + buffer_.Begin();
+  const char* const last = buffer_.Data() + buffer_.End();
   // The scan stops at the record's byte past the limit, where one is
   // buffered: whether the record is too long, and why, is decided there
   // and nowhere else, so the answer never depends on the blocks.
@@ -190,7 +191,7 @@ CsvRecordReader::ScanEnd CsvRecordReader::ScanRecord(size_t& record_end, size_t&
   for (;;) {
     if (p >= wall && wall != last) return at_wall();
     if (p == last) {
-      if (!at_end_) return need_more();
+      if (!buffer_.AtEnd()) return need_more();
       // The text ends, and the record with it, unless a quote is left open.
       if (state_ == Scan::Quoted) return fail(CsvQuoteProblem::UnclosedQuote);
       return end_record(0);
@@ -209,7 +210,9 @@ CsvRecordReader::ScanEnd CsvRecordReader::ScanRecord(size_t& record_end, size_t&
           ++p;
         } else if (state_ == Scan::AfterQuote) {
           // A Ctrl-Z that ends the text is no text behind the quote.
-          if (c == 26 && limits_.CtrlZEndsText && p + 1 == last && !at_end_) return need_more();
+          if (c == 26 && limits_.CtrlZEndsText && p + 1 == last && !buffer_.AtEnd()) {
+            return need_more();
+          }
           return fail(CsvQuoteProblem::TextAfterClosingQuote);
         } else if (c == '"') {
           cell_ = static_cast<size_t>(p - first);
@@ -259,79 +262,35 @@ CsvRecordReader::ScanEnd CsvRecordReader::ScanRecord(size_t& record_end, size_t&
 }
 
 void CsvRecordReader::TradeBuffer(Buffer& buffer) {
-  const size_t unread = end_ - begin_;
-  const size_t needed = std::max(unread, block_size_);
-  if (buffer.Capacity < needed) {
-    buffer.Bytes.reset(static_cast<char*>(std::malloc(needed)));
-    if (!buffer.Bytes) throw std::bad_alloc();
-    buffer.Capacity = needed;
-  }
-  if (unread > 0) std::memcpy(buffer.Bytes.get(), buffer_.get() + begin_, unread);
-  std::swap(buffer.Bytes, buffer_);
-  std::swap(buffer.Capacity, capacity_);
-  end_ = unread;
-  begin_ = 0;
-  // The scan's state counts from begin_ and stays.
+  buffer_.Trade(buffer);
+  // The scan's state counts from the first unread byte and stays.
 }
 
 int64_t CsvRecordReader::CountLines(const std::function<void()>& after_each_block) {
   Start();
   int64_t count = 0;
   std::span<char> record;
-  for (;;) {
+  const auto count_buffered = [&] {
     while (TakeBufferedRecord(record)) ++count;
-    if (fault_) return count;
-    if (after_each_block) after_each_block();
-    // Counting keeps no record, so each refill may move the unread bytes.
-    if (!Refill()) {
-      while (TakeBufferedRecord(record)) ++count;
-      return count;
-    }
-  }
+    return !fault_;
+  };
+  // Counting keeps no record, so each refill may move the unread bytes.
+  ReadBuffer::CountBlocks(count_buffered, [this] { return Refill(); }, after_each_block);
+  return count;
 }
 
 bool CsvRecordReader::Refill() {
-  if (at_end_) return false;
-  if (begin_ > 0) {
-    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
-    end_ -= begin_;
-    begin_ = 0;
-  }
-  if (end_ == capacity_) {
-    // One record fills the whole buffer: make room for the rest of it, up
-    // to the longest record with its CR LF.
-    const size_t most = limits_.MaxLineBytes + 2;
-    if (capacity_ >= most) throw ELineTooLong(source_.Path(), line_breaks_ + 1);
-    const size_t bigger_capacity = std::min(capacity_ * 2, most);
-    char* bigger = static_cast<char*>(std::realloc(buffer_.get(), bigger_capacity));
-    if (bigger == nullptr) throw std::bad_alloc();
-    (void)buffer_.release();
-    buffer_.reset(bigger);
-    capacity_ = bigger_capacity;
-  }
-  const size_t got = source_.Read(buffer_.get() + end_, capacity_ - end_);
-  if (got == 0) {
-    at_end_ = true;
-    DropLastCtrlZ();
-    return false;
-  }
-  end_ += got;
-  return true;
-}
-
-void CsvRecordReader::DropLastCtrlZ() {
-  // Only the end of the text tells that a Ctrl-Z was its last byte. Every
-  // record before it has been handed out at its line end, so the byte lies
-  // in the record being read, or is one of its own.
-  if (!limits_.CtrlZEndsText || end_ == begin_ || buffer_.get()[end_ - 1] != 26) return;
-  --end_;
-  if (scanned_ > end_ - begin_) {
+  if (buffer_.Refill(line_breaks_ + 1)) return true;
+  // Every record before a last Ctrl-Z has been handed out at its line end,
+  // so the byte lay in the record being read, or was one of its own.
+  if (scanned_ > buffer_.End() - buffer_.Begin()) {
     // The scan had taken the byte in; the record is scanned once more,
     // without it.
     scanned_ = 0;
     state_ = Scan::CellStart;
     quoted_ = false;
   }
+  return false;
 }
 
 }  // namespace rowlink

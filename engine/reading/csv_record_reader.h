@@ -11,6 +11,7 @@
 
 #include "engine/reading/csv_format.h"
 #include "engine/reading/line_reader.h"
+#include "engine/reading/read_buffer.h"
 
 namespace rowlink {
 
@@ -34,7 +35,7 @@ namespace rowlink {
 // (engine/text_source.h).
 class CsvRecordReader {
  public:
-  using Buffer = LineReader::Buffer;
+  using Buffer = ReadBuffer::Memory;
 
   // `limits` as for a LineReader, but for these differences. A Ctrl-Z is a
   // byte of its cell like any other, in quotes or not: spreadsheets write
@@ -83,7 +84,7 @@ class CsvRecordReader {
 
   // The size of the reader's buffer: its block size, unless a long record
   // made it grow.
-  size_t Capacity() const { return capacity_; }
+  size_t Capacity() const { return buffer_.Capacity(); }
 
   // Counts the records from the current position to the end, reading them
   // all; calls `after_each_block`, when given, after each block read.
@@ -105,10 +106,10 @@ class CsvRecordReader {
 
   // Reads the sep= line if the text has not been started yet.
   void Start();
-  bool Refill();
-  // At the end of the text: drops a last Ctrl-Z (CtrlZEndsText), and
+  // Reads more bytes behind the unread ones (ReadBuffer::Refill). At the
+  // end of the text, where the buffer dropped a last Ctrl-Z (CtrlZEndsText),
   // begins the scan of the record again if it had passed it.
-  void DropLastCtrlZ();
+  bool Refill();
   // Takes the next record if it is in the buffer already.
   bool TakeBufferedRecord(std::span<char>& record);
   // Scans from where the scan stood; on Record, `record_end` is the
@@ -125,23 +126,17 @@ class CsvRecordReader {
   ByteSource& source_;
   CsvRules rules_;
   LineRules limits_;
-  // Grown with realloc, as LineReader's buffer is, and freed the same way,
-  // so that it can be traded for a Buffer.
-  decltype(Buffer::Bytes) buffer_;
-  size_t capacity_;
-  size_t block_size_;
-  size_t begin_ = 0;     // first unread byte
-  size_t end_ = 0;       // end of the bytes read
-  bool at_end_ = false;  // the source has nothing more to give
+  ReadBuffer buffer_;
   bool started_ = false; // the sep= line has been looked for
-  // The record being read: how far it has been scanned (from begin_), in
+  // The record being read: how far it has been scanned (from the buffer's
+  // Begin()), in
   // what state, where its last cell began, and whether it has a quoted cell.
   size_t scanned_ = 0;
   Scan state_ = Scan::CellStart;
   size_t cell_ = 0;
   bool quoted_ = false;
   bool skip_lf_ = false;  // the last record ended at a CR: an LF behind it is its line end
-  int64_t line_breaks_ = 0;  // line breaks before begin_
+  int64_t line_breaks_ = 0;  // line breaks before the buffer's Begin()
   bool partial_last_line_ = false;
   int64_t record_line_ = 0;
   std::optional<CsvQuoteFault> fault_;

@@ -1,7 +1,6 @@
 #include "engine/reading/first_line.h"
 
 #include "engine/reading/csv_record_reader.h"
-#include "engine/reading/first_pass.h"
 #include "engine/reading/line_parser.h"
 #include "engine/reading/line_reader.h"
 #include "engine/system/file_io.h"

@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/messages.h"
 #include "engine/reading/batch_ring.h"
 #include "engine/reading/csv_record_reader.h"
 #include "engine/reading/line_parser.h"
@@ -112,30 +111,6 @@ class CsvRecords {
 struct ReadingStop {
   std::string message;
 };
-
-}  // namespace
-
-CsvRules CsvRulesOf(const ConversionSettings& settings) {
-  return CsvRules{settings.Separator, settings.TrimCells};
-}
-
-std::string QuoteFaultMessage(const CsvQuoteFault& fault) {
-  std::string_view text;
-  switch (fault.Problem) {
-    case CsvQuoteProblem::UnclosedQuote:
-      text = messages::kUnclosedQuote;
-      break;
-    case CsvQuoteProblem::TextAfterClosingQuote:
-      text = messages::kTextAfterClosingQuote;
-      break;
-    case CsvQuoteProblem::QuotedCellTooLong:
-      text = messages::kQuotedCellTooLong;
-      break;
-  }
-  return messages::Fill(text, {DecimalText(fault.LineNumber)});
-}
-
-namespace {
 
 }  // namespace
 

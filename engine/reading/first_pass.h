@@ -17,12 +17,6 @@
 
 namespace rowlink {
 
-// The rules of the spreadsheet CSV reading that `settings` give.
-CsvRules CsvRulesOf(const ConversionSettings& settings);
-
-// The message that stops a run at a record that breaks the quoting rule.
-std::string QuoteFaultMessage(const CsvQuoteFault& fault);
-
 class FirstPass {
  public:
   // `settings` and `feedback` must outlive the pass. `line_total` is the

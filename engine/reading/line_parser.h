@@ -16,7 +16,7 @@
 #include "engine/reading/csv_splitter.h"
 #include "engine/reading/line_reader.h"
 #include "engine/reading/line_splitter.h"
-#include "engine/registry/vertex_hash_table.h"
+#include "engine/reading/name_batch.h"
 
 namespace rowlink {
 
@@ -58,7 +58,7 @@ struct ParsedLine {
 struct ParsedBatch {
   const char* Base = nullptr;  // the first line's first byte
   std::vector<ParsedLine> Lines;
-  VertexHashTable::NameBatch Names;
+  NameBatch Names;
   LineReader::Buffer Bytes;
   // Value cells of the lines that have ValueCopied, one behind the other.
   std::string ValueCopies;

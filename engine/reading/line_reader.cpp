@@ -11,11 +11,10 @@
 namespace rowlink {
 
 LineReader::LineReader(ByteSource& source, LineRules rules, size_t block_size)
-    : source_(source), rules_(rules), buffer_(static_cast<char*>(std::malloc(block_size))),
-      capacity_(block_size), block_size_(block_size),
-      wide_(!rules.PortableScan && wide::HasWideScan()) {
-  if (!buffer_) throw std::bad_alloc();
-}
+    : source_(source), rules_(rules),
+      buffer_(source, rules.CtrlZEndsText ? CtrlZ::EndsText : CtrlZ::IsText, rules.MaxLineBytes,
+              block_size),
+      wide_(!rules.PortableScan && wide::UsesWideScan()) {}
 
 char* LineReader::FindLineEnd(char* from, char* last) {
 #if ROWLINK_WIDE_SCAN
@@ -26,7 +25,7 @@ char* LineReader::FindLineEnd(char* from, char* last) {
 
 #if ROWLINK_WIDE_SCAN
 ROWLINK_SSE2 char* LineReader::FindLineEndWide(char* from, char* last) {
-  char* const base = buffer_.get();
+  char* const base = buffer_.Data();
   size_t at = static_cast<size_t>(from - base);
   const size_t end = static_cast<size_t>(last - base);
   // Lines are shorter than the window, so most line ends are in the one
@@ -54,20 +53,21 @@ ROWLINK_SSE2 char* LineReader::FindLineEndWide(char* from, char* last) {
 char* LineReader::FindLineEndWide(char* from, char* last) { return FindByte(from, last, '\n'); }
 #endif
 
-bool LineReader::TakeBufferedLine(std::span<char>& line) {
-  char* const first = buffer_.get() + begin_;
-  const size_t unread = end_ - begin_;
+// Inline: it runs for every line, and ReadLines's loop is the way of most.
+inline bool LineReader::TakeBufferedLine(std::span<char>& line) {
+  char* const first = buffer_.Data() + buffer_.Begin();
+  const size_t unread = buffer_.End() - buffer_.Begin();
   char* const last = first + unread;
   if (char* lf = FindLineEnd(first + scanned_, last); lf != last) {
     line = Taken(first, lf);
-    begin_ = static_cast<size_t>(lf + 1 - buffer_.get());
+    buffer_.SetBegin(static_cast<size_t>(lf + 1 - buffer_.Data()));
     scanned_ = 0;
     return true;
   }
   scanned_ = unread;
-  if (at_end_ && unread > 0) {
+  if (buffer_.AtEnd() && unread > 0) {
     line = Taken(first, first + unread);
-    begin_ = end_;
+    buffer_.SetBegin(buffer_.End());
     scanned_ = 0;
     return true;
   }
@@ -100,30 +100,18 @@ size_t LineReader::ReadLines(std::span<std::span<char>> lines) {
 }
 
 void LineReader::TradeBuffer(Buffer& buffer) {
-  const size_t unread = end_ - begin_;
-  const size_t needed = std::max(unread, block_size_);
-  if (buffer.Capacity < needed) {
-    // Nothing in the old memory is worth keeping, so no realloc.
-    buffer.Bytes.reset(static_cast<char*>(std::malloc(needed)));
-    if (!buffer.Bytes) throw std::bad_alloc();
-    buffer.Capacity = needed;
-  }
-  if (unread > 0) std::memcpy(buffer.Bytes.get(), buffer_.get() + begin_, unread);
-  std::swap(buffer.Bytes, buffer_);
-  std::swap(buffer.Capacity, capacity_);
+  buffer_.Trade(buffer);
   ForgetWindow();
-  end_ = unread;
-  begin_ = 0;
-  // scanned_ counts from begin_ and stays; so do the notes on the content,
-  // which held for these bytes where they were.
+  // scanned_ counts from the first unread byte and stays; so do the notes
+  // on the content, which held for these bytes where they were.
 }
 
 int64_t LineReader::CountLines(const std::function<void()>& after_each_block) {
   int64_t count = 0;
   bool partial_line = false;  // bytes follow the last LF seen
-  for (;;) {
-    const char* p = buffer_.get() + begin_;
-    const char* const last = buffer_.get() + end_;
+  const auto count_buffered = [&] {
+    const char* p = buffer_.Data() + buffer_.Begin();
+    const char* const last = buffer_.Data() + buffer_.End();
     if (p != last) {
       while ((p = static_cast<const char*>(std::memchr(p, '\n', last - p)))) {
         ++count;
@@ -131,50 +119,23 @@ int64_t LineReader::CountLines(const std::function<void()>& after_each_block) {
       }
       partial_line = last[-1] != '\n';
     }
-    if (after_each_block) after_each_block();
     // Counting keeps no line, so every block may overwrite the one before.
-    begin_ = end_ = scanned_ = 0;
+    buffer_.Discard();
+    scanned_ = 0;
     ForgetWindow();
-    if (!Refill()) return count + (partial_line ? 1 : 0);
-  }
+    return true;
+  };
+  ReadBuffer::CountBlocks(count_buffered, [this] { return Refill(); }, after_each_block);
+  return count + (partial_line ? 1 : 0);
 }
 
 bool LineReader::Refill() {
-  if (at_end_) return false;
+  if (buffer_.AtEnd()) return false;
   ForgetWindow();
-  if (begin_ > 0) {
-    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
-    end_ -= begin_;
-    begin_ = 0;
-  }
-  if (end_ == capacity_) {
-    // One line fills the whole buffer: make room for the rest of it, up to
-    // the longest line with its CR LF.
-    const size_t most = rules_.MaxLineBytes + 2;
-    if (capacity_ >= most) throw ELineTooLong(source_.Path(), lines_taken_ + 1);
-    const size_t bigger_capacity = std::min(capacity_ * 2, most);
-    char* bigger = static_cast<char*>(std::realloc(buffer_.get(), bigger_capacity));
-    if (bigger == nullptr) throw std::bad_alloc();
-    (void)buffer_.release();
-    buffer_.reset(bigger);
-    capacity_ = bigger_capacity;
-  }
-  const size_t got = source_.Read(buffer_.get() + end_, capacity_ - end_);
-  if (got == 0) {
-    at_end_ = true;
-    return false;
-  }
-  const size_t read_from = end_;
-  end_ += got;
-  if (rules_.CtrlZEndsText) {
-    if (auto* eof = static_cast<char*>(std::memchr(buffer_.get() + read_from, 26, got))) {
-      end_ = static_cast<size_t>(eof - buffer_.get());
-      at_end_ = true;
-    }
-  }
+  if (!buffer_.Refill(lines_taken_ + 1)) return false;
   if (start_.size() < kByteOrderMark.size()) {
-    start_.append(buffer_.get() + read_from,
-                  std::min(kByteOrderMark.size() - start_.size(), end_ - read_from));
+    start_.append(buffer_.Data() + buffer_.Fresh(),
+                  std::min(kByteOrderMark.size() - start_.size(), buffer_.End() - buffer_.Fresh()));
   }
   NoteContent();
   return true;
@@ -203,8 +164,8 @@ void NoteQuotesAndLoneCr(const char* first, const char* last, bool& may_hold_quo
 }  // namespace
 
 void LineReader::NoteContent() {
-  const char* const first = buffer_.get() + begin_;
-  const char* const last = buffer_.get() + end_;
+  const char* const first = buffer_.Data() + buffer_.Begin();
+  const char* const last = buffer_.Data() + buffer_.End();
   // A CR right before an LF is part of the line end; any other one must be
   // removed from its line. A CR at the very end may yet be followed by an LF.
   if (wide_) {

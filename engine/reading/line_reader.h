@@ -3,15 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/reading/byte_source.h"
+#include "engine/reading/read_buffer.h"
 #include "engine/system/errors.h"
-#include "engine/system/file_io.h"
 
 namespace rowlink {
 
@@ -23,34 +22,6 @@ inline constexpr size_t kMaxLineBytes = size_t{64} << 20;
 // The UTF-8 byte-order mark, which Notepad and spreadsheets write at the
 // start of a text.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// Where a LineReader gets its bytes: a file, or memory in tests.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // Reads up to `size` bytes into `buffer`; returns 0 only at the end.
-  virtual size_t Read(char* buffer, size_t size) = 0;
-  // The file's path, for errors; empty for memory.
-  virtual const std::string& Path() const {
-    static const std::string none;
-    return none;
-  }
-};
-
-// An input file opened for reading.
-class InputFileSource : public ByteSource {
- public:
-  explicit InputFileSource(const std::string& path)
-      : path_(path), handle_(OpenForReading(path)) {}
-  size_t Read(char* buffer, size_t size) override {
-    return ReadSome(handle_, path_, buffer, size);
-  }
-  const std::string& Path() const override { return path_; }
-
- private:
-  std::string path_;
-  FileHandle handle_;
-};
 
 struct LineRules {
   // A byte of value 26 (Ctrl-Z) marks the end of the text: it and everything
@@ -79,17 +50,10 @@ struct LineRules {
 // without a line end is a line like any other, and a text that ends with a
 // line end has no empty line behind it. The source must outlive the reader.
 class LineReader {
-  struct Free {
-    void operator()(char* p) const { std::free(p); }
-  };
-
  public:
   // Memory that holds lines: a reader's buffer, or one that a reader gave
   // away with TradeBuffer. Empty when default-made.
-  struct Buffer {
-    std::unique_ptr<char, Free> Bytes;
-    size_t Capacity = 0;
-  };
+  using Buffer = ReadBuffer::Memory;
 
   explicit LineReader(ByteSource& source, LineRules rules = {},
                       size_t block_size = kDefaultBlockSize);
@@ -123,7 +87,7 @@ class LineReader {
 
   // The size of the reader's buffer: its block size, unless a long line
   // made it grow.
-  size_t Capacity() const { return capacity_; }
+  size_t Capacity() const { return buffer_.Capacity(); }
 
   // Counts the lines from the current position to the end, reading them
   // all; calls `after_each_block`, when given, after each block read.
@@ -142,8 +106,8 @@ class LineReader {
   static constexpr size_t kDefaultBlockSize = 1 << 20;
 
  private:
-  // Reads more bytes behind the unread ones, growing the buffer when a line
-  // fills it. Returns false when the source has nothing more.
+  // Reads more bytes behind the unread ones (ReadBuffer::Refill) and notes
+  // them. Returns false when the source has nothing more.
   bool Refill();
   // Takes the next line if it is in the buffer already.
   bool TakeBufferedLine(std::span<char>& line);
@@ -167,15 +131,8 @@ class LineReader {
 
   ByteSource& source_;
   LineRules rules_;
-  // Grown with realloc, which moves a large buffer by remapping its pages:
-  // a long line then never needs the old and the new buffer at once.
-  std::unique_ptr<char, Free> buffer_;
-  size_t capacity_;
-  size_t block_size_;
-  size_t begin_ = 0;    // first unread byte
-  size_t scanned_ = 0;  // bytes from begin_ on already known to hold no LF
-  size_t end_ = 0;      // end of the bytes read
-  bool at_end_ = false; // the source has nothing more to give
+  ReadBuffer buffer_;
+  size_t scanned_ = 0;  // bytes from the buffer's Begin() on already known to hold no LF
   bool may_hold_lone_cr_ = true;
   bool may_hold_quotes_ = true;
   bool wide_;  // the line ends are found 16 bytes at a time

@@ -121,6 +121,7 @@ int32_t SplitLineWide(std::string_view line, std::string_view separator, FieldTa
 
 int32_t SplitLine(std::string_view line, std::string_view separator, FieldTable& table,
                   int32_t limit) {
+  if (!wide::UsesWideScan()) return SplitLinePortable(line, separator, table, limit);
   return SplitLineWide(line, separator, table, limit);
 }
 

@@ -60,8 +60,9 @@ int32_t SplitLine(std::string_view line, std::string_view separator, FieldTable&
 // The two ways SplitLine has, which give the same fields: the separator
 // searched for eight bytes at a time, on any processor, and 16 at a time
 // with the vector instructions of x86 processors (wide_scan.h), which
-// SplitLine takes where the processor has them. SplitLineWide falls back
-// to the portable way where it has not. For the tests, which compare them.
+// SplitLine takes where the processor has them (wide::UsesWideScan).
+// SplitLineWide falls back to the portable way where it has not. For the
+// tests, which compare them.
 int32_t SplitLinePortable(std::string_view line, std::string_view separator, FieldTable& table,
                           int32_t limit = MaxFields);
 int32_t SplitLineWide(std::string_view line, std::string_view separator, FieldTable& table,

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/reading/line_reader.h"
+#include "engine/reading/byte_source.h"
 
 namespace rowlink {
 

@@ -8,8 +8,13 @@
 // none, and the callers keep their eight-bytes-at-a-time search
 // (byte_search.h), which stays the reference that the tests compare these
 // with.
+//
+// The callers ask UsesWideScan which way to take: the processor's, unless
+// the process has been switched to the portable way (UsePortableScan), as
+// the tests do to run a whole run's reading once on each way.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,6 +33,19 @@
 #endif
 
 namespace rowlink::wide {
+
+namespace internal {
+inline std::atomic<bool> portable_scan{false};
+}  // namespace internal
+
+// Switches the whole process to the portable scan (true), as on a processor
+// without vector instructions, or back to the processor's (false). The
+// lines, fields and networks are the same either way. Takes effect for the
+// readers made from then on, and for every split at once; for a test
+// program's start, before any run.
+inline void UsePortableScan(bool portable) {
+  internal::portable_scan.store(portable, std::memory_order_relaxed);
+}
 
 #if ROWLINK_WIDE_SCAN
 
@@ -75,5 +93,11 @@ ROWLINK_SSE2 inline uint64_t Mask64(const char* p, __m128i pattern) {
 inline bool HasWideScan() { return false; }
 
 #endif
+
+// Whether the scans of the program take the functions above: the processor
+// has them, and the process has not been switched to the portable scan.
+inline bool UsesWideScan() {
+  return HasWideScan() && !internal::portable_scan.load(std::memory_order_relaxed);
+}
 
 }  // namespace rowlink::wide

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "engine/reading/value_cell.h"
-#include "engine/system/random_seed.h"
 #include "engine/text.h"
 
 namespace rowlink {
@@ -45,29 +44,6 @@ bool ReadWhole(std::string_view cell, int64_t& whole) {
   return true;
 }
 
-#ifdef __SIZEOF_INT128__
-__extension__ typedef unsigned __int128 Product;
-
-void Multiply(uint64_t a, uint64_t b, uint64_t& low, uint64_t& high) {
-  const Product product = static_cast<Product>(a) * b;
-  low = static_cast<uint64_t>(product);
-  high = static_cast<uint64_t>(product >> 64);
-}
-#else
-// Without a 128-bit product, the four products of 32 by 32 bits are xored,
-// two to a half, one of each pair rotated, as the vertex registry's hash
-// does on 32-bit processors.
-uint64_t Wide(uint32_t a, uint32_t b) { return static_cast<uint64_t>(a) * b; }
-uint64_t Rotate32(uint64_t x) { return x << 32 | x >> 32; }
-
-void Multiply(uint64_t a, uint64_t b, uint64_t& low, uint64_t& high) {
-  const uint32_t a0 = static_cast<uint32_t>(a), a1 = static_cast<uint32_t>(a >> 32);
-  const uint32_t b0 = static_cast<uint32_t>(b), b1 = static_cast<uint32_t>(b >> 32);
-  low = Wide(a0, b0) ^ Rotate32(Wide(a0, b1));
-  high = Wide(a1, b1) ^ Rotate32(Wide(a1, b0));
-}
-#endif
-
 }  // namespace
 
 template <class Value, uint32_t kSize>
@@ -99,33 +75,17 @@ TieMerger::TieMerger(NetworkKind kind, MergeWay way, ValueKind values, DecimalMa
       marks_(marks),
       largest_count_in_place_(std::min<uint32_t>(largest_count_in_place, 0xfffffffe)),
       kept_(KeptFor(way, values)),
+      hash_(KeyedHash::Drawn()),
       slot_block_(kInitialSlots * sizeof(Slot)),
       slots_(reinterpret_cast<Slot*>(slot_block_.Data())),
       slot_count_(kInitialSlots),
       grow_at_(GrowAt(kInitialSlots)),
-      index_mask_(IndexMask(grow_at_)) {
-  // splitmix64 steps spread the system's 64 random bits over the four keys.
-  uint64_t state = RandomSeed();
-  for (uint64_t& key : keys_) {
-    uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    key = z ^ (z >> 31);
-  }
-}
+      index_mask_(IndexMask(grow_at_)) {}
 
 // Two products, each of two words that a key enters, as the vertex
-// registry hashes a name of up to 16 bytes: the first mixes the two vertex
-// numbers, the second the halves of the first. With a key in both factors
-// no pair makes a product 0 whatever the key, so which pairs collide
-// depends on the key alone.
-uint64_t TieMerger::Hash(Key key) const {
-  uint64_t low, high;
-  Multiply(key.first ^ keys_[0], key.second ^ keys_[1], low, high);
-  uint64_t low2, high2;
-  Multiply(low ^ keys_[2], high ^ keys_[3], low2, high2);
-  return low2 ^ high2;
-}
+// registry hashes a name of up to 16 bytes (KeyedHash::OfPair): the first
+// mixes the two vertex numbers, the second the halves of the first.
+uint64_t TieMerger::Hash(Key key) const { return hash_.OfPair(key.first, key.second); }
 
 void TieMerger::Place(uint32_t index, uint64_t hash) {
   size_t i = Home(hash);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/conversion_settings.h"
+#include "engine/keyed_hash.h"
 #include "engine/registry/big_decimal.h"
 #include "engine/registry/decimal_value.h"
 #include "engine/system/huge_pages.h"
@@ -259,7 +260,7 @@ class TieMerger {
   const DecimalMarks marks_;
   const uint32_t largest_count_in_place_;
   const Kept kept_;
-  uint64_t keys_[4];
+  const KeyedHash hash_;  // its keys drawn for this merger
 
   HugeBlock slot_block_;
   Slot* slots_;

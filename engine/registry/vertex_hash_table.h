@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/output/work_file.h"
+#include "engine/reading/name_batch.h"
 #include "engine/system/huge_pages.h"
 
 namespace rowlink {
@@ -24,9 +25,10 @@ namespace rowlink {
 // arena that the slot points to, and one longer than kLengthKeptApart, in a
 // work file of the table's own, so that the registry holds no copy of it in
 // memory (a lookup that meets one of the same hash and length reads it back
-// in pieces to compare). The names of a NameBatch are folded and
-// hashed apart from the table, on any thread; looking them up with Prefetch
-// a few names ahead of FindOrAdd lets the memory reads of the batch overlap.
+// in pieces to compare). The names of a NameBatch (engine/reading/
+// name_batch.h) are folded and hashed apart from the table, on any thread;
+// looking them up with Prefetch a few names ahead of FindOrAdd lets the
+// memory reads of the batch overlap.
 // The cost of a lookup does not grow with the number of vertices, whatever
 // the names: the hash takes a key drawn at random once per run, so an input
 // cannot choose names that collide. Numbers never depend on the key.
@@ -35,41 +37,6 @@ class VertexHashTable {
   struct Entry {
     int32_t Number;  // the vertex number, from 1
     bool IsNew;      // the name was registered by this lookup
-  };
-
-  // Names made ready for lookup in any VertexHashTable: hashed as folded,
-  // in the order they were added, numbered from 0. A batch needs no table
-  // and touches none, so one thread can fill it while another looks up the
-  // names of an earlier batch. Move-only.
-  class NameBatch {
-   public:
-    NameBatch() = default;
-    NameBatch(NameBatch&&) = default;
-    NameBatch& operator=(NameBatch&&) = default;
-
-    // Forgets every name, keeping the memory for the next batch.
-    void Clear() { keys_.clear(); }
-    // Hashes `name` as folded and returns its index in the batch. A name of
-    // up to 15 bytes is copied, folded; a longer one is only viewed, folded
-    // where it is compared, so its bytes must stay as they are until the
-    // batch's last lookup. (The lines of a batch lie in memory that the
-    // batch or the reader holds until then, and a long name is not copied
-    // once more.)
-    uint32_t Add(std::string_view name);
-    size_t Size() const { return keys_.size(); }
-    // The hash of name `index`, by which the table places it; for tests.
-    uint32_t Hash(uint32_t index) const { return keys_[index].hash; }
-
-   private:
-    friend class VertexHashTable;
-    // 24 bytes, as a batch passes between threads and memory.
-    struct Key {
-      uint64_t words[2];  // a short name's folded bytes, zero-padded; a long
-                          // name: words[0] points to its bytes as given
-      uint32_t length;    // names are parts of lines, which are far shorter than 4 GB
-      uint32_t hash;
-    };
-    std::vector<Key> keys_;
   };
 
   // Names longer than this are kept in a work file when the table has a
@@ -86,13 +53,13 @@ class VertexHashTable {
   // Asks the processor to fetch the slot where the lookup of name `index`
   // of `batch` starts.
   void Prefetch(const NameBatch& batch, uint32_t index) const {
-    __builtin_prefetch(&slots_[batch.keys_[index].hash & mask_]);
+    __builtin_prefetch(&slots_[batch[index].hash & mask_]);
   }
 
   // The number of the vertex of name `index` of `batch`; registers the name
   // as the next vertex when no name equal to it after folding is known yet.
   Entry FindOrAdd(const NameBatch& batch, uint32_t index) {
-    const NameBatch::Key& key = batch.keys_[index];
+    const NameBatch::Key& key = batch[index];
     // Most lookups of a known name end at the first slot they look at.
     const Slot& home = slots_[key.hash & mask_];
     if (home.number != 0 && Matches(home, key)) return Entry{home.number, false};
@@ -125,7 +92,7 @@ class VertexHashTable {
 
   using Key = NameBatch::Key;
   // Names of up to this many bytes live in their slot.
-  static constexpr size_t kInlineLength = 15;
+  static constexpr size_t kInlineLength = NameBatch::kInlineLength;
 
   bool Matches(const Slot& slot, const Key& key) {
     if (slot.hash != key.hash) return false;

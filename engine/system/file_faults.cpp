@@ -1,8 +1,7 @@
+// The seam of the test programs (see file_faults.h).
 #include "engine/system/file_faults.h"
 
 #include <atomic>
-
-#include "engine/system/errors.h"
 
 namespace rowlink {
 namespace {
@@ -49,10 +48,6 @@ int InjectedFault(FileOperation operation) {
   return g_faults.nth != 0 && operation == g_faults.operation && count == g_faults.nth
              ? g_faults.error
              : 0;
-}
-
-void CheckFault(FileOperation operation, std::string_view path) {
-  if (const int error = InjectedFault(operation)) throw FileError(path, error);
 }
 
 void SimulateNoUnnamedFiles(bool simulate) { g_no_unnamed_files.store(simulate); }

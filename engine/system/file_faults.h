@@ -1,12 +1,24 @@
 // A seam in the file layer through which tests make file operations fail,
 // to prove that every failure is reported and leaves nothing behind.
 //
+// The seam is in test programs only. The file layer asks InjectedFault,
+// CheckFault and NoUnnamedFilesSimulated at each of its operations; the
+// build links one of two sides behind them (engine/CMakeLists.txt): the
+// seam (file_faults.cpp), which counts the calls and fails the one a test
+// asked for, into a program whose target has the property
+// ROWLINK_FILE_FAULTS, and everywhere else, the program and its window
+// module included, the side where nothing fails (no_file_faults.cpp), which
+// has none of the calls a test makes: a program that injects without the
+// property does not link.
+//
 // Threads: the file layer may count calls from any thread at once (the
 // counts are atomic). Injecting and clearing faults, and reading the counts,
 // are for a test's own thread while no run is going on.
 #pragma once
 
 #include <string_view>
+
+#include "engine/system/errors.h"
 
 namespace rowlink {
 
@@ -61,13 +73,16 @@ int InjectedFault(FileOperation operation);
 
 // For the file layer: counts a call of `operation` on `path` and throws the
 // EInOutError that the system would give for the injected error, if any.
-void CheckFault(FileOperation operation, std::string_view path);
+inline void CheckFault(FileOperation operation, std::string_view path) {
+  if (const int error = InjectedFault(operation)) throw FileError(path, error);
+}
 
 // Makes the file layer act as on a file system without unnamed files (some
 // network and FUSE file systems), so that tests reach the ways that give
 // every file a name from the start. For a test's own thread while no run
 // is going on.
 void SimulateNoUnnamedFiles(bool simulate);
+// For the file layer: whether it is to act so.
 bool NoUnnamedFilesSimulated();
 
 }  // namespace rowlink

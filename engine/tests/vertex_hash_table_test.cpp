@@ -236,7 +236,7 @@ TEST(VertexHashTableTest, TellsApartLongNamesOfOneHash) {
   // kept in memory or apart (here every name of more than 15 bytes).
   std::unordered_map<uint32_t, std::string> seen;
   std::string first, second;
-  VertexHashTable::NameBatch batch;
+  NameBatch batch;
   for (uint64_t n = 0; second.empty(); ++n) {
     std::string name = std::to_string(n);
     name.insert(0, 24 - name.size(), '0');
@@ -265,7 +265,7 @@ TEST(VertexHashTableTest, TellsApartLongNamesOfOneHash) {
 TEST(VertexHashTableTest, ABatchOfNamesServesEveryTable) {
   // Long names whose folded bytes outgrow the batch's first memory, filled
   // before any lookup, as a reading thread fills a batch.
-  VertexHashTable::NameBatch batch;
+  NameBatch batch;
   std::vector<std::string> names;
   for (int n = 0; n < 3000; ++n) {
     names.push_back((n % 2 ? "a Long Name " : "A LONG NAME ") + std::string(n % 40, 'q') +
@@ -331,7 +331,7 @@ TEST(VertexHashTableTest, NamesThatCollideUnderAnUnkeyedHashSpreadOverTheTable) 
     // names: they stay until its lookups are done.
     std::vector<std::string> mixed;
     for (const std::string& name : names) mixed.push_back(MixedCase(name, random));
-    VertexHashTable::NameBatch batch;
+    NameBatch batch;
     for (const std::string& name : mixed) batch.Add(name);
     for (uint32_t n = 0; n < kCount; ++n) {
       const VertexHashTable::Entry entry = table.FindOrAdd(batch, n);
