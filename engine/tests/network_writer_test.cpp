@@ -14,12 +14,8 @@
 #include "engine/output/output_file.h"
 #include "engine/tests/run_fixture.h"
 
-namespace rowlink {
+namespace rowlink::test {
 namespace {
-
-using testing::PathText;
-using testing::ReadBytes;
-using testing::TempDir;
 
 // What a run's settings say about its network's shape. The info columns
 // have the prefixes and suffixes of the benchmark's runs.
@@ -321,4 +317,4 @@ TEST(NetworkWriterTest, TheValueOfACellIsTheOneItsLineShows) {
 }
 
 }  // namespace
-}  // namespace rowlink
+}  // namespace rowlink::test
