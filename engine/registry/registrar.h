@@ -24,8 +24,8 @@ namespace rowlink {
 class Registrar {
  public:
   // `settings`, `feedback` and `writer` must outlive the registrar; the
-  // writer gets every new vertex and every tie line's record, the last by
-  // Flush. `line_total` is the number of lines of the input, for the
+  // writer gets every new vertex and every tie as a record, and Flush ends
+  // its records. `line_total` is the number of lines of the input, for the
   // progress of an interactive run.
   // `merger`, null unless the settings merge duplicate ties, gets every
   // tie and must outlive the registrar; the writer then gets the distinct
@@ -34,10 +34,10 @@ class Registrar {
             NetworkWriter& writer, TieMerger* merger = nullptr);
 
   // Registers the lines of `batch`, which follow those of the batch before,
-  // and hands their vertices and ties to the writer. Returns the message of a run that
-  // stopped at an empty cell or a loop (an interactive run, or a batch run
-  // that checks its cells), which the run reports; an empty cell or a loop
-  // that the run lets pass is reported here, as "Info:".
+  // and hands their vertices and ties to the writer. Returns the message of
+  // a run that stopped at an empty cell or a loop (an interactive run, or a
+  // batch run that checks its cells), which the run reports; an empty cell
+  // or a loop that the run lets pass is reported here, as "Info:".
   std::optional<std::string> Register(const ParsedBatch& batch);
   // Ends the writer's records (NetworkWriter::EndRecords).
   void Flush();
