@@ -44,7 +44,12 @@ size_t TieLine::TailLength(const TieCells& cells) const {
 }
 
 void TieLine::WriteTail(BufferedWriter& to, const TieCells& cells) const {
-  WriteValue(to, ValueOf(cells.Value));
+  if (value_kind_ != ValueKind::NoValue) {
+    // Read before the first byte is stored, which might alias the settings.
+    const std::string_view value = ValueOf(cells.Value);
+    to.Append(' ');
+    to.Append(value);
+  }
   WriteInfo(to, cells);
 }
 

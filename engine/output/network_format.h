@@ -69,12 +69,8 @@ class TieLine {
   // value, the cell's (ValueOfCell) for a value column; nothing when the
   // ties have no value.
   std::string_view ValueOf(std::string_view cell) const {
-    switch (value_kind_) {
-      case ValueKind::NoValue: break;
-      case ValueKind::ConstantOne: return "1";
-      case ValueKind::FromColumn: return ValueOfCell(cell);
-    }
-    return {};
+    if (value_kind_ == ValueKind::FromColumn) return ValueOfCell(cell);
+    return value_kind_ == ValueKind::ConstantOne ? std::string_view("1") : std::string_view();
   }
 
   // A whole tie line.
