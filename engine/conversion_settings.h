@@ -18,7 +18,7 @@ enum class InputReading {
   // One record per line (LF or CR LF; other CRs are dropped), every quote
   // and apostrophe removed before the line is split, cells as they stand.
   Text,
-  // As spreadsheets write CSV (engine/csv_format.h): quoted cells keep the
+  // As spreadsheets write CSV (engine/reading/csv_format.h): quoted cells keep the
   // separator, line breaks and doubled quotes; LF, CR LF and a lone CR end
   // a record; a UTF-8 or UTF-16 byte-order mark names the encoding; a sep=
   // first line sets the separator; value cells are numbers with a decimal

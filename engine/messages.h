@@ -138,7 +138,7 @@ inline constexpr std::string_view kStatusCreate = "Create network ...";
 inline constexpr std::string_view kStatusSave = "Save file ...";
 inline constexpr std::string_view kStatusReady = "Ready";
 
-// Errors of the number conversion and of the file layer (engine/errors.h).
+// Errors of the number conversion and of the file layer (engine/system/errors.h).
 inline constexpr std::string_view kNotAWholeNumber = "''{text}'' is not a valid integer value";
 // A file error without a text of its own.
 inline constexpr std::string_view kInOutError = "I/O error {number}";
@@ -150,7 +150,7 @@ inline constexpr std::string_view kErrorFile = "File: {path}";
 inline constexpr std::string_view kOutOfMemory = "Out of memory";
 
 // Every text above. The texts of the file errors that have one of their own
-// come from InOutErrorMessage (engine/errors.h).
+// come from InOutErrorMessage (engine/system/errors.h).
 inline constexpr std::string_view kRunMessages[] = {
     kInputMissing,    kNoOutput,        kNoSeparator,
     kOutputIsInput,   kNotOrdinaryFile, kLineTooLong,

@@ -56,7 +56,7 @@ class MainWindowLogic {
   ConversionSettings SettingsFromControls() const;
 
   // The separator that the separator controls choose (UTF-8): a named one
-  // (engine/separators.h), or the trimmed text of `other` (which may be
+  // (engine/reading/separators.h), or the trimmed text of `other` (which may be
   // empty); a text typed into the list means a tab.
   std::string CurrentSeparator() const;
 
@@ -132,7 +132,7 @@ class MainWindowLogic {
   // break.
   std::optional<std::string> ChooseTheFilesReading(bool quotes);
   // Shows `error` in a message box, with what the system says of a file
-  // error on the lines below (engine/errors.h), and sets the status back
+  // error on the lines below (engine/system/errors.h), and sets the status back
   // to "Ready".
   void ShowError(const std::exception& error);
   // The typed input path as the file layer takes it, trimmed.

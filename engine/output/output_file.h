@@ -2,7 +2,7 @@
 // gets the new content, and nothing left behind when the run fails.
 //
 // Each system keeps these promises in its own output_file.cpp
-// (engine/posix/, engine/windows/):
+// (engine/system/posix/, engine/system/windows/):
 //
 // - An output that cannot be written (a folder, a write-protected file, a
 //   link the system will not follow, a missing folder) is refused when the

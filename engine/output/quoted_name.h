@@ -31,7 +31,7 @@ inline char* FindNameChange(char* begin, char* end) {
     uint64_t word;
     std::memcpy(&word, p, sizeof word);
     // The first byte in memory is the word's lowest, as in FindByte
-    // (engine/byte_search.h).
+    // (engine/reading/byte_search.h).
     if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
     // Marks on the bytes below 14 and on the quotes; a false mark stands
     // only above a true one (a borrow from it), so the lowest mark is true.

@@ -16,7 +16,7 @@ namespace rowlink {
 std::string_view TrimBlanksAndTabs(std::string_view cell);
 
 // The number that value cell `cell` holds, by the rule of every reading and
-// of merging (ReadValueCell, engine/value_cell.h), with a point or a comma
+// of merging (ReadValueCell, engine/reading/value_cell.h), with a point or a comma
 // as its decimal mark, as spreadsheets in many languages write it: the
 // cell's bytes without the blanks and tabs around them, a comma turned into
 // a point in place, so that every reader of the network file reads the

@@ -1,5 +1,5 @@
 // The spreadsheet CSV reading: what its record reader
-// (engine/csv_record_reader.h) and its splitter (engine/csv_splitter.h)
+// (engine/reading/csv_record_reader.h) and its splitter (engine/reading/csv_splitter.h)
 // share, so that both find the same cells in the same bytes.
 //
 // A cell that starts with a double quote runs to its closing quote and may

@@ -12,7 +12,7 @@ namespace {
 constexpr bool IsLineEndByte(char c) { return c == '\n' || c == '\r'; }
 
 // The first LF, CR or double quote in [p, end), or `end`: eight bytes at a
-// time, as FindByte (engine/byte_search.h) looks for one byte.
+// time, as FindByte (engine/reading/byte_search.h) looks for one byte.
 const char* FindLineEndOrQuote(const char* p, const char* end) {
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHigh = 0x8080808080808080ull;

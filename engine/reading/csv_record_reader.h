@@ -1,5 +1,5 @@
 // Reading a spreadsheet CSV file record by record, in large blocks: the
-// counterpart of LineReader (engine/line_reader.h) for the CSV reading,
+// counterpart of LineReader (engine/reading/line_reader.h) for the CSV reading,
 // with the same calls, so that it can take a LineReader's place.
 #pragma once
 
@@ -16,7 +16,7 @@
 namespace rowlink {
 
 // Splits the bytes of a source into records by the rules of
-// engine/csv_format.h. A record ends at LF, CR LF or a lone CR outside
+// engine/reading/csv_format.h. A record ends at LF, CR LF or a lone CR outside
 // quotes; inside a quoted cell they are part of the cell. Records are
 // handed out raw, quotes and quoted line breaks still in: SplitCsvRecord
 // takes them apart. A last record without a line end is a record like any
@@ -32,7 +32,7 @@ namespace rowlink {
 //
 // The source must outlive the reader. The source is read as it gives its
 // bytes: a file with a byte-order mark is to be read through a TextSource
-// (engine/text_source.h).
+// (engine/reading/text_source.h).
 class CsvRecordReader {
  public:
   using Buffer = ReadBuffer::Memory;

@@ -1,5 +1,5 @@
 // Taking a spreadsheet CSV record apart into its cells, by the rules of
-// engine/csv_format.h: the counterpart of SplitLine (engine/line_splitter.h)
+// engine/reading/csv_format.h: the counterpart of SplitLine (engine/reading/line_splitter.h)
 // for the CSV reading. The records come from a CsvRecordReader.
 #pragma once
 
@@ -27,7 +27,7 @@ struct CsvSplit {
   int32_t Count = 0;  // the cells stored, as FieldTable::Count() gives them
   std::optional<CsvCellFault> Fault;
   // True when the record was found to hold no double quote, tab, CR or LF,
-  // so that MakeNameWritable (engine/cell_rules.h) would change none of its
+  // so that MakeNameWritable (engine/reading/cell_rules.h) would change none of its
   // cells; false when it may.
   bool NamesWritable = false;
 };

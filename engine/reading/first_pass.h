@@ -1,6 +1,6 @@
 // The first pass of a run, its reading step: the input read once, from its
-// start, in batches of lines that the parser takes apart (engine/line_parser.h)
-// and the registrar registers in input order (engine/registrar.h). On a
+// start, in batches of lines that the parser takes apart (engine/reading/line_parser.h)
+// and the registrar registers in input order (engine/registry/registrar.h). On a
 // machine of two processors or more a second thread reads and parses while
 // the calling thread registers.
 #pragma once

@@ -33,7 +33,7 @@ class FieldTable {
  private:
   friend int32_t SplitLinePortable(std::string_view, std::string_view, FieldTable&, int32_t);
   friend int32_t SplitLineWide(std::string_view, std::string_view, FieldTable&, int32_t);
-  friend class CsvFieldWriter;  // SplitCsvRecord's way in (engine/csv_splitter.cpp)
+  friend class CsvFieldWriter;  // SplitCsvRecord's way in (engine/reading/csv_splitter.cpp)
   std::vector<std::string_view> fields_;  // index 0 stays empty
   int32_t count_ = 0;
 };

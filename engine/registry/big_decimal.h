@@ -1,5 +1,5 @@
 // Tie values of any length, for the merged ties whose values a Decimal
-// (engine/decimal_value.h) cannot hold: read from a value cell, summed and
+// (engine/registry/decimal_value.h) cannot hold: read from a value cell, summed and
 // compared exactly, and written back in plain decimal form.
 #pragma once
 

@@ -20,7 +20,7 @@ namespace rowlink {
 //
 // Exact, or nothing: 0.1 + 0.2 is 0.3, and 2.50 + 1 is 3.5; a number or a
 // sum that no such coefficient and power make is not made, nor changes a
-// Decimal, and the caller takes it to a BigDecimal (engine/big_decimal.h),
+// Decimal, and the caller takes it to a BigDecimal (engine/registry/big_decimal.h),
 // which holds every number that a merge takes. 10^100, 1.5 * 10^-100 and
 // 10^154 are Decimals; 10^27 + 0.5 and 10^155 are not.
 //
@@ -43,7 +43,7 @@ class Decimal {
   // number: it has more than kDigits digits from its first that is not 0
   // to its last that is not 0, or a digit below 10^-127, or is 10^155 or more.
   static std::optional<Decimal> FromParts(const NumberParts& parts);
-  // The number in value cell `cell` (ReadValueCell, engine/value_cell.h),
+  // The number in value cell `cell` (ReadValueCell, engine/reading/value_cell.h),
   // or nothing: for an empty cell, one that is no number, and a number
   // that FromParts does not make.
   static std::optional<Decimal> Parse(std::string_view cell,

@@ -61,7 +61,7 @@ inline NetworkKind NetworkKindOf(const ConversionSettings& settings) {
 //
 // The values, by the run's ValueKind:
 // - FromColumn: each tie's value cell, read by ReadValueCell
-//   (engine/value_cell.h), and merged exactly however long it is. With Sum,
+//   (engine/reading/value_cell.h), and merged exactly however long it is. With Sum,
 //   Max, Min and First every tie's cell must be a number that a BigDecimal
 //   holds, later ones too, so that a column of something else is found
 //   wherever it starts; Count reads no cell.

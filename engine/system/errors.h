@@ -97,7 +97,7 @@ std::vector<std::string> ErrorLines(const std::exception& error);
 
 // The classic I/O error code of the system's error number `system_error`,
 // by the table above, or 0 when it has none. Each system's errors.cpp
-// (engine/posix/, engine/windows/) holds its half of the table.
+// (engine/system/posix/, engine/system/windows/) holds its half of the table.
 int ClassicInOutCode(int system_error);
 
 }  // namespace rowlink

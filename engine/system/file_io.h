@@ -1,8 +1,8 @@
 // The engine's only contact with the file system. Every call that can fail
 // throws EInOutError naming the path, so a caller never checks an error code.
 //
-// There is one implementation per system, in engine/posix/file_io.cpp and
-// engine/windows/file_io.cpp; file_io.cpp holds what both share. Paths are byte strings: the system's own on POSIX,
+// There is one implementation per system, in engine/system/posix/file_io.cpp and
+// engine/system/windows/file_io.cpp; file_io.cpp holds what both share. Paths are byte strings: the system's own on POSIX,
 // UTF-8 on Windows, where they reach the system as UTF-16. File content is
 // never converted.
 #pragma once

@@ -23,7 +23,7 @@ class HugeBlock {
   size_t Size() const { return size_; }
 
  private:
-  // Each system's huge_pages.cpp (engine/posix/, engine/windows/): `size`
+  // Each system's huge_pages.cpp (engine/system/posix/, engine/system/windows/): `size`
   // zero-filled bytes, which Free gives back. Allocate throws
   // std::bad_alloc when the system has no memory to give.
   static char* Allocate(size_t size);

@@ -25,7 +25,7 @@ namespace rowlink {
 // run-time (a sanitizer) handles it, is left as it is. On Windows the same
 // is done for Ctrl+C, Ctrl+Break and the closing of the console. Call once,
 // at the program's start.
-// Each system's interrupt_cleanup.cpp (engine/posix/, engine/windows/)
+// Each system's interrupt_cleanup.cpp (engine/system/posix/, engine/system/windows/)
 // defines it.
 void InstallInterruptCleanup();
 

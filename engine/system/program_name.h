@@ -1,5 +1,5 @@
 // How the program names itself in its messages, and where its own file
-// lies. Each system's program_name.cpp (engine/posix/, engine/windows/)
+// lies. Each system's program_name.cpp (engine/system/posix/, engine/system/windows/)
 // defines both.
 #pragma once
 

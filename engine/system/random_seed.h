@@ -10,7 +10,7 @@ namespace rowlink {
 // Linux, rand_s of the C run-time on Windows. Should the source fail, the
 // bits come from the clock, the process number and where the system placed
 // the program's memory, which an input cannot know either. Never fails.
-// Each system's random_seed.cpp (engine/posix/, engine/windows/) defines it.
+// Each system's random_seed.cpp (engine/system/posix/, engine/system/windows/) defines it.
 uint64_t RandomSeed();
 
 }  // namespace rowlink

@@ -1,4 +1,4 @@
-// The POSIX half of the table of I/O error codes (engine/errors.h).
+// The POSIX half of the table of I/O error codes (engine/system/errors.h).
 #include <cerrno>
 #include <cstring>
 #include <string>

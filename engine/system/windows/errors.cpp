@@ -1,4 +1,4 @@
-// The Windows half of the table of I/O error codes (engine/errors.h). The
+// The Windows half of the table of I/O error codes (engine/system/errors.h). The
 // classic codes 2 to 5 are Windows's own numbers for these errors.
 #include <windows.h>
 

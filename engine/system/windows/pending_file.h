@@ -1,5 +1,5 @@
 // The Windows file layer's steps for writing a network file, which
-// engine/windows/output_file.cpp puts together.
+// engine/system/windows/output_file.cpp puts together.
 #pragma once
 
 #include <cstdint>
