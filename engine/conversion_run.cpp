@@ -93,6 +93,7 @@ class Conversion {
   int64_t skipped_ = 0;
   int64_t names_changed_ = 0;
   Registrar::Account account_;
+  Registrar::ListingAccount listing_;
   std::optional<TieMerger> merger_;  // when the settings merge duplicate ties
 };
 
@@ -241,6 +242,22 @@ std::optional<std::string> Conversion::Check() const {
       return std::string(messages::kPartitionIsNetwork);
     }
   }
+  const std::string first_table(Trimmed(s_.VerticesPath));
+  const std::string second_table(Trimmed(s_.Vertices2Path));
+  if (!second_table.empty() && !s_.TwoMode) return std::string(messages::kSecondTableNeedsTwoMode);
+  if ((!first_table.empty() && !FileExists(first_table)) ||
+      (!second_table.empty() && !FileExists(second_table))) {
+    return std::string(messages::kVertexTableMissing);
+  }
+  // A vertex table is an input too, which the network or its partition
+  // must not replace.
+  for (const std::string& table : {first_table, second_table}) {
+    if (table.empty()) continue;
+    if (SameFile(table, output_path_)) return std::string(messages::kOutputIsInput);
+    if (s_.WritePartition && SameFile(table, PartitionPath(output_path_))) {
+      return std::string(messages::kPartitionIsInput);
+    }
+  }
   // An interactive run reads the input twice, and a pipe gives its lines once.
   if (s_.Interactive && !IsRegularFile(input_path_)) {
     return std::string(messages::kNotOrdinaryFile);
@@ -326,6 +343,7 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
     skipped_ = pass.SkippedRows();
     names_changed_ = pass.NamesChanged();
     account_ = pass.Counts();
+    listing_ = pass.Listing();
     if (names_changed_ > 0) {
       Report(messages::Fill(messages::kNamesChanged, {DecimalText(names_changed_)}));
     }
@@ -392,6 +410,39 @@ std::vector<std::string> Conversion::AccountLines() const {
   }
   if (s_.InputReading == InputReading::SpreadsheetCsv) {
     lines.push_back(Fill(messages::kAccountNamesChanged, {DecimalText(names_changed_)}));
+  }
+  const std::string paths[2] = {std::string(Trimmed(s_.VerticesPath)), std::string(Trimmed(s_.Vertices2Path))};
+  int64_t unlisted = 0;
+  std::string first_unlisted;
+  size_t shown = 0;
+  for (int mode = 0; mode < 2; ++mode) {
+    const Registrar::TableAccount& table = listing_.Tables[mode];
+    if (!table.Given) continue;
+    lines.push_back(Fill(messages::kAccountVertexTable,
+                         {paths[mode], DecimalText(table.Vertices), DecimalText(table.Rows),
+                          DecimalText(table.Isolates), DecimalText(table.Repeated),
+                          DecimalText(table.Unnamed)}));
+    if (table.Repeated > 0) {
+      std::string rows;
+      for (const auto& [row, first] : table.RepeatedRows) {
+        rows += (rows.empty() ? "" : ", ") + DecimalText(row) + " (as " + DecimalText(first) + ")";
+      }
+      lines.push_back(Fill(messages::kAccountRepeatedRows, {rows}));
+    }
+    unlisted += table.Unlisted;
+    for (const std::string& name : table.UnlistedNames) {
+      if (shown++ == Registrar::kNamesShown) break;
+      first_unlisted += (first_unlisted.empty() ? "" : ", ") + EchoedCell(name);
+    }
+  }
+  if (listing_.Tables[0].Given || listing_.Tables[1].Given) {
+    if (s_.Unlisted == UnlistedNames::Drop) {
+      lines.push_back(Fill(messages::kAccountUnlistedDropped,
+                           {DecimalText(unlisted), DecimalText(listing_.DroppedTies)}));
+    } else {
+      lines.push_back(Fill(messages::kAccountUnlistedAdded, {DecimalText(unlisted)}));
+    }
+    if (unlisted > 0) lines.push_back(Fill(messages::kAccountUnlistedFirst, {first_unlisted}));
   }
   return lines;
 }

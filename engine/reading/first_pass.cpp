@@ -125,9 +125,12 @@ FirstPass::FirstPass(const ConversionSettings& settings, RunFeedback& feedback, 
 std::optional<std::string> FirstPass::Run(NetworkWriter& writer) {
   // The registries go with the registrar, before the second pass begins.
   Registrar registrar(settings_, feedback_, line_total_, writer, merger_);
+  std::optional<std::string> stop = settings_.InputReading == InputReading::SpreadsheetCsv
+                                        ? ReadTables<CsvRecords>(registrar)
+                                        : ReadTables<TextLines>(registrar);
+  if (stop) return stop;
   InputFileSource input(input_path_);
   const bool two = UsesSecondThread();
-  std::optional<std::string> stop;
   if (settings_.InputReading == InputReading::SpreadsheetCsv) {
     stop = two ? RunOnTwoThreads<CsvRecords>(input, registrar)
                : RunOnOneThread<CsvRecords>(input, registrar);
@@ -144,6 +147,7 @@ std::optional<std::string> FirstPass::Run(NetworkWriter& writer) {
   counts_.comma_values = registrar.ValuesWithCommas();
   counts_.names_changed = registrar.NamesChanged();
   counts_.account = registrar.Counts();
+  counts_.listing = registrar.Listing();
   return std::nullopt;
 }
 
@@ -161,6 +165,49 @@ bool FirstPass::UsesSecondThread() const {
   // read before a second thread would have got going.
   return AvailableProcessors() >= 2 &&
          RegularFileSize(input_path_) >= static_cast<int64_t>(kTwoThreadMinimumInput);
+}
+
+template <class Reading>
+std::optional<std::string> FirstPass::ReadTables(Registrar& registrar) {
+  const std::string first(Trimmed(settings_.VerticesPath));
+  if (!first.empty()) {
+    if (std::optional<std::string> stop = ReadTable<Reading>(
+            first, settings_.VerticesSkip, settings_.VertexNameColumn, false, registrar)) {
+      return stop;
+    }
+  }
+  const std::string second(Trimmed(settings_.Vertices2Path));
+  if (settings_.TwoMode && !second.empty()) {
+    return ReadTable<Reading>(second, settings_.Vertices2Skip, settings_.VertexName2Column, true,
+                              registrar);
+  }
+  return std::nullopt;
+}
+
+template <class Reading>
+std::optional<std::string> FirstPass::ReadTable(const std::string& path, int32_t skip,
+                                                int32_t column, bool second,
+                                                Registrar& registrar) {
+  // The table's rows are parsed as tie lines whose two ends are its name
+  // cell, so that a name is read, changed and folded as a tie's is.
+  ConversionSettings table = settings_;
+  table.FirstColumn = table.SecondColumn = column;
+  table.ValueKind = ValueKind::NoValue;
+  table.Info1Column = table.Info2Column = 0;
+  table.SkipLines = skip;
+  InputFileSource input(path);
+  Reading reading(input, table, LineReader::kDefaultBlockSize);
+  reading.Skip(skip);
+  ParsedBatch batch;
+  std::span<char> lines[kOneThreadBatchLines];
+  while (const size_t count = reading.Read(lines)) {
+    batch.Clear(lines[0].data());
+    reading.Parse(std::span(lines, count), batch);
+    registrar.RegisterListed(batch, second);
+    if (std::optional<std::string> stop = reading.Stop()) return stop;
+  }
+  registrar.EndListed(second);
+  return reading.Stop();
 }
 
 template <class Reading>

@@ -26,7 +26,9 @@ class FirstPass {
   FirstPass(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total,
             TieMerger* merger = nullptr);
 
-  // Reads the input, skipping the settings' lines at its top, and has
+  // Reads the vertex tables of the settings first, when they name any,
+  // and has their vertices registered in their order (Registrar::
+  // RegisterListed). Then reads the input, skipping the settings' lines at its top, and has
   // every line registered, its vertices and ties handed to `writer`; a run
   // that ends without a stop has ended the writer's records. Returns the
   // message of a run that stopped at an empty cell or a loop (an
@@ -45,12 +47,22 @@ class FirstPass {
   bool ReadUtf16AsBytes() const { return utf16_as_bytes_; }
   int64_t NamesChanged() const { return counts_.names_changed; }
   const Registrar::Account& Counts() const { return counts_.account; }
+  const Registrar::ListingAccount& Listing() const { return counts_.listing; }
   // Lines (records, in the CSV reading) skipped at the top.
   int64_t SkippedRows() const { return skipped_; }
 
  private:
   template <class Reading>
   class ReadingThread;
+  // Reads the vertex table at `path` in the input's reading, on the
+  // calling thread, and registers its rows as those of the first mode's
+  // table or, `second`, of the second mode's. The message of a record that
+  // breaks the CSV quoting rule.
+  template <class Reading>
+  std::optional<std::string> ReadTable(const std::string& path, int32_t skip, int32_t column,
+                                       bool second, Registrar& registrar);
+  template <class Reading>
+  std::optional<std::string> ReadTables(Registrar& registrar);
   template <class Reading>
   std::optional<std::string> RunOnOneThread(ByteSource& input, Registrar& registrar);
   template <class Reading>
@@ -71,6 +83,7 @@ class FirstPass {
     Registrar::NoNumbers no_numbers, comma_values;
     int64_t names_changed = 0;
     Registrar::Account account;
+    Registrar::ListingAccount listing;
   } counts_;
 };
 

@@ -43,7 +43,9 @@ std::string AllFields(const ConversionSettings& s) {
        << '|' << s.BatchChecksCells << '|' << static_cast<int>(s.Threading) << '|'
        << static_cast<int>(s.InputReading) << '|' << s.TrimCells << '|'
        << static_cast<int>(s.DuplicateTies) << '|' << s.WritePartition << '|' << s.PlainHeader
-       << '|' << s.ReportAccount << '|' << s.CheckOnly;
+       << '|' << s.ReportAccount << '|' << s.CheckOnly << '|' << s.VerticesPath << '|'
+       << s.VerticesSkip << '|' << s.VertexNameColumn << '|' << s.Vertices2Path << '|'
+       << s.Vertices2Skip << '|' << s.VertexName2Column << '|' << static_cast<int>(s.Unlisted);
   return text.str();
 }
 
@@ -91,6 +93,7 @@ TEST(NamedOptionsTest, EachOptionFillsTheFieldItsRowNames) {
     if (field.Flag) given.*field.Flag = defaults.*field.Flag;
     if (field.Way) given.*field.Way = defaults.*field.Way;
     if (field.Ties) given.*field.Ties = defaults.*field.Ties;
+    if (field.Unlisted) given.*field.Unlisted = defaults.*field.Unlisted;
     if (field.Number == &ConversionSettings::ValueColumn) given.ValueKind = defaults.ValueKind;
     EXPECT_EQ(AllFields(given), AllFields(defaults));
   }
