@@ -127,6 +127,30 @@ TEST_F(VertexTableRunTest, UnlistedStopStopsAtTheTieWritingNothing) {
   EXPECT_EQ(FileNames(dir_.Path()), (Names{"input.csv", "out.net", "vertices.csv"}));
 }
 
+// The second mode's table stops at a second-mode name it lacks, and a
+// check stops where the run would, writing nothing either way.
+TEST_F(VertexTableRunTest, UnlistedStopHoldsForEachModeAndForACheck) {
+  for (const bool check : {false, true}) {
+    SCOPED_TRACE(check ? "check" : "run");
+    ConversionSettings s = WithTable("p;x\nq;x\nr;y\n", "p\n");
+    s.TwoMode = true;
+    WriteBytes(dir_.File("second.csv"), "x\n");
+    s.Vertices2Path = dir_.File("second.csv");
+    s.Unlisted = UnlistedNames::Stop;
+    s.CheckOnly = check;
+    // q, of the first mode, stops the run first when the first mode's table
+    // lacks it; with q listed, y of the second mode does.
+    EXPECT_EQ(Run(s), RunOutcome::Stopped);
+    EXPECT_EQ(observer_.EventsOf("message: "),
+              Events{"message: " + messages::Fill(messages::kUnlistedNameError, {"2", "q"})});
+    WriteBytes(s.VerticesPath, "p\nq\nr\n");
+    EXPECT_EQ(Run(s), RunOutcome::Stopped);
+    EXPECT_EQ(observer_.EventsOf("message: "),
+              Events{"message: " + messages::Fill(messages::kUnlistedNameError, {"3", "y"})});
+    EXPECT_EQ(FileNames(dir_.Path()), (Names{"input.csv", "second.csv", "vertices.csv"}));
+  }
+}
+
 TEST_F(VertexTableRunTest, TheAccountGivesTheTableAndTheNamesOnlyInTies) {
   struct Case {
     std::string name;
