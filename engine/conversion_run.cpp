@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,8 @@
 #include "engine/reading/text_source.h"
 #include "engine/registry/registrar.h"
 #include "engine/registry/tie_merger.h"
+#include "engine/registry/vertex_partitions.h"
+#include "engine/reading/table_cells.h"
 #include "engine/run_feedback.h"
 #include "engine/system/errors.h"
 #include "engine/system/file_io.h"
@@ -68,7 +71,8 @@ class Conversion {
   // beside a device or a pipe, one that is no ordinary file, one that is
   // the network itself.
   std::optional<std::string> CheckTargets(const OutputTarget& network,
-                                          const OutputTarget* partition) const;
+                                          const OutputTarget* partition,
+                                          const std::vector<OutputTarget>& side) const;
   void SecondPass(NetworkWriter& writer, const OutputFile& out);
   void CountCopied(int64_t lines);
   // The account's lines, as the Report and --summary give them.
@@ -94,6 +98,18 @@ class Conversion {
   int64_t names_changed_ = 0;
   Registrar::Account account_;
   Registrar::ListingAccount listing_;
+  // The attributes' partitions, and the files beside the network in the
+  // order they are written: each partition's classes, then its legend.
+  std::vector<VertexPartition> partitions_;
+  struct SideFile {
+    std::string path;
+    size_t partition;  // in partitions_
+    bool legend;
+  };
+  std::vector<SideFile> side_files_;
+  // Labels the partitions and names their files; the refusal of a file
+  // that an input is, or that is no ordinary file.
+  std::optional<std::string> NameSideFiles();
   std::optional<TieMerger> merger_;  // when the settings merge duplicate ties
 };
 
@@ -127,16 +143,32 @@ int64_t TextLines(const std::string& path) {
   return lines + (in_line ? 1 : 0);
 }
 
-// The partition file's path: `network`'s with ".clu" in place of its ".net"
-// ending, of any case, or with ".clu" behind it.
-std::string PartitionPath(std::string_view network) {
+// `network` without its ".net" ending, of any case: what the names of the
+// files beside it begin with.
+std::string NetworkStem(std::string_view network) {
   std::string path(network);
   if (path.size() >= 4) {
     std::string ending = path.substr(path.size() - 4);
     for (char& c : ending) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
     if (ending == ".NET") path.resize(path.size() - 4);
   }
-  return path + ".clu";
+  return path;
+}
+
+// The partition file's path: `network`'s with ".clu" in place of its ".net"
+// ending, of any case, or with ".clu" behind it.
+std::string PartitionPath(std::string_view network) { return NetworkStem(network) + ".clu"; }
+
+// An attribute's label as a file name takes it: ASCII letters, digits, "-"
+// and "_" kept, every other byte "_".
+std::string FileLabel(std::string_view cell) {
+  std::string label(cell);
+  for (char& c : label) {
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '_';
+    if (!kept) c = '_';
+  }
+  return label;
 }
 
 RunOutcome Conversion::Execute() {
@@ -249,6 +281,10 @@ std::optional<std::string> Conversion::Check() const {
       (!second_table.empty() && !FileExists(second_table))) {
     return std::string(messages::kVertexTableMissing);
   }
+  if ((!s_.PartitionColumns.empty() && first_table.empty()) ||
+      (!s_.PartitionColumns2.empty() && (second_table.empty() || !s_.TwoMode))) {
+    return std::string(messages::kAttributeNeedsTable);
+  }
   // A vertex table is an input too, which the network or its partition
   // must not replace.
   for (const std::string& table : {first_table, second_table}) {
@@ -303,8 +339,77 @@ std::optional<Conversion::Stop> Conversion::CountInput() {
   return std::nullopt;
 }
 
+std::optional<std::string> Conversion::NameSideFiles() {
+  partitions_ = PartitionsOf(s_);
+  const std::string tables[2] = {std::string(Trimmed(s_.VerticesPath)),
+                                 std::string(Trimmed(s_.Vertices2Path))};
+  const int32_t skips[2] = {s_.VerticesSkip, s_.Vertices2Skip};
+  // A table's header row, the last one skipped, names its columns.
+  for (int mode = 0; mode < 2; ++mode) {
+    std::vector<int32_t> columns;
+    for (const VertexPartition& p : partitions_) {
+      if (p.Mode == mode) columns.push_back(p.Column);
+    }
+    if (columns.empty()) continue;
+    std::vector<std::string> header;
+    if (skips[mode] >= 1) header = TableRowCells(s_, tables[mode], skips[mode], columns);
+    size_t at = 0;
+    for (VertexPartition& p : partitions_) {
+      if (p.Mode != mode) continue;
+      p.Label = header.empty() || header[at].empty() ? "column" + DecimalText(p.Column)
+                                                      : FileLabel(header[at]);
+      ++at;
+    }
+  }
+  // Labels that meet, in the letters' either case as some file systems
+  // compare names, get a number.
+  std::vector<std::string> taken;
+  const auto folded = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
+    return text;
+  };
+  for (VertexPartition& p : partitions_) {
+    std::string label = p.Label;
+    for (int n = 2; std::find(taken.begin(), taken.end(), folded(label)) != taken.end(); ++n) {
+      label = p.Label + "-" + DecimalText(n);
+    }
+    taken.push_back(folded(label));
+    p.Label = label;
+  }
+  const std::string stem = NetworkStem(output_path_);
+  for (size_t i = 0; i < partitions_.size(); ++i) {
+    side_files_.push_back({stem + "." + partitions_[i].Label + ".clu", i, false});
+    side_files_.push_back({stem + "." + partitions_[i].Label + ".legend.csv", i, true});
+  }
+  for (const SideFile& side : side_files_) {
+    for (const std::string& input : {input_path_, tables[0], tables[1]}) {
+      if (!input.empty() && SameFile(input, side.path)) {
+        return messages::Fill(messages::kSideFileIsInput, {side.path});
+      }
+    }
+    if (SameFile(output_path_, side.path) ||
+        (s_.WritePartition && SameFile(PartitionPath(output_path_), side.path))) {
+      return messages::Fill(messages::kSideFileIsNetwork, {side.path});
+    }
+    // A folder, a device or a pipe: opened, a pipe would hold the run.
+    if (FileExists(side.path) && !IsRegularFile(side.path)) {
+      return messages::Fill(messages::kSideFileNotOrdinary, {side.path});
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> Conversion::CheckTargets(const OutputTarget& network,
-                                                    const OutputTarget* partition) const {
+                                                    const OutputTarget* partition,
+                                                    const std::vector<OutputTarget>& side) const {
+  if (!side.empty() && network.WritesInto()) return std::string(messages::kSideFilesNeedFile);
+  for (size_t i = 0; i < side.size(); ++i) {
+    const std::string& path = side_files_[i].path;
+    if (side[i].WritesInto()) return messages::Fill(messages::kSideFileNotOrdinary, {path});
+    if (side[i].SameDestination(network) || (partition && side[i].SameDestination(*partition))) {
+      return messages::Fill(messages::kSideFileIsNetwork, {path});
+    }
+  }
   if (partition == nullptr) return std::nullopt;
   if (network.WritesInto()) return std::string(messages::kPartitionNeedsFile);
   // A pipe would hold the run until someone reads it; a device would take
@@ -318,10 +423,14 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   // What the output paths hold is settled first, so that an output the
   // user may not write fails before the input is read. A check settles
   // them as the run does, and only writes nothing.
+  if (std::optional<std::string> refusal = NameSideFiles()) return Stop{std::move(*refusal)};
   OutputTarget target = OutputTarget::Open(output_path_);
   std::optional<OutputTarget> partition;
   if (s_.WritePartition) partition.emplace(OutputTarget::Open(PartitionPath(output_path_)));
-  if (std::optional<std::string> refusal = CheckTargets(target, partition ? &*partition : nullptr)) {
+  std::vector<OutputTarget> side;
+  for (const SideFile& file : side_files_) side.push_back(OutputTarget::Open(file.path));
+  if (std::optional<std::string> refusal =
+          CheckTargets(target, partition ? &*partition : nullptr, side)) {
     return Stop{std::move(*refusal)};
   }
   // The work files take space where the network will be written first.
@@ -335,7 +444,7 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   }
   {
     // The registries go with the pass, before the second pass begins.
-    FirstPass pass(s_, feedback_, line_total_, merger_ ? &*merger_ : nullptr);
+    FirstPass pass(s_, feedback_, line_total_, merger_ ? &*merger_ : nullptr, &partitions_);
     if (std::optional<std::string> stop = pass.Run(*writer)) return Stop{std::move(*stop)};
     first_count_ = pass.FirstModeCount();
     second_count_ = pass.SecondModeCount();
@@ -369,12 +478,28 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   if (s_.CheckOnly) return std::nullopt;
 
   Status(messages::kStatusSave);
+  // The files are written in the order they move: the mode partition, each
+  // attribute's partition and legend, the network last.
+  std::vector<OutputFile*> files;
   std::optional<OutputFile> partition_out;
   if (partition) {
     partition_out.emplace(std::move(*partition));
     writer->WritePartition(*partition_out);
+    files.push_back(&*partition_out);
+  }
+  std::vector<std::unique_ptr<OutputFile>> side_out;
+  for (size_t i = 0; i < side.size(); ++i) {
+    side_out.push_back(std::make_unique<OutputFile>(std::move(side[i])));
+    const VertexPartition& p = partitions_[side_files_[i].partition];
+    if (side_files_[i].legend) {
+      writer->WriteLegend(*side_out.back(), p.Texts);
+    } else {
+      writer->WriteClasses(*side_out.back(), p.Mode == 1, p.Classes);
+    }
+    files.push_back(side_out.back().get());
   }
   OutputFile out(std::move(target));
+  files.push_back(&out);
   SecondPass(*writer, out);
   // The work files' room is the network's now: an old network written over
   // in place may need all of it.
@@ -383,7 +508,7 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   // Both files are flushed and ready before either moves, so that between
   // the partition's move and the network's there are only the moves.
   try {
-    CommitTogether(partition_out ? &*partition_out : nullptr, &out);
+    CommitTogether(files);
   } catch (...) {
     network_in_place_ = out.HasReplacedTarget();
     throw;
@@ -443,6 +568,12 @@ std::vector<std::string> Conversion::AccountLines() const {
       lines.push_back(Fill(messages::kAccountUnlistedAdded, {DecimalText(unlisted)}));
     }
     if (unlisted > 0) lines.push_back(Fill(messages::kAccountUnlistedFirst, {first_unlisted}));
+  }
+  for (size_t i = 0; i < side_files_.size(); i += 2) {
+    const VertexPartition& p = partitions_[side_files_[i].partition];
+    lines.push_back(Fill(messages::kAccountAttributePartition,
+                         {side_files_[i].path, DecimalText(static_cast<int64_t>(p.Texts.size())),
+                          DecimalText(p.EmptyCells), side_files_[i + 1].path}));
   }
   return lines;
 }

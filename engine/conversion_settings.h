@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rowlink {
 
@@ -121,6 +122,13 @@ struct ConversionSettings {
   // takes every name of its ties (those of a dropped tie too, so that its
   // numbers keep the order of first appearance).
   UnlistedNames Unlisted = UnlistedNames::Add;
+  // Columns of the first (of a 1-mode network's) and of the second mode's
+  // table that each give a partition file beside the network, with its
+  // legend: one class per distinct text of the column, numbered in the
+  // order of the rows that list a vertex (the letters a to z of either case
+  // are one), 0 for an empty cell and for a vertex the table does not list.
+  std::vector<int32_t> PartitionColumns;
+  std::vector<int32_t> PartitionColumns2;
   // Also write the partition file beside the network: the network's path
   // with ".clu" in place of a ".net" ending (in any case of letters), or
   // behind it; one line per vertex, 1 for the first mode, 2 for the

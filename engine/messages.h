@@ -95,6 +95,18 @@ inline constexpr std::string_view kPartitionNotOrdinary =
 inline constexpr std::string_view kVertexTableMissing = "Error: The vertex table does not exist!";
 inline constexpr std::string_view kSecondTableNeedsTwoMode =
     "Error: A second vertex table needs a 2-mode network!";
+// A partition column (--partition-column) of a mode without a vertex table.
+inline constexpr std::string_view kAttributeNeedsTable =
+    "Error: A partition column needs a vertex table of its mode!";
+// The files beside the network that the vertex table's columns give: each
+// must be a file of its own, which no input is.
+inline constexpr std::string_view kSideFileIsInput = "Error: The file {path} is an input file!";
+inline constexpr std::string_view kSideFileIsNetwork =
+    "Error: The file {path} is the network file or its partition file!";
+inline constexpr std::string_view kSideFileNotOrdinary =
+    "Error: The file {path} is not an ordinary file!";
+inline constexpr std::string_view kSideFilesNeedFile =
+    "Error: Files beside the network need an output file, not a device or a pipe!";
 // A tie naming a vertex that its mode's table lacks, when such a tie stops
 // the run (--unlisted=stop).
 inline constexpr std::string_view kUnlistedNameError =
@@ -123,6 +135,9 @@ inline constexpr std::string_view kAccountUnlistedAdded =
 inline constexpr std::string_view kAccountUnlistedDropped =
     "Names found only in the ties, dropped: {count}; ties dropped: {ties}";
 inline constexpr std::string_view kAccountUnlistedFirst = "The first of them: {names}";
+// Each attribute's partition file, with its legend.
+inline constexpr std::string_view kAccountAttributePartition =
+    "Partition file {path}: {classes} classes, {empty} empty cells; legend {legend}";
 // A run that only checks, after its account.
 inline constexpr std::string_view kCheckedOnly = "Checked: no network file written.";
 inline constexpr std::string_view kNamesChanged =
@@ -191,7 +206,8 @@ inline constexpr std::string_view kRunMessages[] = {
     kOutputDescriptorClosed, kQuotedCellTooLong, kReportedError, kUtf16AsBytesWarning,
     kCommaValuesWarning, kPlainHeaderInfo, kVertexTableMissing, kSecondTableNeedsTwoMode,
     kUnlistedNameError, kAccountVertexTable, kAccountRepeatedRows, kAccountUnlistedAdded,
-    kAccountUnlistedDropped, kAccountUnlistedFirst,
+    kAccountUnlistedDropped, kAccountUnlistedFirst, kAttributeNeedsTable, kSideFileIsInput,
+    kSideFileIsNetwork, kSideFileNotOrdinary, kSideFilesNeedFile, kAccountAttributePartition,
 };
 
 // `text` with its variable parts replaced by `values`, in their order: the

@@ -57,6 +57,7 @@ struct SettingField {
   rowlink::InputReading ConversionSettings::*Way = nullptr;
   rowlink::DuplicateTies ConversionSettings::*Ties = nullptr;
   rowlink::UnlistedNames ConversionSettings::*Unlisted = nullptr;
+  std::vector<int32_t> ConversionSettings::*Columns = nullptr;
 
   constexpr SettingField() = default;  // none: only for an array's empty places
   constexpr SettingField(std::string ConversionSettings::*field) : Text(field) {}
@@ -65,6 +66,7 @@ struct SettingField {
   constexpr SettingField(rowlink::InputReading ConversionSettings::*field) : Way(field) {}
   constexpr SettingField(rowlink::DuplicateTies ConversionSettings::*field) : Ties(field) {}
   constexpr SettingField(rowlink::UnlistedNames ConversionSettings::*field) : Unlisted(field) {}
+  constexpr SettingField(std::vector<int32_t> ConversionSettings::*field) : Columns(field) {}
   friend constexpr bool operator==(const SettingField&, const SettingField&) = default;
 };
 
@@ -111,6 +113,9 @@ struct SettingRow {
   bool MayBeEmpty = false;
   // A run by name without this option is refused.
   bool Needed = false;
+  // The option may be given several times, each value added to the
+  // field's list (a Number option that fills a list of columns).
+  bool Repeatable = false;
   // What a run by name is given without the option, written as on the
   // command line; a flag with a default (of any text: "") is on by default.
   std::optional<std::string_view> Default = std::nullopt;
@@ -343,6 +348,17 @@ inline constexpr auto kSettingTable = [] {
      .Help = "a tie that names a vertex the table of its mode lacks: adds it, numbered after "
              "the table's, is dropped and counted, or stops the run, writing nothing",
      .Topic = "the vertex table"},
+    {.Field = &S::PartitionColumns, .Name = "partition-column", .Kind = Number,
+     .Lowest = 1, .Highest = MaxFields, .Repeatable = true,
+     .Apply = [](S& s, V v) { s.PartitionColumns.push_back(v.Number); },
+     .Help = "a column of the vertex table that gives a partition file of its classes and a "
+             "legend beside the network; may be given several times",
+     .Topic = "the vertex table"},
+    {.Field = &S::PartitionColumns2, .Name = "partition-column2", .Kind = Number,
+     .Lowest = 1, .Highest = MaxFields, .Repeatable = true,
+     .Apply = [](S& s, V v) { s.PartitionColumns2.push_back(v.Number); },
+     .Help = "the same for a column of the second vertex table",
+     .Topic = "the vertex table"},
     {.Field = &S::WritePartition, .Name = "partition", .Kind = Flag,
      .Apply = [](S& s, V) { s.WritePartition = true; },
      .Help = "also write the partition file beside the network, its name ending in .clu "
@@ -375,7 +391,8 @@ constexpr bool RowsFillOneField() {
   for (const SettingRow& row : kSettingTable) {
     const SettingField& f = row.Field;
     const int given = (f.Text != nullptr) + (f.Number != nullptr) + (f.Flag != nullptr) +
-                      (f.Way != nullptr) + (f.Ties != nullptr) + (f.Unlisted != nullptr);
+                      (f.Way != nullptr) + (f.Ties != nullptr) + (f.Unlisted != nullptr) +
+                      (f.Columns != nullptr);
     if (given != 1 || (row.Name.empty() && row.Position != 0)) return false;
   }
   return true;

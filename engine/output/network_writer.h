@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -111,6 +112,12 @@ class NetworkWriter {
   //
   // The partition file: the mode of each vertex.
   void WritePartition(const OutputFile& out) const;
+  // An attribute's partition file and its legend (network_format's
+  // WriteClasses and WriteLegend): `classes` are those of the listed
+  // vertices of the first mode, or (`second_mode`) of the second.
+  void WriteClasses(const OutputFile& out, bool second_mode,
+                    std::span<const uint32_t> classes) const;
+  void WriteLegend(const OutputFile& out, std::span<const std::string> texts) const;
   // The network file, flushed (not committed). `merged` gives the values of
   // a merging run's ties, and is null otherwise. `line_written`, when not
   // empty, is called after each vertex and tie line, for an interactive

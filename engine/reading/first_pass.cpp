@@ -12,6 +12,7 @@
 #include "engine/reading/csv_record_reader.h"
 #include "engine/reading/line_parser.h"
 #include "engine/reading/line_reader.h"
+#include "engine/reading/table_cells.h"
 #include "engine/reading/text_source.h"
 #include "engine/system/file_io.h"
 #include "engine/system/processors.h"
@@ -62,6 +63,8 @@ class TextLines {
   }
   std::optional<std::string> Stop() const { return std::nullopt; }
   bool Utf16AsBytes() const { return reader_.StartsWithUtf16Mark(); }
+  // The rules of the spreadsheet CSV reading, of no use in this one.
+  CsvRules Rules() const { return {}; }
   LineReader& Reader() { return reader_; }
 
  private:
@@ -97,6 +100,8 @@ class CsvRecords {
   }
   // The text source decodes UTF-16.
   bool Utf16AsBytes() const { return false; }
+  // Known once the first record is read: a sep= line may set the separator.
+  CsvRules Rules() { return reader_.Rules(); }
   CsvRecordReader& Reader() { return reader_; }
 
  private:
@@ -115,12 +120,13 @@ struct ReadingStop {
 }  // namespace
 
 FirstPass::FirstPass(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total,
-                     TieMerger* merger)
+                     TieMerger* merger, std::vector<VertexPartition>* partitions)
     : settings_(settings),
       feedback_(feedback),
       input_path_(Trimmed(settings.InputPath)),
       line_total_(line_total),
-      merger_(merger) {}
+      merger_(merger),
+      partitions_(partitions) {}
 
 std::optional<std::string> FirstPass::Run(NetworkWriter& writer) {
   // The registries go with the registrar, before the second pass begins.
@@ -198,12 +204,43 @@ std::optional<std::string> FirstPass::ReadTable(const std::string& path, int32_t
   InputFileSource input(path);
   Reading reading(input, table, LineReader::kDefaultBlockSize);
   reading.Skip(skip);
+  // The partitions of this table's columns, and their cells.
+  const int mode = second ? 1 : 0;
+  std::vector<VertexPartition*> partitions;
+  std::vector<int32_t> columns;
+  if (partitions_ != nullptr) {
+    for (VertexPartition& partition : *partitions_) {
+      if (partition.Mode != mode) continue;
+      partitions.push_back(&partition);
+      columns.push_back(partition.Column);
+    }
+  }
+  std::optional<TableCells> cells;
+  std::string texts;
+  std::vector<TableCells::Place> places;
+  std::vector<char> listed;
   ParsedBatch batch;
   std::span<char> lines[kOneThreadBatchLines];
   while (const size_t count = reading.Read(lines)) {
+    if (!columns.empty() && !cells) cells.emplace(table, reading.Rules(), columns);
+    texts.clear();
+    places.clear();
+    // Before the parser changes the rows in place.
+    if (cells) {
+      for (size_t i = 0; i < count; ++i) cells->Read(lines[i], texts, places);
+    }
     batch.Clear(lines[0].data());
     reading.Parse(std::span(lines, count), batch);
-    registrar.RegisterListed(batch, second);
+    registrar.RegisterListed(batch, second, cells ? &listed : nullptr);
+    if (cells) {
+      for (size_t i = 0; i < listed.size(); ++i) {
+        if (!listed[i]) continue;
+        for (size_t j = 0; j < partitions.size(); ++j) {
+          const TableCells::Place& place = places[i * partitions.size() + j];
+          partitions[j]->AddVertex(std::string_view(texts).substr(place.Offset, place.Length));
+        }
+      }
+    }
     if (std::optional<std::string> stop = reading.Stop()) return stop;
   }
   registrar.EndListed(second);

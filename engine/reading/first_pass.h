@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/conversion_settings.h"
 #include "engine/reading/csv_format.h"
 #include "engine/reading/line_reader.h"
 #include "engine/registry/registrar.h"
+#include "engine/registry/vertex_partitions.h"
 #include "engine/run_feedback.h"
 
 namespace rowlink {
@@ -23,8 +25,10 @@ class FirstPass {
   // number of lines of the input, for the progress of an interactive run.
   // `merger`, when the settings merge duplicate ties, gets every tie and
   // must outlive the pass.
+  // `partitions`, when given, get the classes of the vertex tables'
+  // vertices (VertexPartition::AddVertex), and must outlive the pass.
   FirstPass(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total,
-            TieMerger* merger = nullptr);
+            TieMerger* merger = nullptr, std::vector<VertexPartition>* partitions = nullptr);
 
   // Reads the vertex tables of the settings first, when they name any,
   // and has their vertices registered in their order (Registrar::
@@ -74,6 +78,7 @@ class FirstPass {
   const std::string input_path_;
   const int64_t line_total_;
   TieMerger* const merger_;
+  std::vector<VertexPartition>* const partitions_;
   // Written by the thread that skips; read once the pass has ended.
   int64_t skipped_ = 0;
   bool utf16_as_bytes_ = false;  // likewise

@@ -187,12 +187,15 @@ void Registrar::AddTie(const VertexHashTable::Entry& from, const VertexHashTable
   }
 }
 
-void Registrar::RegisterListed(const ParsedBatch& batch, bool second) {
+void Registrar::RegisterListed(const ParsedBatch& batch, bool second, std::vector<char>* listed_new) {
+  if (listed_new) listed_new->assign(batch.Lines.size(), 0);
+  size_t line = 0;
   const int mode = second && settings_.TwoMode ? 1 : 0;
   VertexHashTable& table = mode == 1 ? second_mode_ : first_mode_;
   TableAccount& listed = listing_.Tables[mode];
   tables_given_ = listed.Given = true;
   for (const ParsedLine& p : batch.Lines) {
+    const size_t at = line++;
     ++listed.Rows;
     if (p.Blank) continue;
     if (p.FirstEmpty) {
@@ -209,6 +212,7 @@ void Registrar::RegisterListed(const ParsedBatch& batch, bool second) {
       }
       names_changed_ += p.FirstChanged;
       listed_rows_.push_back(listed.Rows);
+      if (listed_new) (*listed_new)[at] = 1;
     } else {
       if (listed.RepeatedRows.size() < kNamesShown) {
         listed.RepeatedRows.emplace_back(listed.Rows, listed_rows_[entry.Number - 1]);

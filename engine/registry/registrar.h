@@ -46,7 +46,9 @@ class Registrar {
   // next vertex, handed to the writer; a name listed before keeps its
   // first row, and the row is counted. A row with an empty name cell lists
   // nothing. Before the first Register; EndListed ends each table.
-  void RegisterListed(const ParsedBatch& batch, bool second);
+  // `listed`, when given, gets a flag for each line of the batch: 1 when
+  // it listed a new vertex.
+  void RegisterListed(const ParsedBatch& batch, bool second, std::vector<char>* listed = nullptr);
   void EndListed(bool second);
   // Ends the writer's records (NetworkWriter::EndRecords).
   void Flush();

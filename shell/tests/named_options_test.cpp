@@ -46,6 +46,10 @@ std::string AllFields(const ConversionSettings& s) {
        << '|' << s.ReportAccount << '|' << s.CheckOnly << '|' << s.VerticesPath << '|'
        << s.VerticesSkip << '|' << s.VertexNameColumn << '|' << s.Vertices2Path << '|'
        << s.Vertices2Skip << '|' << s.VertexName2Column << '|' << static_cast<int>(s.Unlisted);
+  for (const auto* columns : {&s.PartitionColumns, &s.PartitionColumns2}) {
+    text << '|';
+    for (const int32_t column : *columns) text << column << ',';
+  }
   return text.str();
 }
 
@@ -94,6 +98,7 @@ TEST(NamedOptionsTest, EachOptionFillsTheFieldItsRowNames) {
     if (field.Way) given.*field.Way = defaults.*field.Way;
     if (field.Ties) given.*field.Ties = defaults.*field.Ties;
     if (field.Unlisted) given.*field.Unlisted = defaults.*field.Unlisted;
+    if (field.Columns) given.*field.Columns = defaults.*field.Columns;
     if (field.Number == &ConversionSettings::ValueColumn) given.ValueKind = defaults.ValueKind;
     EXPECT_EQ(AllFields(given), AllFields(defaults));
   }
