@@ -101,10 +101,11 @@ class Conversion {
   // The attributes' partitions, and the files beside the network in the
   // order they are written: each partition's classes, then its legend.
   std::vector<VertexPartition> partitions_;
+  std::vector<VertexVector> vectors_;
   struct SideFile {
+    enum Kind { Classes, Legend, Values } kind;
     std::string path;
-    size_t partition;  // in partitions_
-    bool legend;
+    size_t index;  // in partitions_, or for Values in vectors_
   };
   std::vector<SideFile> side_files_;
   // Labels the partitions and names their files; the refusal of a file
@@ -281,8 +282,9 @@ std::optional<std::string> Conversion::Check() const {
       (!second_table.empty() && !FileExists(second_table))) {
     return std::string(messages::kVertexTableMissing);
   }
-  if ((!s_.PartitionColumns.empty() && first_table.empty()) ||
-      (!s_.PartitionColumns2.empty() && (second_table.empty() || !s_.TwoMode))) {
+  if (((!s_.PartitionColumns.empty() || !s_.VectorColumns.empty()) && first_table.empty()) ||
+      ((!s_.PartitionColumns2.empty() || !s_.VectorColumns2.empty()) &&
+       (second_table.empty() || !s_.TwoMode))) {
     return std::string(messages::kAttributeNeedsTable);
   }
   // A vertex table is an input too, which the network or its partition
@@ -341,23 +343,33 @@ std::optional<Conversion::Stop> Conversion::CountInput() {
 
 std::optional<std::string> Conversion::NameSideFiles() {
   partitions_ = PartitionsOf(s_);
+  vectors_ = VectorsOf(s_);
+  // Every attribute, partitions first, each with its mode, column and label.
+  struct Attribute {
+    int mode;
+    int32_t column;
+    std::string* label;
+  };
+  std::vector<Attribute> attributes;
+  for (VertexPartition& p : partitions_) attributes.push_back({p.Mode, p.Column, &p.Label});
+  for (VertexVector& v : vectors_) attributes.push_back({v.Mode, v.Column, &v.Label});
   const std::string tables[2] = {std::string(Trimmed(s_.VerticesPath)),
                                  std::string(Trimmed(s_.Vertices2Path))};
   const int32_t skips[2] = {s_.VerticesSkip, s_.Vertices2Skip};
   // A table's header row, the last one skipped, names its columns.
   for (int mode = 0; mode < 2; ++mode) {
     std::vector<int32_t> columns;
-    for (const VertexPartition& p : partitions_) {
-      if (p.Mode == mode) columns.push_back(p.Column);
+    for (const Attribute& a : attributes) {
+      if (a.mode == mode) columns.push_back(a.column);
     }
     if (columns.empty()) continue;
     std::vector<std::string> header;
     if (skips[mode] >= 1) header = TableRowCells(s_, tables[mode], skips[mode], columns);
     size_t at = 0;
-    for (VertexPartition& p : partitions_) {
-      if (p.Mode != mode) continue;
-      p.Label = header.empty() || header[at].empty() ? "column" + DecimalText(p.Column)
-                                                      : FileLabel(header[at]);
+    for (const Attribute& a : attributes) {
+      if (a.mode != mode) continue;
+      *a.label = header.empty() || header[at].empty() ? "column" + DecimalText(a.column)
+                                                       : FileLabel(header[at]);
       ++at;
     }
   }
@@ -368,18 +380,22 @@ std::optional<std::string> Conversion::NameSideFiles() {
     for (char& c : text) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
     return text;
   };
-  for (VertexPartition& p : partitions_) {
-    std::string label = p.Label;
+  for (const Attribute& a : attributes) {
+    std::string label = *a.label;
     for (int n = 2; std::find(taken.begin(), taken.end(), folded(label)) != taken.end(); ++n) {
-      label = p.Label + "-" + DecimalText(n);
+      label = *a.label + "-" + DecimalText(n);
     }
     taken.push_back(folded(label));
-    p.Label = label;
+    *a.label = label;
   }
   const std::string stem = NetworkStem(output_path_);
   for (size_t i = 0; i < partitions_.size(); ++i) {
-    side_files_.push_back({stem + "." + partitions_[i].Label + ".clu", i, false});
-    side_files_.push_back({stem + "." + partitions_[i].Label + ".legend.csv", i, true});
+    side_files_.push_back({SideFile::Classes, stem + "." + partitions_[i].Label + ".clu", i});
+    side_files_.push_back(
+        {SideFile::Legend, stem + "." + partitions_[i].Label + ".legend.csv", i});
+  }
+  for (size_t i = 0; i < vectors_.size(); ++i) {
+    side_files_.push_back({SideFile::Values, stem + "." + vectors_[i].Label + ".vec", i});
   }
   for (const SideFile& side : side_files_) {
     for (const std::string& input : {input_path_, tables[0], tables[1]}) {
@@ -444,7 +460,8 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   }
   {
     // The registries go with the pass, before the second pass begins.
-    FirstPass pass(s_, feedback_, line_total_, merger_ ? &*merger_ : nullptr, &partitions_);
+    FirstPass pass(s_, feedback_, line_total_, merger_ ? &*merger_ : nullptr, &partitions_,
+                   &vectors_);
     if (std::optional<std::string> stop = pass.Run(*writer)) return Stop{std::move(*stop)};
     first_count_ = pass.FirstModeCount();
     second_count_ = pass.SecondModeCount();
@@ -490,10 +507,14 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   std::vector<std::unique_ptr<OutputFile>> side_out;
   for (size_t i = 0; i < side.size(); ++i) {
     side_out.push_back(std::make_unique<OutputFile>(std::move(side[i])));
-    const VertexPartition& p = partitions_[side_files_[i].partition];
-    if (side_files_[i].legend) {
-      writer->WriteLegend(*side_out.back(), p.Texts);
+    const SideFile& file = side_files_[i];
+    if (file.kind == SideFile::Values) {
+      const VertexVector& v = vectors_[file.index];
+      writer->WriteValues(*side_out.back(), v.Mode == 1, v);
+    } else if (file.kind == SideFile::Legend) {
+      writer->WriteLegend(*side_out.back(), partitions_[file.index].Texts);
     } else {
+      const VertexPartition& p = partitions_[file.index];
       writer->WriteClasses(*side_out.back(), p.Mode == 1, p.Classes);
     }
     files.push_back(side_out.back().get());
@@ -569,11 +590,17 @@ std::vector<std::string> Conversion::AccountLines() const {
     }
     if (unlisted > 0) lines.push_back(Fill(messages::kAccountUnlistedFirst, {first_unlisted}));
   }
-  for (size_t i = 0; i < side_files_.size(); i += 2) {
-    const VertexPartition& p = partitions_[side_files_[i].partition];
-    lines.push_back(Fill(messages::kAccountAttributePartition,
-                         {side_files_[i].path, DecimalText(static_cast<int64_t>(p.Texts.size())),
-                          DecimalText(p.EmptyCells), side_files_[i + 1].path}));
+  for (size_t i = 0; i < side_files_.size(); ++i) {
+    const SideFile& file = side_files_[i];
+    if (file.kind == SideFile::Classes) {
+      const VertexPartition& p = partitions_[file.index];
+      lines.push_back(Fill(messages::kAccountAttributePartition,
+                           {file.path, DecimalText(static_cast<int64_t>(p.Texts.size())),
+                            DecimalText(p.EmptyCells), side_files_[i + 1].path}));
+    } else if (file.kind == SideFile::Values) {
+      lines.push_back(Fill(messages::kAccountAttributeVector,
+                           {file.path, DecimalText(vectors_[file.index].EmptyCells)}));
+    }
   }
   return lines;
 }

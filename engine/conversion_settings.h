@@ -129,6 +129,12 @@ struct ConversionSettings {
   // are one), 0 for an empty cell and for a vertex the table does not list.
   std::vector<int32_t> PartitionColumns;
   std::vector<int32_t> PartitionColumns2;
+  // Columns that each give a vector file: every listed vertex's number
+  // (with a point, or in the spreadsheet CSV reading a point or a comma),
+  // 0 for an empty cell and for a vertex the table does not list; a cell
+  // that is no number stops the run.
+  std::vector<int32_t> VectorColumns;
+  std::vector<int32_t> VectorColumns2;
   // Also write the partition file beside the network: the network's path
   // with ".clu" in place of a ".net" ending (in any case of letters), or
   // behind it; one line per vertex, 1 for the first mode, 2 for the

@@ -97,7 +97,12 @@ inline constexpr std::string_view kSecondTableNeedsTwoMode =
     "Error: A second vertex table needs a 2-mode network!";
 // A partition column (--partition-column) of a mode without a vertex table.
 inline constexpr std::string_view kAttributeNeedsTable =
-    "Error: A partition column needs a vertex table of its mode!";
+    "Error: A partition or vector column needs a vertex table of its mode!";
+// A vector column's cell (--vector-column) that is no number, in a row
+// that lists a vertex; the row counted behind the skipped ones.
+inline constexpr std::string_view kVectorNoNumber =
+    "Error: The vertex table holds a value that is no number! (row number {row}, column "
+    "{column}: {text})";
 // The files beside the network that the vertex table's columns give: each
 // must be a file of its own, which no input is.
 inline constexpr std::string_view kSideFileIsInput = "Error: The file {path} is an input file!";
@@ -138,6 +143,8 @@ inline constexpr std::string_view kAccountUnlistedFirst = "The first of them: {n
 // Each attribute's partition file, with its legend.
 inline constexpr std::string_view kAccountAttributePartition =
     "Partition file {path}: {classes} classes, {empty} empty cells; legend {legend}";
+inline constexpr std::string_view kAccountAttributeVector =
+    "Vector file {path}: {empty} empty cells";
 // A run that only checks, after its account.
 inline constexpr std::string_view kCheckedOnly = "Checked: no network file written.";
 inline constexpr std::string_view kNamesChanged =
@@ -208,6 +215,7 @@ inline constexpr std::string_view kRunMessages[] = {
     kUnlistedNameError, kAccountVertexTable, kAccountRepeatedRows, kAccountUnlistedAdded,
     kAccountUnlistedDropped, kAccountUnlistedFirst, kAttributeNeedsTable, kSideFileIsInput,
     kSideFileIsNetwork, kSideFileNotOrdinary, kSideFilesNeedFile, kAccountAttributePartition,
+    kVectorNoNumber, kAccountAttributeVector,
 };
 
 // `text` with its variable parts replaced by `values`, in their order: the

@@ -359,6 +359,17 @@ inline constexpr auto kSettingTable = [] {
      .Apply = [](S& s, V v) { s.PartitionColumns2.push_back(v.Number); },
      .Help = "the same for a column of the second vertex table",
      .Topic = "the vertex table"},
+    {.Field = &S::VectorColumns, .Name = "vector-column", .Kind = Number,
+     .Lowest = 1, .Highest = MaxFields, .Repeatable = true,
+     .Apply = [](S& s, V v) { s.VectorColumns.push_back(v.Number); },
+     .Help = "a column of numbers in the vertex table that gives a vector file beside the "
+             "network; may be given several times",
+     .Topic = "the vertex table"},
+    {.Field = &S::VectorColumns2, .Name = "vector-column2", .Kind = Number,
+     .Lowest = 1, .Highest = MaxFields, .Repeatable = true,
+     .Apply = [](S& s, V v) { s.VectorColumns2.push_back(v.Number); },
+     .Help = "the same for a column of the second vertex table",
+     .Topic = "the vertex table"},
     {.Field = &S::WritePartition, .Name = "partition", .Kind = Flag,
      .Apply = [](S& s, V) { s.WritePartition = true; },
      .Help = "also write the partition file beside the network, its name ending in .clu "

@@ -1,5 +1,7 @@
 #include "engine/output/network_writer.h"
 
+#include "engine/registry/vertex_partitions.h"
+
 #include "engine/output/output_file.h"
 #include "engine/reading/byte_search.h"
 #include "engine/system/file_io.h"
@@ -88,6 +90,14 @@ void NetworkWriter::WriteClasses(const OutputFile& out, bool second_mode,
   BufferedWriter to(out);
   network_format::WriteClasses(to, first_mode_ + second_mode_, second_mode ? first_mode_ : 0,
                                classes);
+  to.Flush();
+}
+
+void NetworkWriter::WriteValues(const OutputFile& out, bool second_mode,
+                                const VertexVector& values) const {
+  BufferedWriter to(out);
+  network_format::WriteValues(to, first_mode_ + second_mode_, second_mode ? first_mode_ : 0,
+                              values.Size(), [&](size_t k) { return values.Value(k); });
   to.Flush();
 }
 

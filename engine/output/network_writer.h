@@ -51,6 +51,7 @@
 namespace rowlink {
 
 class OutputFile;
+class VertexVector;
 
 // The values of a merging run's distinct ties (TieMerger::Value gives them).
 class MergedValues {
@@ -118,6 +119,8 @@ class NetworkWriter {
   void WriteClasses(const OutputFile& out, bool second_mode,
                     std::span<const uint32_t> classes) const;
   void WriteLegend(const OutputFile& out, std::span<const std::string> texts) const;
+  // An attribute's vector file (network_format's WriteValues).
+  void WriteValues(const OutputFile& out, bool second_mode, const VertexVector& values) const;
   // The network file, flushed (not committed). `merged` gives the values of
   // a merging run's ties, and is null otherwise. `line_written`, when not
   // empty, is called after each vertex and tie line, for an interactive

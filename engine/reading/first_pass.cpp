@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/messages.h"
 #include "engine/reading/batch_ring.h"
 #include "engine/reading/csv_record_reader.h"
 #include "engine/reading/line_parser.h"
@@ -120,13 +121,15 @@ struct ReadingStop {
 }  // namespace
 
 FirstPass::FirstPass(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total,
-                     TieMerger* merger, std::vector<VertexPartition>* partitions)
+                     TieMerger* merger, std::vector<VertexPartition>* partitions,
+                     std::vector<VertexVector>* vectors)
     : settings_(settings),
       feedback_(feedback),
       input_path_(Trimmed(settings.InputPath)),
       line_total_(line_total),
       merger_(merger),
-      partitions_(partitions) {}
+      partitions_(partitions),
+      vectors_(vectors) {}
 
 std::optional<std::string> FirstPass::Run(NetworkWriter& writer) {
   // The registries go with the registrar, before the second pass begins.
@@ -215,6 +218,16 @@ std::optional<std::string> FirstPass::ReadTable(const std::string& path, int32_t
       columns.push_back(partition.Column);
     }
   }
+  std::vector<VertexVector*> vectors;
+  if (vectors_ != nullptr) {
+    for (VertexVector& vector : *vectors_) {
+      if (vector.Mode != mode) continue;
+      vectors.push_back(&vector);
+      columns.push_back(vector.Column);
+    }
+  }
+  const bool commas = settings_.InputReading == InputReading::SpreadsheetCsv;
+  int64_t rows = 0;  // behind the skipped ones, before the batch
   std::optional<TableCells> cells;
   std::string texts;
   std::vector<TableCells::Place> places;
@@ -233,14 +246,25 @@ std::optional<std::string> FirstPass::ReadTable(const std::string& path, int32_t
     reading.Parse(std::span(lines, count), batch);
     registrar.RegisterListed(batch, second, cells ? &listed : nullptr);
     if (cells) {
+      const size_t width = columns.size();
       for (size_t i = 0; i < listed.size(); ++i) {
         if (!listed[i]) continue;
-        for (size_t j = 0; j < partitions.size(); ++j) {
-          const TableCells::Place& place = places[i * partitions.size() + j];
-          partitions[j]->AddVertex(std::string_view(texts).substr(place.Offset, place.Length));
+        const auto cell = [&](size_t j) {
+          const TableCells::Place& place = places[i * width + j];
+          return std::string_view(texts).substr(place.Offset, place.Length);
+        };
+        for (size_t j = 0; j < partitions.size(); ++j) partitions[j]->AddVertex(cell(j));
+        for (size_t j = 0; j < vectors.size(); ++j) {
+          const std::string_view text = cell(partitions.size() + j);
+          if (!vectors[j]->AddVertex(text, commas)) {
+            return messages::Fill(messages::kVectorNoNumber,
+                                  {DecimalText(rows + static_cast<int64_t>(i) + 1),
+                                   DecimalText(vectors[j]->Column), EchoedCell(text)});
+          }
         }
       }
     }
+    rows += static_cast<int64_t>(batch.Lines.size());
     if (std::optional<std::string> stop = reading.Stop()) return stop;
   }
   registrar.EndListed(second);

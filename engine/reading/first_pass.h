@@ -25,10 +25,11 @@ class FirstPass {
   // number of lines of the input, for the progress of an interactive run.
   // `merger`, when the settings merge duplicate ties, gets every tie and
   // must outlive the pass.
-  // `partitions`, when given, get the classes of the vertex tables'
-  // vertices (VertexPartition::AddVertex), and must outlive the pass.
+  // `partitions` and `vectors`, when given, get the classes and values of
+  // the vertex tables' vertices (AddVertex), and must outlive the pass.
   FirstPass(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total,
-            TieMerger* merger = nullptr, std::vector<VertexPartition>* partitions = nullptr);
+            TieMerger* merger = nullptr, std::vector<VertexPartition>* partitions = nullptr,
+            std::vector<VertexVector>* vectors = nullptr);
 
   // Reads the vertex tables of the settings first, when they name any,
   // and has their vertices registered in their order (Registrar::
@@ -61,7 +62,7 @@ class FirstPass {
   // Reads the vertex table at `path` in the input's reading, on the
   // calling thread, and registers its rows as those of the first mode's
   // table or, `second`, of the second mode's. The message of a record that
-  // breaks the CSV quoting rule.
+  // breaks the CSV quoting rule, or of a vector's cell that is no number.
   template <class Reading>
   std::optional<std::string> ReadTable(const std::string& path, int32_t skip, int32_t column,
                                        bool second, Registrar& registrar);
@@ -79,6 +80,7 @@ class FirstPass {
   const int64_t line_total_;
   TieMerger* const merger_;
   std::vector<VertexPartition>* const partitions_;
+  std::vector<VertexVector>* const vectors_;
   // Written by the thread that skips; read once the pass has ended.
   int64_t skipped_ = 0;
   bool utf16_as_bytes_ = false;  // likewise

@@ -151,6 +151,88 @@ TEST_F(VertexPartitionRunTest, EachColumnGivesItsClassesAndALegend) {
   }
 }
 
+// A vector file's bytes: the header, then the values.
+std::string Values(std::initializer_list<std::string_view> values) {
+  std::string bytes = "*Vertices " + std::to_string(values.size()) + "\r\n";
+  for (const std::string_view v : values) bytes += std::string(v) + "\r\n";
+  return bytes;
+}
+
+TEST_F(VertexPartitionRunTest, EachVectorColumnGivesItsValuesInPlainDecimals) {
+  // Vertices: bo, al, cy from the table, then dan from the ties alone.
+  const std::string ties = "al;bo\ndan;cy\n";
+  const PartitionCase cases[] = {
+      {"numbers as plain decimals, empty cells and unlisted 0", ties,
+       "name;age\nbo;+4\nal;\ncy; -2.50 \n",
+       [](ConversionSettings& s) {
+         s.VerticesSkip = 1;
+         s.VectorColumns = {2};
+       },
+       {{"out.age.vec", Values({"4", "0", "-2.5", "0"})}}},
+      {"CSV: decimal commas become points; powers of ten are written out", ties,
+       "name;w\nbo;\"2,5\"\nal;1e3\ncy;-.5E-2\n",
+       [](ConversionSettings& s) {
+         s.VerticesSkip = 1;
+         s.VectorColumns = {2};
+         s.InputReading = InputReading::SpreadsheetCsv;
+       },
+       {{"out.w.vec", Values({"2.5", "1000", "-0.005", "0"})}}},
+      {"a partition and a vector of one column share no label", ties,
+       "name;x\nbo;1\nal;2\ncy;1\n",
+       [](ConversionSettings& s) {
+         s.VerticesSkip = 1;
+         s.PartitionColumns = {2};
+         s.VectorColumns = {2};
+       },
+       {{"out.x.clu", Classes({1, 2, 1, 0})},
+        {"out.x.legend.csv", Legend({"1", "2"})},
+        {"out.x-2.vec", Values({"1", "2", "1", "0"})}}},
+      {"2-mode: the second table's vector, the first mode's vertices 0", "p;x\n", "p\n",
+       [&](ConversionSettings& s) {
+         s.TwoMode = true;
+         WriteBytes(s.VerticesPath + "2", "x;7\n");
+         s.Vertices2Path = s.VerticesPath + "2";
+         s.VectorColumns2 = {2};
+       },
+       {{"out.column2.vec", Values({"0", "7"})}}},
+  };
+  for (const PartitionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& name : FileNames(dir_.Path())) {
+      std::filesystem::remove(dir_.Path() / name);
+    }
+    ConversionSettings s = WithTable(c.ties, c.table);
+    c.adjust(s);
+    ASSERT_EQ(Run(s), RunOutcome::Written) << ::testing::PrintToString(observer_.Events());
+    for (const auto& [name, bytes] : c.files) {
+      EXPECT_EQ(ReadBytes(dir_.File(name)), bytes) << name;
+      if (name.ends_with(".vec")) {
+        const Reading<std::vector<std::string>> read = ReadVector(ReadBytes(dir_.File(name)));
+        EXPECT_TRUE(read) << name << ": " << read.fault;
+      }
+    }
+  }
+}
+
+// In the window and in a batch run alike; a repeated row's cell is not
+// read, as the row lists nothing.
+TEST_F(VertexPartitionRunTest, AVectorCellThatIsNoNumberStopsTheRunWritingNothing) {
+  for (const bool interactive : {false, true}) {
+    SCOPED_TRACE(interactive ? "window" : "batch");
+    ConversionSettings s = WithTable("al;bo\n", "name;n;m\nbo;1;1\nBO;1;x\nal;2;2,5\n");
+    s.VerticesSkip = 1;
+    s.VectorColumns = {2, 3};
+    s.PartitionColumns = {2};
+    s.Interactive = interactive;
+    WriteBytes(dir_.File("out.net"), "old");
+    EXPECT_EQ(Run(s), RunOutcome::Stopped);
+    const std::string stop = messages::Fill(messages::kVectorNoNumber, {"3", "3", "2,5"});
+    EXPECT_EQ(observer_.EventsOf("message: "), Events{"message: " + stop});
+    EXPECT_EQ(Output(), "old");
+    EXPECT_EQ(FileNames(dir_.Path()), (Names{"input.csv", "out.net", "vertices.csv"}));
+  }
+}
+
 TEST_F(VertexPartitionRunTest, TheAccountNamesEachFileWithItsClassesAndEmptyCells) {
   ConversionSettings s = WithTable("al;bo\n", "name;club\nbo;x\nal;\ncy;y\n");
   s.VerticesSkip = 1;

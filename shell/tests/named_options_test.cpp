@@ -46,7 +46,8 @@ std::string AllFields(const ConversionSettings& s) {
        << '|' << s.ReportAccount << '|' << s.CheckOnly << '|' << s.VerticesPath << '|'
        << s.VerticesSkip << '|' << s.VertexNameColumn << '|' << s.Vertices2Path << '|'
        << s.Vertices2Skip << '|' << s.VertexName2Column << '|' << static_cast<int>(s.Unlisted);
-  for (const auto* columns : {&s.PartitionColumns, &s.PartitionColumns2}) {
+  for (const auto* columns :
+       {&s.PartitionColumns, &s.PartitionColumns2, &s.VectorColumns, &s.VectorColumns2}) {
     text << '|';
     for (const int32_t column : *columns) text << column << ',';
   }
