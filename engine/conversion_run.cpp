@@ -510,7 +510,8 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
     const SideFile& file = side_files_[i];
     if (file.kind == SideFile::Values) {
       const VertexVector& v = vectors_[file.index];
-      writer->WriteValues(*side_out.back(), v.Mode == 1, v);
+      writer->WriteValues(*side_out.back(), v.Mode == 1, v.Size(),
+                          [&v](size_t k) { return v.Value(k); });
     } else if (file.kind == SideFile::Legend) {
       writer->WriteLegend(*side_out.back(), partitions_[file.index].Texts);
     } else {

@@ -1,7 +1,5 @@
 #include "engine/output/network_writer.h"
 
-#include "engine/registry/vertex_partitions.h"
-
 #include "engine/output/output_file.h"
 #include "engine/reading/byte_search.h"
 #include "engine/system/file_io.h"
@@ -93,11 +91,11 @@ void NetworkWriter::WriteClasses(const OutputFile& out, bool second_mode,
   to.Flush();
 }
 
-void NetworkWriter::WriteValues(const OutputFile& out, bool second_mode,
-                                const VertexVector& values) const {
+void NetworkWriter::WriteValues(const OutputFile& out, bool second_mode, size_t count,
+                                const std::function<std::string_view(size_t)>& value) const {
   BufferedWriter to(out);
   network_format::WriteValues(to, first_mode_ + second_mode_, second_mode ? first_mode_ : 0,
-                              values.Size(), [&](size_t k) { return values.Value(k); });
+                              count, value);
   to.Flush();
 }
 
