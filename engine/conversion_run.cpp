@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,8 @@
 #include "engine/reading/text_source.h"
 #include "engine/registry/registrar.h"
 #include "engine/registry/tie_merger.h"
+#include "engine/registry/vertex_partitions.h"
+#include "engine/reading/table_cells.h"
 #include "engine/run_feedback.h"
 #include "engine/system/errors.h"
 #include "engine/system/file_io.h"
@@ -68,7 +71,8 @@ class Conversion {
   // beside a device or a pipe, one that is no ordinary file, one that is
   // the network itself.
   std::optional<std::string> CheckTargets(const OutputTarget& network,
-                                          const OutputTarget* partition) const;
+                                          const OutputTarget* partition,
+                                          const std::vector<OutputTarget>& side) const;
   void SecondPass(NetworkWriter& writer, const OutputFile& out);
   void CountCopied(int64_t lines);
   // The account's lines, as the Report and --summary give them.
@@ -93,6 +97,20 @@ class Conversion {
   int64_t skipped_ = 0;
   int64_t names_changed_ = 0;
   Registrar::Account account_;
+  Registrar::ListingAccount listing_;
+  // The attributes' partitions, and the files beside the network in the
+  // order they are written: each partition's classes, then its legend.
+  std::vector<VertexPartition> partitions_;
+  std::vector<VertexVector> vectors_;
+  struct SideFile {
+    enum Kind { Classes, Legend, Values } kind;
+    std::string path;
+    size_t index;  // in partitions_, or for Values in vectors_
+  };
+  std::vector<SideFile> side_files_;
+  // Labels the partitions and names their files; the refusal of a file
+  // that an input is, or that is no ordinary file.
+  std::optional<std::string> NameSideFiles();
   std::optional<TieMerger> merger_;  // when the settings merge duplicate ties
 };
 
@@ -126,16 +144,32 @@ int64_t TextLines(const std::string& path) {
   return lines + (in_line ? 1 : 0);
 }
 
-// The partition file's path: `network`'s with ".clu" in place of its ".net"
-// ending, of any case, or with ".clu" behind it.
-std::string PartitionPath(std::string_view network) {
+// `network` without its ".net" ending, of any case: what the names of the
+// files beside it begin with.
+std::string NetworkStem(std::string_view network) {
   std::string path(network);
   if (path.size() >= 4) {
     std::string ending = path.substr(path.size() - 4);
     for (char& c : ending) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
     if (ending == ".NET") path.resize(path.size() - 4);
   }
-  return path + ".clu";
+  return path;
+}
+
+// The partition file's path: `network`'s with ".clu" in place of its ".net"
+// ending, of any case, or with ".clu" behind it.
+std::string PartitionPath(std::string_view network) { return NetworkStem(network) + ".clu"; }
+
+// An attribute's label as a file name takes it: ASCII letters, digits, "-"
+// and "_" kept, every other byte "_".
+std::string FileLabel(std::string_view cell) {
+  std::string label(cell);
+  for (char& c : label) {
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '_';
+    if (!kept) c = '_';
+  }
+  return label;
 }
 
 RunOutcome Conversion::Execute() {
@@ -241,6 +275,27 @@ std::optional<std::string> Conversion::Check() const {
       return std::string(messages::kPartitionIsNetwork);
     }
   }
+  const std::string first_table(Trimmed(s_.VerticesPath));
+  const std::string second_table(Trimmed(s_.Vertices2Path));
+  if (!second_table.empty() && !s_.TwoMode) return std::string(messages::kSecondTableNeedsTwoMode);
+  if ((!first_table.empty() && !FileExists(first_table)) ||
+      (!second_table.empty() && !FileExists(second_table))) {
+    return std::string(messages::kVertexTableMissing);
+  }
+  if (((!s_.PartitionColumns.empty() || !s_.VectorColumns.empty()) && first_table.empty()) ||
+      ((!s_.PartitionColumns2.empty() || !s_.VectorColumns2.empty()) &&
+       (second_table.empty() || !s_.TwoMode))) {
+    return std::string(messages::kAttributeNeedsTable);
+  }
+  // A vertex table is an input too, which the network or its partition
+  // must not replace.
+  for (const std::string& table : {first_table, second_table}) {
+    if (table.empty()) continue;
+    if (SameFile(table, output_path_)) return std::string(messages::kOutputIsInput);
+    if (s_.WritePartition && SameFile(table, PartitionPath(output_path_))) {
+      return std::string(messages::kPartitionIsInput);
+    }
+  }
   // An interactive run reads the input twice, and a pipe gives its lines once.
   if (s_.Interactive && !IsRegularFile(input_path_)) {
     return std::string(messages::kNotOrdinaryFile);
@@ -286,8 +341,91 @@ std::optional<Conversion::Stop> Conversion::CountInput() {
   return std::nullopt;
 }
 
+std::optional<std::string> Conversion::NameSideFiles() {
+  partitions_ = PartitionsOf(s_);
+  vectors_ = VectorsOf(s_);
+  // Every attribute, partitions first, each with its mode, column and label.
+  struct Attribute {
+    int mode;
+    int32_t column;
+    std::string* label;
+  };
+  std::vector<Attribute> attributes;
+  for (VertexPartition& p : partitions_) attributes.push_back({p.Mode, p.Column, &p.Label});
+  for (VertexVector& v : vectors_) attributes.push_back({v.Mode, v.Column, &v.Label});
+  const std::string tables[2] = {std::string(Trimmed(s_.VerticesPath)),
+                                 std::string(Trimmed(s_.Vertices2Path))};
+  const int32_t skips[2] = {s_.VerticesSkip, s_.Vertices2Skip};
+  // A table's header row, the last one skipped, names its columns.
+  for (int mode = 0; mode < 2; ++mode) {
+    std::vector<int32_t> columns;
+    for (const Attribute& a : attributes) {
+      if (a.mode == mode) columns.push_back(a.column);
+    }
+    if (columns.empty()) continue;
+    std::vector<std::string> header;
+    if (skips[mode] >= 1) header = TableRowCells(s_, tables[mode], skips[mode], columns);
+    size_t at = 0;
+    for (const Attribute& a : attributes) {
+      if (a.mode != mode) continue;
+      *a.label = header.empty() || header[at].empty() ? "column" + DecimalText(a.column)
+                                                       : FileLabel(header[at]);
+      ++at;
+    }
+  }
+  // Labels that meet, in the letters' either case as some file systems
+  // compare names, get a number.
+  std::vector<std::string> taken;
+  const auto folded = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
+    return text;
+  };
+  for (const Attribute& a : attributes) {
+    std::string label = *a.label;
+    for (int n = 2; std::find(taken.begin(), taken.end(), folded(label)) != taken.end(); ++n) {
+      label = *a.label + "-" + DecimalText(n);
+    }
+    taken.push_back(folded(label));
+    *a.label = label;
+  }
+  const std::string stem = NetworkStem(output_path_);
+  for (size_t i = 0; i < partitions_.size(); ++i) {
+    side_files_.push_back({SideFile::Classes, stem + "." + partitions_[i].Label + ".clu", i});
+    side_files_.push_back(
+        {SideFile::Legend, stem + "." + partitions_[i].Label + ".legend.csv", i});
+  }
+  for (size_t i = 0; i < vectors_.size(); ++i) {
+    side_files_.push_back({SideFile::Values, stem + "." + vectors_[i].Label + ".vec", i});
+  }
+  for (const SideFile& side : side_files_) {
+    for (const std::string& input : {input_path_, tables[0], tables[1]}) {
+      if (!input.empty() && SameFile(input, side.path)) {
+        return messages::Fill(messages::kSideFileIsInput, {side.path});
+      }
+    }
+    if (SameFile(output_path_, side.path) ||
+        (s_.WritePartition && SameFile(PartitionPath(output_path_), side.path))) {
+      return messages::Fill(messages::kSideFileIsNetwork, {side.path});
+    }
+    // A folder, a device or a pipe: opened, a pipe would hold the run.
+    if (FileExists(side.path) && !IsRegularFile(side.path)) {
+      return messages::Fill(messages::kSideFileNotOrdinary, {side.path});
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> Conversion::CheckTargets(const OutputTarget& network,
-                                                    const OutputTarget* partition) const {
+                                                    const OutputTarget* partition,
+                                                    const std::vector<OutputTarget>& side) const {
+  if (!side.empty() && network.WritesInto()) return std::string(messages::kSideFilesNeedFile);
+  for (size_t i = 0; i < side.size(); ++i) {
+    const std::string& path = side_files_[i].path;
+    if (side[i].WritesInto()) return messages::Fill(messages::kSideFileNotOrdinary, {path});
+    if (side[i].SameDestination(network) || (partition && side[i].SameDestination(*partition))) {
+      return messages::Fill(messages::kSideFileIsNetwork, {path});
+    }
+  }
   if (partition == nullptr) return std::nullopt;
   if (network.WritesInto()) return std::string(messages::kPartitionNeedsFile);
   // A pipe would hold the run until someone reads it; a device would take
@@ -301,10 +439,14 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   // What the output paths hold is settled first, so that an output the
   // user may not write fails before the input is read. A check settles
   // them as the run does, and only writes nothing.
+  if (std::optional<std::string> refusal = NameSideFiles()) return Stop{std::move(*refusal)};
   OutputTarget target = OutputTarget::Open(output_path_);
   std::optional<OutputTarget> partition;
   if (s_.WritePartition) partition.emplace(OutputTarget::Open(PartitionPath(output_path_)));
-  if (std::optional<std::string> refusal = CheckTargets(target, partition ? &*partition : nullptr)) {
+  std::vector<OutputTarget> side;
+  for (const SideFile& file : side_files_) side.push_back(OutputTarget::Open(file.path));
+  if (std::optional<std::string> refusal =
+          CheckTargets(target, partition ? &*partition : nullptr, side)) {
     return Stop{std::move(*refusal)};
   }
   // The work files take space where the network will be written first.
@@ -318,7 +460,8 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   }
   {
     // The registries go with the pass, before the second pass begins.
-    FirstPass pass(s_, feedback_, line_total_, merger_ ? &*merger_ : nullptr);
+    FirstPass pass(s_, feedback_, line_total_, merger_ ? &*merger_ : nullptr, &partitions_,
+                   &vectors_);
     if (std::optional<std::string> stop = pass.Run(*writer)) return Stop{std::move(*stop)};
     first_count_ = pass.FirstModeCount();
     second_count_ = pass.SecondModeCount();
@@ -326,6 +469,7 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
     skipped_ = pass.SkippedRows();
     names_changed_ = pass.NamesChanged();
     account_ = pass.Counts();
+    listing_ = pass.Listing();
     if (names_changed_ > 0) {
       Report(messages::Fill(messages::kNamesChanged, {DecimalText(names_changed_)}));
     }
@@ -351,12 +495,33 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   if (s_.CheckOnly) return std::nullopt;
 
   Status(messages::kStatusSave);
+  // The files are written in the order they move: the mode partition, each
+  // attribute's partition and legend, the network last.
+  std::vector<OutputFile*> files;
   std::optional<OutputFile> partition_out;
   if (partition) {
     partition_out.emplace(std::move(*partition));
     writer->WritePartition(*partition_out);
+    files.push_back(&*partition_out);
+  }
+  std::vector<std::unique_ptr<OutputFile>> side_out;
+  for (size_t i = 0; i < side.size(); ++i) {
+    side_out.push_back(std::make_unique<OutputFile>(std::move(side[i])));
+    const SideFile& file = side_files_[i];
+    if (file.kind == SideFile::Values) {
+      const VertexVector& v = vectors_[file.index];
+      writer->WriteValues(*side_out.back(), v.Mode == 1, v.Size(),
+                          [&v](size_t k) { return v.Value(k); });
+    } else if (file.kind == SideFile::Legend) {
+      writer->WriteLegend(*side_out.back(), partitions_[file.index].Texts);
+    } else {
+      const VertexPartition& p = partitions_[file.index];
+      writer->WriteClasses(*side_out.back(), p.Mode == 1, p.Classes);
+    }
+    files.push_back(side_out.back().get());
   }
   OutputFile out(std::move(target));
+  files.push_back(&out);
   SecondPass(*writer, out);
   // The work files' room is the network's now: an old network written over
   // in place may need all of it.
@@ -365,7 +530,7 @@ std::optional<Conversion::Stop> Conversion::WriteNetwork() {
   // Both files are flushed and ready before either moves, so that between
   // the partition's move and the network's there are only the moves.
   try {
-    CommitTogether(partition_out ? &*partition_out : nullptr, &out);
+    CommitTogether(files);
   } catch (...) {
     network_in_place_ = out.HasReplacedTarget();
     throw;
@@ -392,6 +557,51 @@ std::vector<std::string> Conversion::AccountLines() const {
   }
   if (s_.InputReading == InputReading::SpreadsheetCsv) {
     lines.push_back(Fill(messages::kAccountNamesChanged, {DecimalText(names_changed_)}));
+  }
+  const std::string paths[2] = {std::string(Trimmed(s_.VerticesPath)), std::string(Trimmed(s_.Vertices2Path))};
+  int64_t unlisted = 0;
+  std::string first_unlisted;
+  size_t shown = 0;
+  for (int mode = 0; mode < 2; ++mode) {
+    const Registrar::TableAccount& table = listing_.Tables[mode];
+    if (!table.Given) continue;
+    lines.push_back(Fill(messages::kAccountVertexTable,
+                         {paths[mode], DecimalText(table.Vertices), DecimalText(table.Rows),
+                          DecimalText(table.Isolates), DecimalText(table.Repeated),
+                          DecimalText(table.Unnamed)}));
+    if (table.Repeated > 0) {
+      std::string rows;
+      for (const auto& [row, first] : table.RepeatedRows) {
+        rows += (rows.empty() ? "" : ", ") + DecimalText(row) + " (as " + DecimalText(first) + ")";
+      }
+      lines.push_back(Fill(messages::kAccountRepeatedRows, {rows}));
+    }
+    unlisted += table.Unlisted;
+    for (const std::string& name : table.UnlistedNames) {
+      if (shown++ == Registrar::kNamesShown) break;
+      first_unlisted += (first_unlisted.empty() ? "" : ", ") + EchoedCell(name);
+    }
+  }
+  if (listing_.Tables[0].Given || listing_.Tables[1].Given) {
+    if (s_.Unlisted == UnlistedNames::Drop) {
+      lines.push_back(Fill(messages::kAccountUnlistedDropped,
+                           {DecimalText(unlisted), DecimalText(listing_.DroppedTies)}));
+    } else {
+      lines.push_back(Fill(messages::kAccountUnlistedAdded, {DecimalText(unlisted)}));
+    }
+    if (unlisted > 0) lines.push_back(Fill(messages::kAccountUnlistedFirst, {first_unlisted}));
+  }
+  for (size_t i = 0; i < side_files_.size(); ++i) {
+    const SideFile& file = side_files_[i];
+    if (file.kind == SideFile::Classes) {
+      const VertexPartition& p = partitions_[file.index];
+      lines.push_back(Fill(messages::kAccountAttributePartition,
+                           {file.path, DecimalText(static_cast<int64_t>(p.Texts.size())),
+                            DecimalText(p.EmptyCells), side_files_[i + 1].path}));
+    } else if (file.kind == SideFile::Values) {
+      lines.push_back(Fill(messages::kAccountAttributeVector,
+                           {file.path, DecimalText(vectors_[file.index].EmptyCells)}));
+    }
   }
   return lines;
 }

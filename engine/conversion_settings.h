@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rowlink {
 
@@ -36,6 +37,14 @@ enum class DuplicateTies {
   Max,      // the largest value
   Min,      // the smallest value
   First,    // the first line's value
+};
+
+// What a run with a vertex table does with a tie that names a vertex the
+// table of its mode does not list.
+enum class UnlistedNames {
+  Add,   // the vertex is added, numbered after the table's vertices
+  Drop,  // the tie is dropped, and counted
+  Stop,  // the run stops at the tie, writing nothing
 };
 
 // How a run may use the machine's processors.
@@ -96,6 +105,36 @@ struct ConversionSettings {
   bool BatchChecksCells = false;
 
   rowlink::DuplicateTies DuplicateTies = rowlink::DuplicateTies::KeepAll;
+
+  // A vertex table: one vertex a row, read as the input is (its reading,
+  // separator and trimming), VerticesSkip rows at its top passed over, the
+  // name in column VertexNameColumn. Its vertices come first, numbered in
+  // the table's order, isolates included; a name listed again keeps its
+  // first row. Empty: no table, and the names of the ties alone. The second
+  // table gives a 2-mode network's second mode in the same way.
+  std::string VerticesPath;  // trimmed by the run
+  int32_t VerticesSkip = 0;
+  int32_t VertexNameColumn = 1;
+  std::string Vertices2Path;
+  int32_t Vertices2Skip = 0;
+  int32_t VertexName2Column = 1;
+  // A tie's name that the table of its mode lacks; a mode without a table
+  // takes every name of its ties (those of a dropped tie too, so that its
+  // numbers keep the order of first appearance).
+  UnlistedNames Unlisted = UnlistedNames::Add;
+  // Columns of the first (of a 1-mode network's) and of the second mode's
+  // table that each give a partition file beside the network, with its
+  // legend: one class per distinct text of the column, numbered in the
+  // order of the rows that list a vertex (the letters a to z of either case
+  // are one), 0 for an empty cell and for a vertex the table does not list.
+  std::vector<int32_t> PartitionColumns;
+  std::vector<int32_t> PartitionColumns2;
+  // Columns that each give a vector file: every listed vertex's number
+  // (with a point, or in the spreadsheet CSV reading a point or a comma),
+  // 0 for an empty cell and for a vertex the table does not list; a cell
+  // that is no number stops the run.
+  std::vector<int32_t> VectorColumns;
+  std::vector<int32_t> VectorColumns2;
   // Also write the partition file beside the network: the network's path
   // with ".clu" in place of a ".net" ending (in any case of letters), or
   // behind it; one line per vertex, 1 for the first mode, 2 for the

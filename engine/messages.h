@@ -90,6 +90,32 @@ inline constexpr std::string_view kPartitionIsNetwork =
     "Error: The partition file is the network file!";
 inline constexpr std::string_view kPartitionNotOrdinary =
     "Error: The partition file is not an ordinary file!";
+// A vertex table (--vertices) that is not there, and a second one for a
+// network that has one mode only.
+inline constexpr std::string_view kVertexTableMissing = "Error: The vertex table does not exist!";
+inline constexpr std::string_view kSecondTableNeedsTwoMode =
+    "Error: A second vertex table needs a 2-mode network!";
+// A partition column (--partition-column) of a mode without a vertex table.
+inline constexpr std::string_view kAttributeNeedsTable =
+    "Error: A partition or vector column needs a vertex table of its mode!";
+// A vector column's cell (--vector-column) that is no number, in a row
+// that lists a vertex; the row counted behind the skipped ones.
+inline constexpr std::string_view kVectorNoNumber =
+    "Error: The vertex table holds a value that is no number! (row number {row}, column "
+    "{column}: {text})";
+// The files beside the network that the vertex table's columns give: each
+// must be a file of its own, which no input is.
+inline constexpr std::string_view kSideFileIsInput = "Error: The file {path} is an input file!";
+inline constexpr std::string_view kSideFileIsNetwork =
+    "Error: The file {path} is the network file or its partition file!";
+inline constexpr std::string_view kSideFileNotOrdinary =
+    "Error: The file {path} is not an ordinary file!";
+inline constexpr std::string_view kSideFilesNeedFile =
+    "Error: Files beside the network need an output file, not a device or a pipe!";
+// A tie naming a vertex that its mode's table lacks, when such a tie stops
+// the run (--unlisted=stop).
+inline constexpr std::string_view kUnlistedNameError =
+    "Error: A tie names a vertex that the vertex table does not list! (row number {row}: {name})";
 
 // The account of a run, after "Finished." in the Report window, and on
 // standard error from a batch run that is asked for it.
@@ -103,6 +129,22 @@ inline constexpr std::string_view kAccountVerticesTwoMode =
 inline constexpr std::string_view kAccountVerticesOneMode = "Vertices: {vertices}";
 inline constexpr std::string_view kAccountNamesChanged =
     "Names changed by the spreadsheet CSV reading: {names}";
+// With a vertex table, one line per table, then its repeated rows (each
+// as "row (as its first row)"), then the names that only ties gave.
+inline constexpr std::string_view kAccountVertexTable =
+    "Vertex table {path}: {vertices} vertices from {rows} rows, {isolates} of them isolates; "
+    "{repeated} rows repeat a name listed before, {unnamed} have no name";
+inline constexpr std::string_view kAccountRepeatedRows = "Rows that repeat a name, the first: {rows}";
+inline constexpr std::string_view kAccountUnlistedAdded =
+    "Names found only in the ties, added: {count}";
+inline constexpr std::string_view kAccountUnlistedDropped =
+    "Names found only in the ties, dropped: {count}; ties dropped: {ties}";
+inline constexpr std::string_view kAccountUnlistedFirst = "The first of them: {names}";
+// Each attribute's partition file, with its legend.
+inline constexpr std::string_view kAccountAttributePartition =
+    "Partition file {path}: {classes} classes, {empty} empty cells; legend {legend}";
+inline constexpr std::string_view kAccountAttributeVector =
+    "Vector file {path}: {empty} empty cells";
 // A run that only checks, after its account.
 inline constexpr std::string_view kCheckedOnly = "Checked: no network file written.";
 inline constexpr std::string_view kNamesChanged =
@@ -169,7 +211,11 @@ inline constexpr std::string_view kRunMessages[] = {
     kAccountVerticesOneMode, kAccountNamesChanged, kCheckedOnly,
     kPartitionIsInput, kPartitionIsNetwork, kPartitionNotOrdinary,
     kOutputDescriptorClosed, kQuotedCellTooLong, kReportedError, kUtf16AsBytesWarning,
-    kCommaValuesWarning, kPlainHeaderInfo,
+    kCommaValuesWarning, kPlainHeaderInfo, kVertexTableMissing, kSecondTableNeedsTwoMode,
+    kUnlistedNameError, kAccountVertexTable, kAccountRepeatedRows, kAccountUnlistedAdded,
+    kAccountUnlistedDropped, kAccountUnlistedFirst, kAttributeNeedsTable, kSideFileIsInput,
+    kSideFileIsNetwork, kSideFileNotOrdinary, kSideFilesNeedFile, kAccountAttributePartition,
+    kVectorNoNumber, kAccountAttributeVector,
 };
 
 // `text` with its variable parts replaced by `values`, in their order: the

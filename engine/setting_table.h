@@ -56,6 +56,8 @@ struct SettingField {
   bool ConversionSettings::*Flag = nullptr;
   rowlink::InputReading ConversionSettings::*Way = nullptr;
   rowlink::DuplicateTies ConversionSettings::*Ties = nullptr;
+  rowlink::UnlistedNames ConversionSettings::*Unlisted = nullptr;
+  std::vector<int32_t> ConversionSettings::*Columns = nullptr;
 
   constexpr SettingField() = default;  // none: only for an array's empty places
   constexpr SettingField(std::string ConversionSettings::*field) : Text(field) {}
@@ -63,6 +65,8 @@ struct SettingField {
   constexpr SettingField(bool ConversionSettings::*field) : Flag(field) {}
   constexpr SettingField(rowlink::InputReading ConversionSettings::*field) : Way(field) {}
   constexpr SettingField(rowlink::DuplicateTies ConversionSettings::*field) : Ties(field) {}
+  constexpr SettingField(rowlink::UnlistedNames ConversionSettings::*field) : Unlisted(field) {}
+  constexpr SettingField(std::vector<int32_t> ConversionSettings::*field) : Columns(field) {}
   friend constexpr bool operator==(const SettingField&, const SettingField&) = default;
 };
 
@@ -109,6 +113,9 @@ struct SettingRow {
   bool MayBeEmpty = false;
   // A run by name without this option is refused.
   bool Needed = false;
+  // The option may be given several times, each value added to the
+  // field's list (a Number option that fills a list of columns).
+  bool Repeatable = false;
   // What a run by name is given without the option, written as on the
   // command line; a flag with a default (of any text: "") is on by default.
   std::optional<std::string_view> Default = std::nullopt;
@@ -142,6 +149,22 @@ inline constexpr auto kMergeWords = [] {
   for (size_t i = 0; i < words.size(); ++i) words[i] = kMergeWayNames[i].first;
   return words;
 }();
+
+// The words of --unlisted, each with the way it names.
+inline constexpr std::pair<std::string_view, UnlistedNames> kUnlistedWayNames[] = {
+    {"add", UnlistedNames::Add}, {"drop", UnlistedNames::Drop}, {"stop", UnlistedNames::Stop},
+};
+inline constexpr auto kUnlistedWords = [] {
+  std::array<std::string_view, std::size(kUnlistedWayNames)> words{};
+  for (size_t i = 0; i < words.size(); ++i) words[i] = kUnlistedWayNames[i].first;
+  return words;
+}();
+constexpr UnlistedNames UnlistedNamed(std::string_view word) {
+  for (const auto& [name, way] : kUnlistedWayNames) {
+    if (name == word) return way;
+  }
+  return UnlistedNames::Add;
+}
 
 // The way that `word`, one of kMergeWords, names.
 constexpr DuplicateTies DuplicateTiesNamed(std::string_view word) {
@@ -289,6 +312,64 @@ inline constexpr auto kSettingTable = [] {
              "largest, the smallest or the first value; without it every line is a tie",
      .Topic = "merging ties",
      .Window = {"Duplicates", Entry}},
+    {.Field = &S::VerticesPath, .Name = "vertices", .Kind = Path,
+     .Apply = [](S& s, V v) { s.VerticesPath = v.Text; },
+     .Help = "a vertex table, read as the input is: one vertex a row, numbered first in the "
+             "table's order, isolates included",
+     .Topic = "the vertex table"},
+    {.Field = &S::VerticesSkip, .Name = "vertices-skip", .Kind = Number,
+     .Lowest = 0, .Highest = INT32_MAX, .Default = "0",
+     .Apply = [](S& s, V v) { s.VerticesSkip = v.Number; },
+     .Help = "the number of rows to skip at the top of the vertex table",
+     .Topic = "the vertex table"},
+    {.Field = &S::VertexNameColumn, .Name = "vertex-name", .Kind = Number,
+     .Lowest = 0, .Highest = MaxFields, .Default = "1",
+     .Apply = [](S& s, V v) { s.VertexNameColumn = v.Number; },
+     .Help = "the column of the vertex table that names the vertex",
+     .Topic = "the vertex table"},
+    {.Field = &S::Vertices2Path, .Name = "vertices2", .Kind = Path,
+     .Apply = [](S& s, V v) { s.Vertices2Path = v.Text; },
+     .Help = "a 2-mode network's vertex table of the second mode, numbered after the first "
+             "mode's vertices",
+     .Topic = "the vertex table"},
+    {.Field = &S::Vertices2Skip, .Name = "vertices2-skip", .Kind = Number,
+     .Lowest = 0, .Highest = INT32_MAX, .Default = "0",
+     .Apply = [](S& s, V v) { s.Vertices2Skip = v.Number; },
+     .Help = "the number of rows to skip at the top of the second vertex table",
+     .Topic = "the vertex table"},
+    {.Field = &S::VertexName2Column, .Name = "vertex-name2", .Kind = Number,
+     .Lowest = 0, .Highest = MaxFields, .Default = "1",
+     .Apply = [](S& s, V v) { s.VertexName2Column = v.Number; },
+     .Help = "the column of the second vertex table that names the vertex",
+     .Topic = "the vertex table"},
+    {.Field = &S::Unlisted, .Name = "unlisted", .Kind = Choice, .Choices = kUnlistedWords,
+     .Default = "add",
+     .Apply = [](S& s, V v) { s.Unlisted = UnlistedNamed(v.Text); },
+     .Help = "a tie that names a vertex the table of its mode lacks: adds it, numbered after "
+             "the table's, is dropped and counted, or stops the run, writing nothing",
+     .Topic = "the vertex table"},
+    {.Field = &S::PartitionColumns, .Name = "partition-column", .Kind = Number,
+     .Lowest = 1, .Highest = MaxFields, .Repeatable = true,
+     .Apply = [](S& s, V v) { s.PartitionColumns.push_back(v.Number); },
+     .Help = "a column of the vertex table that gives a partition file of its classes and a "
+             "legend beside the network; may be given several times",
+     .Topic = "the vertex table"},
+    {.Field = &S::PartitionColumns2, .Name = "partition-column2", .Kind = Number,
+     .Lowest = 1, .Highest = MaxFields, .Repeatable = true,
+     .Apply = [](S& s, V v) { s.PartitionColumns2.push_back(v.Number); },
+     .Help = "the same for a column of the second vertex table",
+     .Topic = "the vertex table"},
+    {.Field = &S::VectorColumns, .Name = "vector-column", .Kind = Number,
+     .Lowest = 1, .Highest = MaxFields, .Repeatable = true,
+     .Apply = [](S& s, V v) { s.VectorColumns.push_back(v.Number); },
+     .Help = "a column of numbers in the vertex table that gives a vector file beside the "
+             "network; may be given several times",
+     .Topic = "the vertex table"},
+    {.Field = &S::VectorColumns2, .Name = "vector-column2", .Kind = Number,
+     .Lowest = 1, .Highest = MaxFields, .Repeatable = true,
+     .Apply = [](S& s, V v) { s.VectorColumns2.push_back(v.Number); },
+     .Help = "the same for a column of the second vertex table",
+     .Topic = "the vertex table"},
     {.Field = &S::WritePartition, .Name = "partition", .Kind = Flag,
      .Apply = [](S& s, V) { s.WritePartition = true; },
      .Help = "also write the partition file beside the network, its name ending in .clu "
@@ -321,7 +402,8 @@ constexpr bool RowsFillOneField() {
   for (const SettingRow& row : kSettingTable) {
     const SettingField& f = row.Field;
     const int given = (f.Text != nullptr) + (f.Number != nullptr) + (f.Flag != nullptr) +
-                      (f.Way != nullptr) + (f.Ties != nullptr);
+                      (f.Way != nullptr) + (f.Ties != nullptr) + (f.Unlisted != nullptr) +
+                      (f.Columns != nullptr);
     if (given != 1 || (row.Name.empty() && row.Position != 0)) return false;
   }
   return true;

@@ -213,6 +213,7 @@ OptionsRead ReadOptions(std::span<const std::string> parameters) {
     }
     const OptionValue value = ValueOf(*option, written, text);
     for (const OptionsRead::Given& earlier : read.Options) {
+      if (earlier.Option == option && option->Repeatable) continue;
       if (earlier.Option == option) Refuse(messages::kOptionGivenTwice, {written});
       if (earlier.Option->Field == option->Field) {
         Refuse(messages::kOptionsGiveOneSetting, {Written(*earlier.Option), written});

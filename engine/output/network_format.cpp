@@ -1,5 +1,7 @@
 #include "engine/output/network_format.h"
 
+#include <algorithm>
+
 namespace rowlink::network_format {
 
 void WriteHeader(BufferedWriter& to, int32_t vertices, bool with_first_mode, int32_t first_mode) {
@@ -20,6 +22,38 @@ void WritePartition(BufferedWriter& to, int32_t first_mode, int32_t second_mode)
   }
   for (int32_t n = 0; n < second_mode; ++n) {
     to.Append('2');
+    to.EndLine();
+  }
+}
+
+void WriteClasses(BufferedWriter& to, int32_t vertices, int32_t first,
+                  std::span<const uint32_t> classes) {
+  WriteHeader(to, vertices, false, 0);
+  const int64_t end = std::min<int64_t>(int64_t{first} + static_cast<int64_t>(classes.size()),
+                                        vertices);
+  for (int64_t n = 0; n < vertices; ++n) {
+    to.AppendDecimal(n >= first && n < end ? classes[static_cast<size_t>(n - first)] : 0);
+    to.EndLine();
+  }
+}
+
+void WriteLegend(BufferedWriter& to, std::span<const std::string> texts) {
+  to.Append("code,text");
+  to.EndLine();
+  for (size_t c = 0; c < texts.size(); ++c) {
+    to.AppendDecimal(static_cast<int64_t>(c + 1));
+    to.Append(',');
+    const std::string_view text = texts[c];
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+      to.Append(text);
+    } else {
+      to.Append('"');
+      for (const char byte : text) {
+        if (byte == '"') to.Append('"');
+        to.Append(byte);
+      }
+      to.Append('"');
+    }
     to.EndLine();
   }
 }

@@ -20,6 +20,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/conversion_settings.h"
@@ -127,5 +129,35 @@ class TieLine {
 // vertices: the header, then "1" for each vertex of the first mode and
 // "2" for each of the second, one line each, in vertex order.
 void WritePartition(BufferedWriter& to, int32_t first_mode, int32_t second_mode);
+
+// The partition file of an attribute of `vertices` vertices: the header,
+// then one class a line, in vertex order: `classes[k]` for the vertices
+// from `first` + 1 on, as many as there are classes, and 0 for every
+// other vertex.
+void WriteClasses(BufferedWriter& to, int32_t vertices, int32_t first,
+                  std::span<const uint32_t> classes);
+
+// A vector file of `vertices` vertices: the header, then one value a line,
+// in vertex order: value(k) for the vertices from `first` + 1 on, `count`
+// of them, and 0 for every other vertex. The values are plain decimals.
+template <class Values>
+void WriteValues(BufferedWriter& to, int32_t vertices, int32_t first, size_t count,
+                 const Values& value) {
+  WriteHeader(to, vertices, false, 0);
+  for (int64_t n = 0; n < vertices; ++n) {
+    if (n >= first && n - first < static_cast<int64_t>(count)) {
+      to.Append(value(static_cast<size_t>(n - first)));
+    } else {
+      to.Append('0');
+    }
+    to.EndLine();
+  }
+}
+
+// A partition's legend, RFC 4180 CSV: the line "code,text", then one line
+// for each class from 1, its number and `texts[c - 1]`, quoted (its quotes
+// doubled) when it holds a comma, a double quote, a CR or an LF. Every line
+// ends with CR LF.
+void WriteLegend(BufferedWriter& to, std::span<const std::string> texts);
 
 }  // namespace rowlink::network_format

@@ -83,6 +83,28 @@ void NetworkWriter::WritePartition(const OutputFile& out) const {
   to.Flush();
 }
 
+void NetworkWriter::WriteClasses(const OutputFile& out, bool second_mode,
+                                 std::span<const uint32_t> classes) const {
+  BufferedWriter to(out);
+  network_format::WriteClasses(to, first_mode_ + second_mode_, second_mode ? first_mode_ : 0,
+                               classes);
+  to.Flush();
+}
+
+void NetworkWriter::WriteValues(const OutputFile& out, bool second_mode, size_t count,
+                                const std::function<std::string_view(size_t)>& value) const {
+  BufferedWriter to(out);
+  network_format::WriteValues(to, first_mode_ + second_mode_, second_mode ? first_mode_ : 0,
+                              count, value);
+  to.Flush();
+}
+
+void NetworkWriter::WriteLegend(const OutputFile& out, std::span<const std::string> texts) const {
+  BufferedWriter to(out);
+  network_format::WriteLegend(to, texts);
+  to.Flush();
+}
+
 void NetworkWriter::WriteNetwork(const OutputFile& out, MergedValues* merged,
                                  const std::function<void()>& line_written) {
   BufferedWriter to(out);

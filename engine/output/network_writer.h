@@ -15,17 +15,14 @@
 // files hold records that the writer turns into lines in the second pass
 // (network_writer.cpp says what they hold).
 //
+// The files of a vertex table's columns (an attribute's partition with its
+// legend, an attribute's vector) are written from what the run keeps of
+// them in memory, a class number or a value per listed vertex
+// (engine/registry/vertex_partitions.h): WriteClasses, WriteLegend and
+// WriteValues give them their syntax.
+//
 // What the next outputs add, without the first pass or the merger
 // learning any syntax:
-// - A file of one line per vertex beside the network (a vector file of an
-//   attribute's values, a partition of an attribute's classes): AddVertex
-//   and AddSecondModeVertex take the vertex's cells for it beside its
-//   name; the writer keeps them as records, one work file per mode, and a
-//   Write method like WritePartition writes the file's header and one line
-//   per record in vertex order (a class number comes from a small table of
-//   the attribute's texts, in the order of their first vertex).
-// - A legend (a CSV file of each class's number and text): a Write method
-//   of its own that writes the same table.
 // - Several relations (`*Arcs :k "label"` sections): AddTie takes the
 //   relation's number; the writer keeps a tie work file per relation, and
 //   WriteNetwork writes each relation's section line (network_format,
@@ -39,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -111,6 +109,17 @@ class NetworkWriter {
   //
   // The partition file: the mode of each vertex.
   void WritePartition(const OutputFile& out) const;
+  // An attribute's partition file and its legend (network_format's
+  // WriteClasses and WriteLegend): `classes` are those of the listed
+  // vertices of the first mode, or (`second_mode`) of the second.
+  void WriteClasses(const OutputFile& out, bool second_mode,
+                    std::span<const uint32_t> classes) const;
+  void WriteLegend(const OutputFile& out, std::span<const std::string> texts) const;
+  // An attribute's vector file (network_format's WriteValues): `value(k)`
+  // for the `count` listed vertices of the mode, from k = 0, each a plain
+  // decimal.
+  void WriteValues(const OutputFile& out, bool second_mode, size_t count,
+                   const std::function<std::string_view(size_t)>& value) const;
   // The network file, flushed (not committed). `merged` gives the values of
   // a merging run's ties, and is null otherwise. `line_written`, when not
   // empty, is called after each vertex and tie line, for an interactive

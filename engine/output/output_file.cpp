@@ -9,13 +9,10 @@ void OutputFile::Commit() {
   FlushMove();
 }
 
-void CommitTogether(OutputFile* first, OutputFile* second) {
-  if (first) first->Prepare();
-  if (second) second->Prepare();
-  if (first) first->Move();
-  if (second) second->Move();
-  if (first) first->FlushMove();
-  if (second) second->FlushMove();
+void CommitTogether(std::span<OutputFile* const> files) {
+  for (OutputFile* file : files) file->Prepare();
+  for (OutputFile* file : files) file->Move();
+  for (OutputFile* file : files) file->FlushMove();
 }
 
 }  // namespace rowlink

@@ -30,6 +30,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -137,19 +138,19 @@ class OutputFile {
   // flush of the folder entry it changed.
   void Move();
   void FlushMove();
-  friend void CommitTogether(OutputFile* first, OutputFile* second);
+  friend void CommitTogether(std::span<OutputFile* const> files);
 
   std::unique_ptr<OutputTarget::State> state_;
 };
 
-// Commits two files of one run (either may be null), so that they change
-// as nearly together as the system allows: both are prepared (flushed, and
-// on POSIX systems named beside their targets) before the first is moved, and the folders
-// are flushed after the second move. Between the two moves there is then
-// nothing but the moves themselves; a failure or a kill there leaves the
-// first new and the second old. A failure before the first move leaves
-// both as they were.
-void CommitTogether(OutputFile* first, OutputFile* second);
+// Commits the files of one run, in their order, so that they change as
+// nearly together as the system allows: all are prepared (flushed, and on
+// POSIX systems named beside their targets) before the first is moved, and
+// the folders are flushed after the last move. Between the moves there is
+// then nothing but the moves themselves; a failure or a kill there leaves
+// the files before it new and those behind it old. A failure before the
+// first move leaves all as they were.
+void CommitTogether(std::span<OutputFile* const> files);
 
 // True when `path` names one of the process's descriptors (/dev/stdout,
 // /dev/fd/N) that is not open: the program was started with it closed.

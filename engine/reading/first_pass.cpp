@@ -8,10 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/messages.h"
 #include "engine/reading/batch_ring.h"
 #include "engine/reading/csv_record_reader.h"
 #include "engine/reading/line_parser.h"
 #include "engine/reading/line_reader.h"
+#include "engine/reading/table_cells.h"
 #include "engine/reading/text_source.h"
 #include "engine/system/file_io.h"
 #include "engine/system/processors.h"
@@ -62,6 +64,8 @@ class TextLines {
   }
   std::optional<std::string> Stop() const { return std::nullopt; }
   bool Utf16AsBytes() const { return reader_.StartsWithUtf16Mark(); }
+  // The rules of the spreadsheet CSV reading, of no use in this one.
+  CsvRules Rules() const { return {}; }
   LineReader& Reader() { return reader_; }
 
  private:
@@ -97,6 +101,8 @@ class CsvRecords {
   }
   // The text source decodes UTF-16.
   bool Utf16AsBytes() const { return false; }
+  // Known once the first record is read: a sep= line may set the separator.
+  CsvRules Rules() { return reader_.Rules(); }
   CsvRecordReader& Reader() { return reader_; }
 
  private:
@@ -115,19 +121,25 @@ struct ReadingStop {
 }  // namespace
 
 FirstPass::FirstPass(const ConversionSettings& settings, RunFeedback& feedback, int64_t line_total,
-                     TieMerger* merger)
+                     TieMerger* merger, std::vector<VertexPartition>* partitions,
+                     std::vector<VertexVector>* vectors)
     : settings_(settings),
       feedback_(feedback),
       input_path_(Trimmed(settings.InputPath)),
       line_total_(line_total),
-      merger_(merger) {}
+      merger_(merger),
+      partitions_(partitions),
+      vectors_(vectors) {}
 
 std::optional<std::string> FirstPass::Run(NetworkWriter& writer) {
   // The registries go with the registrar, before the second pass begins.
   Registrar registrar(settings_, feedback_, line_total_, writer, merger_);
+  std::optional<std::string> stop = settings_.InputReading == InputReading::SpreadsheetCsv
+                                        ? ReadTables<CsvRecords>(registrar)
+                                        : ReadTables<TextLines>(registrar);
+  if (stop) return stop;
   InputFileSource input(input_path_);
   const bool two = UsesSecondThread();
-  std::optional<std::string> stop;
   if (settings_.InputReading == InputReading::SpreadsheetCsv) {
     stop = two ? RunOnTwoThreads<CsvRecords>(input, registrar)
                : RunOnOneThread<CsvRecords>(input, registrar);
@@ -144,6 +156,7 @@ std::optional<std::string> FirstPass::Run(NetworkWriter& writer) {
   counts_.comma_values = registrar.ValuesWithCommas();
   counts_.names_changed = registrar.NamesChanged();
   counts_.account = registrar.Counts();
+  counts_.listing = registrar.Listing();
   return std::nullopt;
 }
 
@@ -161,6 +174,101 @@ bool FirstPass::UsesSecondThread() const {
   // read before a second thread would have got going.
   return AvailableProcessors() >= 2 &&
          RegularFileSize(input_path_) >= static_cast<int64_t>(kTwoThreadMinimumInput);
+}
+
+template <class Reading>
+std::optional<std::string> FirstPass::ReadTables(Registrar& registrar) {
+  const std::string first(Trimmed(settings_.VerticesPath));
+  if (!first.empty()) {
+    if (std::optional<std::string> stop = ReadTable<Reading>(
+            first, settings_.VerticesSkip, settings_.VertexNameColumn, false, registrar)) {
+      return stop;
+    }
+  }
+  const std::string second(Trimmed(settings_.Vertices2Path));
+  if (settings_.TwoMode && !second.empty()) {
+    return ReadTable<Reading>(second, settings_.Vertices2Skip, settings_.VertexName2Column, true,
+                              registrar);
+  }
+  return std::nullopt;
+}
+
+template <class Reading>
+std::optional<std::string> FirstPass::ReadTable(const std::string& path, int32_t skip,
+                                                int32_t column, bool second,
+                                                Registrar& registrar) {
+  // The table's rows are parsed as tie lines whose two ends are its name
+  // cell, so that a name is read, changed and folded as a tie's is.
+  ConversionSettings table = settings_;
+  table.FirstColumn = table.SecondColumn = column;
+  table.ValueKind = ValueKind::NoValue;
+  table.Info1Column = table.Info2Column = 0;
+  table.SkipLines = skip;
+  InputFileSource input(path);
+  Reading reading(input, table, LineReader::kDefaultBlockSize);
+  reading.Skip(skip);
+  // The partitions of this table's columns, and their cells.
+  const int mode = second ? 1 : 0;
+  std::vector<VertexPartition*> partitions;
+  std::vector<int32_t> columns;
+  if (partitions_ != nullptr) {
+    for (VertexPartition& partition : *partitions_) {
+      if (partition.Mode != mode) continue;
+      partitions.push_back(&partition);
+      columns.push_back(partition.Column);
+    }
+  }
+  std::vector<VertexVector*> vectors;
+  if (vectors_ != nullptr) {
+    for (VertexVector& vector : *vectors_) {
+      if (vector.Mode != mode) continue;
+      vectors.push_back(&vector);
+      columns.push_back(vector.Column);
+    }
+  }
+  const bool commas = settings_.InputReading == InputReading::SpreadsheetCsv;
+  int64_t rows = 0;  // behind the skipped ones, before the batch
+  std::optional<TableCells> cells;
+  std::string texts;
+  std::vector<TableCells::Place> places;
+  std::vector<char> listed;
+  ParsedBatch batch;
+  std::span<char> lines[kOneThreadBatchLines];
+  while (const size_t count = reading.Read(lines)) {
+    if (!columns.empty() && !cells) cells.emplace(table, reading.Rules(), columns);
+    texts.clear();
+    places.clear();
+    // Before the parser changes the rows in place.
+    if (cells) {
+      for (size_t i = 0; i < count; ++i) cells->Read(lines[i], texts, places);
+    }
+    batch.Clear(lines[0].data());
+    reading.Parse(std::span(lines, count), batch);
+    registrar.RegisterListed(batch, second, cells ? &listed : nullptr);
+    if (cells) {
+      const size_t width = columns.size();
+      for (size_t i = 0; i < listed.size(); ++i) {
+        if (!listed[i]) continue;
+        const auto cell = [&](size_t j) {
+          const TableCells::Place& place = places[i * width + j];
+          return std::string_view(texts).substr(place.Offset, place.Length);
+        };
+        for (size_t j = 0; j < partitions.size(); ++j) partitions[j]->AddVertex(cell(j));
+        for (size_t j = 0; j < vectors.size(); ++j) {
+          const std::string_view text = cell(partitions.size() + j);
+          if (!vectors[j]->AddVertex(text, commas)) {
+            return messages::Fill(messages::kVectorNoNumber,
+                                  {DecimalText(rows + static_cast<int64_t>(i) + 1),
+                                   DecimalText(vectors[j]->Column), EchoedCell(text)});
+          }
+        }
+      }
+    }
+    rows += static_cast<int64_t>(batch.Lines.size());
+    if (std::optional<std::string> stop = reading.Stop()) return stop;
+  }
+  registrar.EndListed(second);
+  return reading.Stop();
 }
 
 template <class Reading>

@@ -119,11 +119,57 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         cells.Value = "1";
       }
       const VertexHashTable::Entry from = first_mode_.FindOrAdd(batch.Names, p.FirstName);
-      if (from.IsNew) writer.AddVertex(from.Number, first);
-      const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.Names, p.SecondName);
-      names_changed_ += (from.IsNew && p.FirstChanged) + (to.IsNew && p.SecondChanged);
-      if (!two_mode && to.IsNew) writer.AddVertex(to.Number, second);
-      if (two_mode && to.IsNew) writer.AddSecondModeVertex(to.Number, second);
+      if (tables_given_) {
+        // Both ends are looked up before either is handed over, so that a
+        // dropped tie hands over neither.
+        const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.Names, p.SecondName);
+        const bool from_unlisted = Unlisted(0, from, first);
+        const bool to_unlisted = Unlisted(two_mode ? 1 : 0, to, second);
+        if (from_unlisted || to_unlisted) {
+          if (settings_.Unlisted == UnlistedNames::Stop) {
+            if (std::optional<std::string> stop = MergePending()) return stop;
+            return UnlistedStop(from_unlisted ? first : second);
+          }
+          if (settings_.Unlisted == UnlistedNames::Drop) {
+            // A mode without a table takes every name of its ties, those
+            // of dropped ties too, so that its numbers stay in order.
+            if (two_mode && !listing_.Tables[0].Given && from.IsNew) {
+              writer.AddVertex(from.Number, first);
+              names_changed_ += p.FirstChanged;
+            }
+            if (two_mode && !listing_.Tables[1].Given && to.IsNew) {
+              writer.AddSecondModeVertex(to.Number, second);
+              names_changed_ += p.SecondChanged;
+            }
+            ++listing_.DroppedTies;
+            if (interactive) feedback_.Progress(ProgressShare(account_.Rows, line_total_));
+            continue;
+          }
+        }
+        if (from.IsNew) writer.AddVertex(from.Number, first);
+        names_changed_ += (from.IsNew && p.FirstChanged) + (to.IsNew && p.SecondChanged);
+        if (!two_mode && to.IsNew) writer.AddVertex(to.Number, second);
+        if (two_mode && to.IsNew) writer.AddSecondModeVertex(to.Number, second);
+        AddTie(from, to, cells, value_with_point);
+      } else {
+        if (from.IsNew) writer.AddVertex(from.Number, first);
+        const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.Names, p.SecondName);
+        names_changed_ += (from.IsNew && p.FirstChanged) + (to.IsNew && p.SecondChanged);
+        if (!two_mode && to.IsNew) writer.AddVertex(to.Number, second);
+        if (two_mode && to.IsNew) writer.AddSecondModeVertex(to.Number, second);
+        AddTie(from, to, cells, value_with_point);
+      }
+    }
+    if (interactive) feedback_.Progress(ProgressShare(account_.Rows, line_total_));
+  }
+  return MergePending();
+}
+
+void Registrar::AddTie(const VertexHashTable::Entry& from, const VertexHashTable::Entry& to,
+                       TieCells& cells, std::string& value_with_point) {
+  NetworkWriter& writer = writer_;
+  {
+    {
       if (merger_ != nullptr) {
         if (!value_with_point.empty()) {
           // The views of a pending tie must last until it is merged.
@@ -138,9 +184,81 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         writer.AddTie(from.Number, to.Number, cells);
       }
     }
-    if (interactive) feedback_.Progress(ProgressShare(account_.Rows, line_total_));
   }
-  return MergePending();
+}
+
+void Registrar::RegisterListed(const ParsedBatch& batch, bool second, std::vector<char>* listed_new) {
+  if (listed_new) listed_new->assign(batch.Lines.size(), 0);
+  size_t line = 0;
+  const int mode = second && settings_.TwoMode ? 1 : 0;
+  VertexHashTable& table = mode == 1 ? second_mode_ : first_mode_;
+  TableAccount& listed = listing_.Tables[mode];
+  tables_given_ = listed.Given = true;
+  for (const ParsedLine& p : batch.Lines) {
+    const size_t at = line++;
+    ++listed.Rows;
+    if (p.Blank) continue;
+    if (p.FirstEmpty) {
+      ++listed.Unnamed;
+      continue;
+    }
+    const VertexHashTable::Entry entry = table.FindOrAdd(batch.Names, p.FirstName);
+    if (entry.IsNew) {
+      const std::string_view name = batch.Text(p.First);
+      if (mode == 1) {
+        writer_.AddSecondModeVertex(entry.Number, name);
+      } else {
+        writer_.AddVertex(entry.Number, name);
+      }
+      names_changed_ += p.FirstChanged;
+      listed_rows_.push_back(listed.Rows);
+      if (listed_new) (*listed_new)[at] = 1;
+    } else {
+      if (listed.RepeatedRows.size() < kNamesShown) {
+        listed.RepeatedRows.emplace_back(listed.Rows, listed_rows_[entry.Number - 1]);
+      }
+      ++listed.Repeated;
+    }
+  }
+}
+
+void Registrar::EndListed(bool second) {
+  const int mode = second && settings_.TwoMode ? 1 : 0;
+  TableAccount& listed = listing_.Tables[mode];
+  listed.Given = tables_given_ = true;
+  listed.Vertices = (mode == 1 ? second_mode_ : first_mode_).Size();
+  named_[mode].assign(static_cast<size_t>(listed.Vertices), false);
+  // The rows were only for the repeated rows' account.
+  std::vector<int64_t>().swap(listed_rows_);
+}
+
+bool Registrar::Unlisted(int mode, const VertexHashTable::Entry& entry, std::string_view name) {
+  TableAccount& listed = listing_.Tables[mode];
+  if (!listed.Given) return false;
+  if (entry.Number > listed.Vertices) {
+    if (entry.IsNew && listed.Unlisted++ < static_cast<int64_t>(kNamesShown)) {
+      listed.UnlistedNames.emplace_back(name);
+    }
+    return true;
+  }
+  std::vector<bool>::reference named = named_[mode][static_cast<size_t>(entry.Number - 1)];
+  if (!named) {
+    named = true;
+    ++named_count_[mode];
+  }
+  return false;
+}
+
+Registrar::ListingAccount Registrar::Listing() const {
+  ListingAccount account = listing_;
+  for (int mode = 0; mode < 2; ++mode) {
+    account.Tables[mode].Isolates = account.Tables[mode].Vertices - named_count_[mode];
+  }
+  return account;
+}
+
+std::string Registrar::UnlistedStop(std::string_view name) const {
+  return messages::Fill(messages::kUnlistedNameError, {DecimalText(account_.Rows), name});
 }
 
 std::optional<std::string> Registrar::MergePending() {

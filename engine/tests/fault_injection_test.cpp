@@ -48,7 +48,14 @@ struct Shape {
   // The file system has no unnamed files: the new network has a name of
   // its own from the start.
   bool named_from_the_start = false;
+  // A vertex table gives a partition with its legend and a vector, which
+  // go into place in that order, after the mode partition and before the
+  // network.
+  bool side_files = false;
 };
+
+// The files that the vertex table's columns give, in the order they move.
+constexpr const char* kSideFiles[] = {"out.club.clu", "out.club.legend.csv", "out.w.vec"};
 
 // More than one read block and more than one write buffer, so that the
 // middle of a pass has fault points too.
@@ -77,6 +84,11 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
                            Threading::TwoThreads, false, true},
                           {"batch 2-mode in place with a partition", false, true,
                            Threading::OneThread, true, true},
+                          {"batch 1-mode with a vertex table's files", false, false,
+                           Threading::OneThread, false, false, false, false, true},
+                          {"interactive 2-mode with a partition and a vertex table's files, "
+                           "in place", true, true, Threading::OneThread, true, true, false, false,
+                           true},
 #ifndef _WIN32
                           // (Wine resolves no links.)
                           {"batch 1-mode through a link to nothing", false, false,
@@ -101,6 +113,13 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     settings.TwoMode = shape.two_mode;
     settings.Threading = shape.threading;
     settings.WritePartition = shape.partition;
+    if (shape.side_files) {
+      WriteBytes(dir.File("vertices.csv"), "name;club;w\nname1;x;1.5\nnobody;y;\nname2;x;2\n");
+      settings.VerticesPath = dir.File("vertices.csv");
+      settings.VerticesSkip = 1;
+      settings.PartitionColumns = {2};
+      settings.VectorColumns = {3};
+    }
 
     // A clean run tells how many calls of each kind there are, with an old
     // network in place, as in every run below (but behind a link to nothing).
@@ -111,6 +130,9 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
         WriteBytes(dir.File("out.net"), "the old network");
       }
       if (shape.partition) WriteBytes(dir.File("out.clu"), "the old partition");
+      if (shape.side_files) {
+        for (const char* side : kSideFiles) WriteBytes(dir.File(side), "the old side file");
+      }
     };
     std::vector<std::string> files = {"in.csv", "out.net"};
     if (shape.link_to_nothing) {
@@ -118,6 +140,10 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     }
     set_old_files();
     if (shape.partition) files.push_back("out.clu");
+    if (shape.side_files) {
+      files.push_back("vertices.csv");
+      for (const char* side : kSideFiles) files.push_back(side);
+    }
     if (shape.in_place) {
       std::filesystem::create_hard_link(dir.Path() / "out.net", dir.Path() / "other.net");
       files.push_back("other.net");
@@ -132,6 +158,10 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     }
     std::sort(files.begin(), files.end());
     const std::string partition = shape.partition ? ReadBytes(dir.File("out.clu")) : "";
+    std::vector<std::string> side_files;
+    if (shape.side_files) {
+      for (const char* side : kSideFiles) side_files.push_back(ReadBytes(dir.File(side)));
+    }
     int counts[kFileOperationKinds];
     for (int op = 0; op < kFileOperationKinds; ++op) {
       counts[op] = FileOperationCount(static_cast<FileOperation>(op));
@@ -139,7 +169,8 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
     EXPECT_GE(counts[static_cast<int>(FileOperation::Open)], 5);
     EXPECT_GE(counts[static_cast<int>(FileOperation::Read)], 3);
     EXPECT_GE(counts[static_cast<int>(FileOperation::Write)], 4);
-    const int moves = (shape.in_place ? 0 : 1) + (shape.partition ? 1 : 0);
+    const int side_moves = shape.side_files ? static_cast<int>(std::size(kSideFiles)) : 0;
+    const int moves = (shape.in_place ? 0 : 1) + (shape.partition ? 1 : 0) + side_moves;
     // (A network named from the start needs no naming to be kept.)
     EXPECT_EQ(counts[static_cast<int>(FileOperation::Keep)],
               shape.named_from_the_start ? 0 : moves);
@@ -191,6 +222,12 @@ TEST(FaultInjectionTest, EveryFailingFileOperationIsReportedAndLeavesNoTrace) {
           if (shape.partition) {
             EXPECT_EQ(ReadBytes(dir.File("out.clu")),
                       partition_moved ? partition : "the old partition");
+          }
+          for (int j = 0; j < side_moves; ++j) {
+            const bool moved = moves_done > (shape.partition ? 1 : 0) + j;
+            EXPECT_EQ(ReadBytes(dir.File(kSideFiles[j])),
+                      moved ? side_files[static_cast<size_t>(j)] : "the old side file")
+                << kSideFiles[j];
           }
           if (shape.link_to_nothing) {
             // Nothing appears where the link leads, unless the whole network.

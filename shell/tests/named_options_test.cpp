@@ -43,7 +43,14 @@ std::string AllFields(const ConversionSettings& s) {
        << '|' << s.BatchChecksCells << '|' << static_cast<int>(s.Threading) << '|'
        << static_cast<int>(s.InputReading) << '|' << s.TrimCells << '|'
        << static_cast<int>(s.DuplicateTies) << '|' << s.WritePartition << '|' << s.PlainHeader
-       << '|' << s.ReportAccount << '|' << s.CheckOnly;
+       << '|' << s.ReportAccount << '|' << s.CheckOnly << '|' << s.VerticesPath << '|'
+       << s.VerticesSkip << '|' << s.VertexNameColumn << '|' << s.Vertices2Path << '|'
+       << s.Vertices2Skip << '|' << s.VertexName2Column << '|' << static_cast<int>(s.Unlisted);
+  for (const auto* columns :
+       {&s.PartitionColumns, &s.PartitionColumns2, &s.VectorColumns, &s.VectorColumns2}) {
+    text << '|';
+    for (const int32_t column : *columns) text << column << ',';
+  }
   return text.str();
 }
 
@@ -91,6 +98,8 @@ TEST(NamedOptionsTest, EachOptionFillsTheFieldItsRowNames) {
     if (field.Flag) given.*field.Flag = defaults.*field.Flag;
     if (field.Way) given.*field.Way = defaults.*field.Way;
     if (field.Ties) given.*field.Ties = defaults.*field.Ties;
+    if (field.Unlisted) given.*field.Unlisted = defaults.*field.Unlisted;
+    if (field.Columns) given.*field.Columns = defaults.*field.Columns;
     if (field.Number == &ConversionSettings::ValueColumn) given.ValueKind = defaults.ValueKind;
     EXPECT_EQ(AllFields(given), AllFields(defaults));
   }
@@ -311,6 +320,39 @@ TEST(NamedOptionsProgramTest, StopsAtEmptyCellsAndLoopsWhenAsked) {
     EXPECT_EQ(dir.Read("out.net"), "the old network");
     EXPECT_EQ(dir.Names(), (Names{"in.csv", "out.net"}));
   }
+}
+
+// The guide's vertex table example, by name and beside the nine, and the
+// stop at a name that the table lacks, which leaves the old network.
+TEST(NamedOptionsProgramTest, AVertexTableNumbersItsVerticesFirst) {
+  ProgramFolder dir;
+  dir.Write("ties.txt", "ann;bob\ncyd;ann\n");
+  dir.Write("people.txt", "name;club\nbob;chess\ndee;golf\nann;chess\n");
+  const std::string network =
+      "*Vertices 4\r\n1 \"bob\"\r\n2 \"dee\"\r\n3 \"ann\"\r\n4 \"cyd\"\r\n*Edges\r\n3 1\r\n"
+      "4 3\r\n";
+  const std::vector<std::string> ways[] = {
+      {"--input=ties.txt", "--output=ties.net", "--separator=semicolon",
+       "--vertices=people.txt", "--vertices-skip=1"},
+      {"ties.txt", "ties.net", "semicolon", "1", "2", "-1", "0", "1", "1", "--vertices",
+       "people.txt", "--vertices-skip=1"},
+  };
+  for (const std::vector<std::string>& parameters : ways) {
+    const ProgramRun r = dir.Run(parameters);
+    SCOPED_TRACE(r.Shown());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(dir.Read("ties.net"), network);
+  }
+  dir.Write("ties.net", "the old network");
+  std::vector<std::string> stop = ways[0];
+  stop.push_back("--unlisted=stop");
+  const ProgramRun r = dir.Run(stop);
+  SCOPED_TRACE(r.Shown());
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.errors, StreamLines("Error: A tie names a vertex that the vertex table does not "
+                                  "list! (row number 2: cyd)\n"));
+  EXPECT_EQ(dir.Read("ties.net"), "the old network");
+  EXPECT_EQ(dir.Names(), (Names{"people.txt", "ties.net", "ties.txt"}));
 }
 
 TEST(NamedOptionsProgramTest, ARefusalNamesTheOptionAndWritesNothing) {
