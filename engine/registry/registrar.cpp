@@ -1,5 +1,7 @@
 #include "engine/registry/registrar.h"
 
+#include <utility>
+
 #include "engine/messages.h"
 #include "engine/text.h"
 
@@ -47,6 +49,19 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
     second_mode.Prefetch(batch.Names, batch.Lines[i].SecondName);
   }
 
+  // Numbers the two names of line `p`, `first` and `second` as the network
+  // writes them, handing the writer those that are new.
+  const auto number_ends = [&](const ParsedLine& p, std::string_view first,
+                              std::string_view second) {
+    const VertexHashTable::Entry from = first_mode_.FindOrAdd(batch.Names, p.FirstName);
+    if (from.IsNew) writer.AddVertex(from.Number, first);
+    const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.Names, p.SecondName);
+    names_changed_ += (from.IsNew && p.FirstChanged) + (to.IsNew && p.SecondChanged);
+    if (!two_mode && to.IsNew) writer.AddVertex(to.Number, second);
+    if (two_mode && to.IsNew) writer.AddSecondModeVertex(to.Number, second);
+    return std::pair{from.Number, to.Number};
+  };
+
   for (size_t i = 0; i < count; ++i) {
     if (const size_t ahead = i + kPrefetchAhead; ahead < count && !batch.Lines[ahead].Blank) {
       first_mode_.Prefetch(batch.Names, batch.Lines[ahead].FirstName);
@@ -81,12 +96,23 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
       account_.UnknownCells += p.FirstEmpty + p.SecondEmpty;
       // Equal texts are a loop even in a 2-mode network, where they name
       // two vertices: users rely on the check to find misaligned columns.
+      const bool dropped = first == second && settings_.DropLoops;
       if (first == second) {
-        if (checks) {
+        if (checks && !dropped) {
           if (!settings_.AllowLoops) return CellMessage(messages::kLoopError, first, second);
           feedback_.Report(CellMessage(messages::kLoopInfo, first, second));
         }
-        ++account_.Loops;
+        if (checks && dropped) {
+          feedback_.Report(CellMessage(messages::kLoopDroppedInfo, first, second));
+        }
+        ++(dropped ? account_.DroppedLoops : account_.Loops);
+      }
+      if (dropped) {
+        // Its names are vertices all the same; its value cell is no tie's,
+        // so nothing is read from it.
+        number_ends(p, first, second);
+        if (interactive) feedback_.Progress(ProgressShare(account_.Rows, line_total_));
+        continue;
       }
       TieCells cells{batch.ValueText(p), batch.Text(p.Info1), batch.Text(p.Info2)};
       std::string value_with_point;  // a value whose cell another role shows with its comma
@@ -118,12 +144,7 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         }
         cells.Value = "1";
       }
-      const VertexHashTable::Entry from = first_mode_.FindOrAdd(batch.Names, p.FirstName);
-      if (from.IsNew) writer.AddVertex(from.Number, first);
-      const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.Names, p.SecondName);
-      names_changed_ += (from.IsNew && p.FirstChanged) + (to.IsNew && p.SecondChanged);
-      if (!two_mode && to.IsNew) writer.AddVertex(to.Number, second);
-      if (two_mode && to.IsNew) writer.AddSecondModeVertex(to.Number, second);
+      const auto [from, to] = number_ends(p, first, second);
       if (merger_ != nullptr) {
         if (!value_with_point.empty()) {
           // The views of a pending tie must last until it is merged.
@@ -132,10 +153,10 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         }
         // A tie merges the value that its line would show.
         const std::string_view value = writer.ValueOf(cells.Value);
-        pending_.push_back({from.Number, to.Number, cells, value, account_.Rows});
+        pending_.push_back({from, to, cells, value, account_.Rows});
       } else {
         ++ties_;
-        writer.AddTie(from.Number, to.Number, cells);
+        writer.AddTie(from, to, cells);
       }
     }
     if (interactive) feedback_.Progress(ProgressShare(account_.Rows, line_total_));
