@@ -548,6 +548,9 @@ std::vector<std::string> Conversion::AccountLines() const {
       Fill(messages::kAccountTies, {DecimalText(ties_), DecimalText(account_.MergedTies)}));
   lines.push_back(Fill(messages::kAccountCells,
                        {DecimalText(account_.UnknownCells), DecimalText(account_.Loops)}));
+  if (s_.DropLoops) {
+    lines.push_back(Fill(messages::kAccountLoopsDropped, {DecimalText(account_.DroppedLoops)}));
+  }
   const int64_t all = int64_t{first_count_} + second_count_;
   if (s_.TwoMode) {
     lines.push_back(Fill(messages::kAccountVerticesTwoMode,

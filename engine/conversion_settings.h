@@ -33,6 +33,7 @@ enum class InputReading {
 enum class DuplicateTies {
   KeepAll,  // one tie line per input line, duplicates too
   Sum,      // the sum of the values (with the constant value: the count)
+  Mean,     // the sum of the values divided by their number, to 12 places
   Count,    // the number of lines
   Max,      // the largest value
   Min,      // the smallest value
@@ -103,6 +104,10 @@ struct ConversionSettings {
   // AllowLoops say, with the message an interactive run shows. The command
   // line's nine parameters leave it false; its named options set it.
   bool BatchChecksCells = false;
+  // Leaves every loop out of the network, in any run and whatever
+  // AllowLoops says: the line is counted (an interactive run reports it),
+  // and its names still become vertices.
+  bool DropLoops = false;
 
   rowlink::DuplicateTies DuplicateTies = rowlink::DuplicateTies::KeepAll;
 

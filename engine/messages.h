@@ -37,6 +37,9 @@ inline constexpr std::string_view kLoopInfo =
     "Info: Dataset contains a loop! (row number {row}: {first} {second})";
 inline constexpr std::string_view kLoopError =
     "Error: Dataset contains a loop! (row number {row}: {first} {second})";
+// A loop that the run leaves out (DropLoops), in the Report window.
+inline constexpr std::string_view kLoopDroppedInfo =
+    "Info: Dataset contains a loop, which is left out! (row number {row}: {first} {second})";
 inline constexpr std::string_view kNoNetwork = "-> No .net file created!";
 // The Report window's line of an error that ended a run, when its message
 // (a file error's, for instance) does not say "Error:" itself.
@@ -124,6 +127,8 @@ inline constexpr std::string_view kAccountLines =
 inline constexpr std::string_view kAccountTies = "Ties written: {ties} ({merged} merged into others)";
 inline constexpr std::string_view kAccountCells =
     "Empty name cells written as unknown names: {cells}; loops kept: {loops}";
+// Only in a run that leaves the loops out.
+inline constexpr std::string_view kAccountLoopsDropped = "Loops left out: {loops}";
 inline constexpr std::string_view kAccountVerticesTwoMode =
     "Vertices: {vertices} ({first} of the 1st mode, {second} of the 2nd mode)";
 inline constexpr std::string_view kAccountVerticesOneMode = "Vertices: {vertices}";
@@ -216,6 +221,7 @@ inline constexpr std::string_view kRunMessages[] = {
     kAccountUnlistedDropped, kAccountUnlistedFirst, kAttributeNeedsTable, kSideFileIsInput,
     kSideFileIsNetwork, kSideFileNotOrdinary, kSideFilesNeedFile, kAccountAttributePartition,
     kVectorNoNumber, kAccountAttributeVector,
+    kLoopDroppedInfo, kAccountLoopsDropped,
 };
 
 // `text` with its variable parts replaced by `values`, in their order: the

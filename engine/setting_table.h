@@ -120,7 +120,8 @@ struct SettingRow {
   // command line; a flag with a default (of any text: "") is on by default.
   std::optional<std::string_view> Default = std::nullopt;
   // Puts a value that passed the checks above into the settings: into Field
-  // (and, for the tie value, ValueKind) and nowhere else.
+  // (and, for the tie value, ValueKind; for --loops, DropLoops) and nowhere
+  // else.
   void (*Apply)(ConversionSettings& settings, const OptionValue& value) = nullptr;
   // --help's description, without the default, which --help adds.
   std::string_view Help = {};
@@ -139,10 +140,13 @@ inline constexpr auto kSeparatorWords = [] {
   return words;
 }();
 
+// The words of --loops, in the order that --help lists them.
+inline constexpr std::string_view kLoopWords[] = {"keep", "drop", "stop"};
+
 // The words of --merge, each with the way it names.
 inline constexpr std::pair<std::string_view, DuplicateTies> kMergeWayNames[] = {
-    {"sum", DuplicateTies::Sum}, {"count", DuplicateTies::Count}, {"max", DuplicateTies::Max},
-    {"min", DuplicateTies::Min}, {"first", DuplicateTies::First},
+    {"sum", DuplicateTies::Sum}, {"mean", DuplicateTies::Mean}, {"count", DuplicateTies::Count},
+    {"max", DuplicateTies::Max}, {"min", DuplicateTies::Min}, {"first", DuplicateTies::First},
 };
 inline constexpr auto kMergeWords = [] {
   std::array<std::string_view, std::size(kMergeWayNames)> words{};
@@ -292,6 +296,20 @@ inline constexpr auto kSettingTable = [] {
      .Help = "stop at the first line whose two name cells are the same, writing no network",
      .Topic = "the stops",
      .Window = {"loops", Checked}},
+    // One setting with --stop-on-loops, which is --loops=stop; it also
+    // gives the window's "drop loops", DropLoops.
+    {.Field = &S::AllowLoops, .Name = "loops", .Kind = Choice, .Choices = kLoopWords,
+     .Default = "keep",
+     .Apply = [](S& s, V v) {
+       s.AllowLoops = v.Text != "stop";
+       s.DropLoops = v.Text == "drop";
+     },
+     .Help = "what becomes of a line whose two name cells are the same: keep it as a tie, "
+             "drop it (counted in the account; its names are still vertices), or stop there "
+             "as --stop-on-loops does",
+     .Topic = "the stops"},
+    // The window's "drop loops", which --loops=drop gives on the command line.
+    {.Field = &S::DropLoops, .Window = {"dropLoops", Checked}},
     {.Field = &S::InputReading, .Name = "csv", .Kind = Flag,
      .Apply = [](S& s, V) { s.InputReading = InputReading::SpreadsheetCsv; },
      .Help = "read the input as spreadsheets write CSV: quoted cells keep separators, line "
@@ -308,8 +326,9 @@ inline constexpr auto kSettingTable = [] {
     {.Field = &S::DuplicateTies, .Name = "merge", .Kind = Choice, .Choices = kMergeWords,
      .Apply = [](S& s, V v) { s.DuplicateTies = DuplicateTiesNamed(v.Text); },
      .Help = "merge ties that join the same vertices (in an undirected network in either "
-             "order) into the first one, whose value becomes the sum, the count of lines, the "
-             "largest, the smallest or the first value; without it every line is a tie",
+             "order) into the first one, whose value becomes the sum, the mean (to 12 places "
+             "behind the point, an exact half to even), the count of lines, the largest, the "
+             "smallest or the first value; without it every line is a tie",
      .Topic = "merging ties",
      .Window = {"Duplicates", Entry}},
     {.Field = &S::VerticesPath, .Name = "vertices", .Kind = Path,

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
+#include "engine/registry/decimal_mean.h"
 #include "engine/tests/network_file_reader.h"
 #include "engine/tests/school_decimal.h"
 #include "fuzz/conversion_case.h"
@@ -526,8 +527,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // computed here from the tie lines, and the partition must list the modes.
   static const rowlink::DuplicateTies kWays[] = {
       rowlink::DuplicateTies::Sum, rowlink::DuplicateTies::Count, rowlink::DuplicateTies::Max,
-      rowlink::DuplicateTies::Min, rowlink::DuplicateTies::First};
-  const int way_choice = (data[5] / 5) % 6;  // 0: no merged run
+      rowlink::DuplicateTies::Min, rowlink::DuplicateTies::First, rowlink::DuplicateTies::Mean};
+  const int way_choice = (data[5] / 5) % 7;  // 0: no merged run
   if (way_choice == 0) return 0;
   const rowlink::DuplicateTies way = kWays[way_choice - 1];
   rowlink::ConversionSettings merged = s;
@@ -577,7 +578,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (too_long || very_long) continue;
     if (!m.number) {
       m.number = value;
-    } else if (way == rowlink::DuplicateTies::Sum) {
+    } else if (way == rowlink::DuplicateTies::Sum || way == rowlink::DuplicateTies::Mean) {
       m.number = rowlink::test::SchoolSum(*m.number, *value);
     } else if ((way == rowlink::DuplicateTies::Max &&
                 rowlink::test::SchoolCompare(*value, *m.number) > 0) ||
@@ -613,6 +614,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case rowlink::ValueKind::FromColumn:
         value = way == rowlink::DuplicateTies::Count ? std::to_string(m.count)
                                                      : rowlink::test::SchoolText(*m.number);
+        // The mean's division is decimal_mean_test's; the model gives the
+        // exact sum and the count.
+        if (way == rowlink::DuplicateTies::Mean) {
+          const std::string sum = value;
+          value.clear();
+          rowlink::AppendMean(sum, static_cast<uint64_t>(m.count), value);
+        }
         break;
     }
     want.push_back({ends[m.first_tie].first, ends[m.first_tie].second,

@@ -140,6 +140,7 @@ cases=(
   "spreadsheet.csv comma 2 1 0 1 1 0 --csv --merge=count --plain-header --partition"
   "unicode.txt tab 1 2 3 1 2 1 --csv"
   "many.csv comma 1 2 3 1 1 1 --merge=max --partition"
+  "many.csv comma 2 1 3 1 2 1 --merge=mean --loops=drop"
   "tabs.csv tab 1 2 3 1 2 1 --merge=first --trim"
 )
 status=0

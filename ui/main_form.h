@@ -68,6 +68,7 @@ enum class Control {
   DuplicatesList,        // "Duplicates"
   PartitionCheck,        // "partition"
   PlainHeaderCheck,      // "plainHeader"
+  DropLoopsCheck,        // "dropLoops"
   StatusBar,             // "StatusBar1"
   ProgressBar,           // "ProgressBar1"
 };
@@ -125,6 +126,7 @@ struct NamedMerging {
 inline constexpr NamedMerging kNamedMergings[] = {
     {"keep all", rowlink::DuplicateTies::KeepAll},
     {"merge: sum", rowlink::DuplicateTies::Sum},
+    {"merge: mean", rowlink::DuplicateTies::Mean},
     {"merge: count", rowlink::DuplicateTies::Count},
     {"merge: largest", rowlink::DuplicateTies::Max},
     {"merge: smallest", rowlink::DuplicateTies::Min},
@@ -255,11 +257,12 @@ inline constexpr auto kMainControls = [] {
        .Place = {857, 212, 99, 30}, .TabPosition = 6},
       // The row below the buttons and choices above: how the input is read, then
       // what becomes of duplicate ties, whether the partition file is
-      // written beside the network and whether a 2-mode network's header is
-      // plain. "Duplicate ties:" lines up with the preview box above it, its
-      // list with the frame and the check boxes, "partition file" with the
-      // Info button; "plain header" stands beside it, within the buttons'
-      // row above.
+      // written beside the network, whether a 2-mode network's header is
+      // plain and whether loops are left out. "Duplicate ties:" lines up
+      // with the preview box above it, its list with the frame and the
+      // check boxes, "partition file" with the Info button and "drop loops"
+      // with the Exit button; "plain header" stands between them, within
+      // the buttons' row above.
       {.Control = Control::ReadAsLabel, .Kind = Label, .Name = "ReadAsLabel", .Caption = "Read as:",
        .Place = {21, 268, 120, 16}},
       {.Control = Control::ReadAsList, .Kind = ChoiceList, .Name = "ReadAs",
@@ -273,11 +276,15 @@ inline constexpr auto kMainControls = [] {
        .Place = {512, 262, 136, 24}, .TabPosition = 29,
        .Start = {.Entries = kDuplicatesEntries, .Selected = 0}},
       {.Control = Control::PartitionCheck, .Kind = CheckBox, .Name = "partition",
-       .Caption = "partition file", .Place = {660, 263, 110, 21}, .TabPosition = 30},
+       .Caption = "partition file", .Place = {660, 263, 92, 21}, .TabPosition = 30},
       // General readers of network files refuse the 2-mode header
       // "*Vertices n n1"; the partition file then keeps the modes.
       {.Control = Control::PlainHeaderCheck, .Kind = CheckBox, .Name = "plainHeader",
-       .Caption = "plain header", .Place = {780, 263, 110, 21}, .TabPosition = 31},
+       .Caption = "plain header", .Place = {756, 263, 97, 21}, .TabPosition = 31},
+      // Leaves loops out whatever "allow loops" says, which is disabled
+      // while this is checked.
+      {.Control = Control::DropLoopsCheck, .Kind = CheckBox, .Name = "dropLoops",
+       .Caption = "drop loops", .Place = {857, 263, 99, 21}, .TabPosition = 32},
       {.Control = Control::StatusBar, .Kind = StatusBar, .Name = "StatusBar1",
        .Place = {0, 294, 960, 19}, .Start = {.Text = messages::kStatusReady}},
       {.Control = Control::ProgressBar, .Kind = ProgressBar, .Name = "ProgressBar1",

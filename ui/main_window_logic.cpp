@@ -283,6 +283,12 @@ void MainWindowLogic::OnReadAsChanged() { LoadColumns(); }
 
 void MainWindowLogic::OnTrimClicked() { LoadColumns(); }
 
+void MainWindowLogic::OnDropLoopsClicked() {
+  // Disabled rather than left to contradict: a run that drops the loops
+  // neither stops at them nor keeps them, whatever that box would say.
+  view_.SetEnabled(Control::AllowLoopsCheck, !view_.IsChecked(Control::DropLoopsCheck));
+}
+
 // The mode changes nothing else on the window: the direction pair stays
 // shown and usable in both modes, as it decides *Edges or *Arcs in both.
 void MainWindowLogic::OnOneModeChosen() {}

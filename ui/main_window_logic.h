@@ -79,6 +79,8 @@ class MainWindowLogic {
   // reload the preview and the column lists.
   void OnReadAsChanged();
   void OnTrimClicked();
+  // "drop loops": "allow loops" has no say while it is checked.
+  void OnDropLoopsClicked();
   // The network's mode: neither changes another control.
   void OnOneModeChosen();
   void OnTwoModeChosen();

@@ -1,5 +1,7 @@
 #include "engine/registry/registrar.h"
 
+#include <utility>
+
 #include "engine/messages.h"
 #include "engine/text.h"
 
@@ -47,6 +49,7 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
     second_mode.Prefetch(batch.Names, batch.Lines[i].SecondName);
   }
 
+
   for (size_t i = 0; i < count; ++i) {
     if (const size_t ahead = i + kPrefetchAhead; ahead < count && !batch.Lines[ahead].Blank) {
       first_mode_.Prefetch(batch.Names, batch.Lines[ahead].FirstName);
@@ -81,13 +84,20 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
       account_.UnknownCells += p.FirstEmpty + p.SecondEmpty;
       // Equal texts are a loop even in a 2-mode network, where they name
       // two vertices: users rely on the check to find misaligned columns.
+      const bool dropped = first == second && settings_.DropLoops;
       if (first == second) {
-        if (checks) {
+        if (checks && !dropped) {
           if (!settings_.AllowLoops) return CellMessage(messages::kLoopError, first, second);
           feedback_.Report(CellMessage(messages::kLoopInfo, first, second));
         }
-        ++account_.Loops;
+        if (checks && dropped) {
+          feedback_.Report(CellMessage(messages::kLoopDroppedInfo, first, second));
+        }
+        ++(dropped ? account_.DroppedLoops : account_.Loops);
       }
+      // A dropped loop's names are vertices all the same (numbered below,
+      // as a tie's are); its value cell is no tie's, so nothing is read
+      // from it.
       TieCells cells{batch.ValueText(p), batch.Text(p.Info1), batch.Text(p.Info2)};
       std::string value_with_point;  // a value whose cell another role shows with its comma
       if (p.ValueDecimalComma) {
@@ -95,7 +105,9 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         value_with_point[value_with_point.find(',')] = '.';
         cells.Value = value_with_point;
       }
-      if (p.ValueIsNoNumber && merger_ != nullptr) {
+      if (dropped) {
+        // No tie: its value is neither checked nor written.
+      } else if (p.ValueIsNoNumber && merger_ != nullptr) {
         // Merging needs every value as a number, in a batch run too; a
         // count reads none.
         if (settings_.DuplicateTies != DuplicateTies::Count) {
@@ -150,14 +162,14 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         names_changed_ += (from.IsNew && p.FirstChanged) + (to.IsNew && p.SecondChanged);
         if (!two_mode && to.IsNew) writer.AddVertex(to.Number, second);
         if (two_mode && to.IsNew) writer.AddSecondModeVertex(to.Number, second);
-        AddTie(from, to, cells, value_with_point);
+        if (!dropped) AddTie(from, to, cells, value_with_point);
       } else {
         if (from.IsNew) writer.AddVertex(from.Number, first);
         const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.Names, p.SecondName);
         names_changed_ += (from.IsNew && p.FirstChanged) + (to.IsNew && p.SecondChanged);
         if (!two_mode && to.IsNew) writer.AddVertex(to.Number, second);
         if (two_mode && to.IsNew) writer.AddSecondModeVertex(to.Number, second);
-        AddTie(from, to, cells, value_with_point);
+        if (!dropped) AddTie(from, to, cells, value_with_point);
       }
     }
     if (interactive) feedback_.Progress(ProgressShare(account_.Rows, line_total_));
@@ -167,23 +179,18 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
 
 void Registrar::AddTie(const VertexHashTable::Entry& from, const VertexHashTable::Entry& to,
                        TieCells& cells, std::string& value_with_point) {
-  NetworkWriter& writer = writer_;
-  {
-    {
-      if (merger_ != nullptr) {
-        if (!value_with_point.empty()) {
-          // The views of a pending tie must last until it is merged.
-          pending_texts_.push_back(std::move(value_with_point));
-          cells.Value = pending_texts_.back();
-        }
-        // A tie merges the value that its line would show.
-        const std::string_view value = writer.ValueOf(cells.Value);
-        pending_.push_back({from.Number, to.Number, cells, value, account_.Rows});
-      } else {
-        ++ties_;
-        writer.AddTie(from.Number, to.Number, cells);
-      }
+  if (merger_ != nullptr) {
+    if (!value_with_point.empty()) {
+      // The views of a pending tie must last until it is merged.
+      pending_texts_.push_back(std::move(value_with_point));
+      cells.Value = pending_texts_.back();
     }
+    // A tie merges the value that its line would show.
+    const std::string_view value = writer_.ValueOf(cells.Value);
+    pending_.push_back({from.Number, to.Number, cells, value, account_.Rows});
+  } else {
+    ++ties_;
+    writer_.AddTie(from.Number, to.Number, cells);
   }
 }
 

@@ -81,7 +81,8 @@ class Registrar {
     int64_t BlankRows = 0;
     int64_t MergedTies = 0;    // lines merged into an earlier tie
     int64_t UnknownCells = 0;  // empty name cells, written as the unknown name
-    int64_t Loops = 0;         // lines whose two names are the same text
+    int64_t Loops = 0;         // lines whose two names are the same text, kept as ties
+    int64_t DroppedLoops = 0;  // such lines left out (DropLoops)
   };
   const Account& Counts() const { return account_; }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/reading/value_cell.h"
+#include "engine/registry/decimal_mean.h"
 #include "engine/text.h"
 
 namespace rowlink {
@@ -59,7 +60,8 @@ TieMerger::Kept TieMerger::KeptFor(MergeWay way, ValueKind values) {
     case ValueKind::NoValue:
       return Kept::Nothing;
     case ValueKind::ConstantOne:
-      // Every value is 1: its sum is the count, and every other way gives 1.
+      // Every value is 1: its sum is the count, and every other way (a
+      // mean too) gives 1.
       return way == MergeWay::Sum || way == MergeWay::Count ? Kept::Count : Kept::Nothing;
     case ValueKind::FromColumn:
       return way == MergeWay::Count ? Kept::Count : Kept::Number;
@@ -75,6 +77,7 @@ TieMerger::TieMerger(NetworkKind kind, MergeWay way, ValueKind values, DecimalMa
       marks_(marks),
       largest_count_in_place_(std::min<uint32_t>(largest_count_in_place, 0xfffffffe)),
       kept_(KeptFor(way, values)),
+      counted_(way == MergeWay::Mean && kept_ == Kept::Number),
       hash_(KeyedHash::Drawn()),
       slot_block_(kInitialSlots * sizeof(Slot)),
       slots_(reinterpret_cast<Slot*>(slot_block_.Data())),
@@ -130,7 +133,7 @@ TieMerger::Tie TieMerger::Add(int32_t first, int32_t second, std::string_view va
   if (size_ == kMaxTies) throw std::bad_alloc();
   const uint32_t index = size_;
   pairs_.Reserve(index);
-  if (kept_ == Kept::Count) counts_.Reserve(index);
+  if (kept_ == Kept::Count || counted_) counts_.Reserve(index);
   if (kept_ == Kept::Number) {
     numbers_.Reserve(index);
     if (index % 64 == 0) decimal_bits_.Reserve(index / 64);
@@ -138,7 +141,7 @@ TieMerger::Tie TieMerger::Add(int32_t first, int32_t second, std::string_view va
   }
   if (size_ + size_t{1} > grow_at_) Grow();
   pairs_[index] = key;
-  if (kept_ == Kept::Count) counts_[index] = 1;
+  if (kept_ == Kept::Count || counted_) counts_[index] = 1;
   if (kept_ == Kept::Number) {
     numbers_[index] = number;
     uint64_t& bits = decimal_bits_[index / 64];
@@ -161,12 +164,28 @@ TieMerger::TieKind TieMerger::MergeInto(uint32_t index, std::string_view cell) {
     case Kept::Number:
       break;
   }
+  if (!counted_) return MergeNumber(index, cell);
+  // The count first, as it may throw; taken back when the cell is not merged.
+  CountOneMore(index);
+  TieKind merged;
+  try {
+    merged = MergeNumber(index, cell);
+  } catch (...) {
+    CountOneLess(index);
+    throw;
+  }
+  if (merged != TieKind::Duplicate) CountOneLess(index);
+  return merged;
+}
+
+TieMerger::TieKind TieMerger::MergeNumber(uint32_t index, std::string_view cell) {
   int64_t whole_value = 0;
   const bool whole = ReadWhole(cell, whole_value);
   if (whole && !IsDecimal(index)) {
     int64_t& kept = numbers_[index].whole;
     switch (way_) {
       case MergeWay::Sum:
+      case MergeWay::Mean:
         // A sum beyond 64 bits goes on as a Decimal.
         if (int64_t sum; !__builtin_add_overflow(kept, whole_value, &sum)) {
           kept = sum;
@@ -205,6 +224,7 @@ TieMerger::TieKind TieMerger::MergeInto(uint32_t index, std::string_view cell) {
     Decimal& kept = IsDecimal(index) ? numbers_[index].decimal : ToDecimal(index);
     switch (way_) {
       case MergeWay::Sum:
+      case MergeWay::Mean:
         // A sum that a Decimal cannot hold goes on as a BigDecimal.
         if (kept.Add(*small)) return TieKind::Duplicate;
         break;
@@ -227,6 +247,7 @@ void TieMerger::MergeBig(uint32_t index, BigDecimal value) {
   BigDecimal& kept = ToBig(index);
   switch (way_) {
     case MergeWay::Sum:
+    case MergeWay::Mean:
       kept.Add(value);
       break;
     case MergeWay::Max:
@@ -287,6 +308,24 @@ void TieMerger::CountOneMore(uint32_t index) {
   ++large_counts_[index];
 }
 
+void TieMerger::CountOneLess(uint32_t index) {
+  uint32_t& count = counts_[index];
+  if (count <= largest_count_in_place_) {
+    --count;
+    return;
+  }
+  const auto large = large_counts_.find(index);
+  if (--large->second > largest_count_in_place_) return;
+  // Back within the count in place.
+  large_counts_.erase(large);
+  count = largest_count_in_place_;
+}
+
+uint64_t TieMerger::CountOf(uint32_t index) const {
+  const uint32_t in_place = counts_[index];
+  return in_place <= largest_count_in_place_ ? in_place : large_counts_.at(index);
+}
+
 void TieMerger::Grow() {
   const size_t count = Grown(slot_count_);
   // Slot numbers stay below 2^32, where the home slot's product leaves them.
@@ -313,29 +352,32 @@ std::string_view TieMerger::Value(uint32_t index) {
   switch (kept_) {
     case Kept::Nothing:
       return values_ == ValueKind::NoValue ? std::string_view() : std::string_view("1");
-    case Kept::Count: {
-      const uint32_t in_place = counts_[index];
-      const uint64_t count =
-          in_place <= largest_count_in_place_ ? in_place : large_counts_.at(index);
-      return std::string_view(text_, FormatDecimal(static_cast<int64_t>(count), text_) - text_);
-    }
-    case Kept::Number:
+    case Kept::Count:
+      return std::string_view(
+          text_, FormatDecimal(static_cast<int64_t>(CountOf(index)), text_) - text_);
+    case Kept::Number: {
+      std::string_view number;
       if (!IsDecimal(index)) {
-        return std::string_view(text_, FormatDecimal(numbers_[index].whole, text_) - text_);
-      }
-      if (IsBig(index)) {
+        number = std::string_view(text_, FormatDecimal(numbers_[index].whole, text_) - text_);
+      } else if (IsBig(index)) {
         big_text_.clear();
         bigs_[numbers_[index].big].AppendText(big_text_);
-        return big_text_;
+        number = big_text_;
+      } else {
+        number = std::string_view(text_, numbers_[index].decimal.Format(text_) - text_);
       }
-      return std::string_view(text_, numbers_[index].decimal.Format(text_) - text_);
+      if (!counted_) return number;
+      mean_text_.clear();
+      AppendMean(number, CountOf(index), mean_text_);
+      return mean_text_;
+    }
   }
   return std::string_view();
 }
 
 size_t TieMerger::AllocatedBytes() const {
   size_t bigs = big_bits_.capacity() * sizeof(uint64_t) + bigs_.capacity() * sizeof(BigDecimal) +
-                big_text_.capacity();
+                big_text_.capacity() + mean_text_.capacity();
   for (const BigDecimal& big : bigs_) bigs += big.AllocatedBytes();
   return slot_block_.Size() + pairs_.AllocatedBytes() + counts_.AllocatedBytes() +
          numbers_.AllocatedBytes() + decimal_bits_.AllocatedBytes() + bigs +

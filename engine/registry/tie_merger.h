@@ -22,6 +22,7 @@ namespace rowlink {
 // How the ties of one pair of vertices become one tie's value.
 enum class MergeWay {
   Sum,    // the sum of the values
+  Mean,   // the sum divided by the number of ties (engine/registry/decimal_mean.h)
   Count,  // the number of ties
   Max,    // the largest value
   Min,    // the smallest value
@@ -31,6 +32,7 @@ enum class MergeWay {
 // The way that a run's DuplicateTies asks for; not for KeepAll.
 inline MergeWay MergeWayOf(DuplicateTies duplicates) {
   switch (duplicates) {
+    case DuplicateTies::Mean: return MergeWay::Mean;
     case DuplicateTies::Count: return MergeWay::Count;
     case DuplicateTies::Max: return MergeWay::Max;
     case DuplicateTies::Min: return MergeWay::Min;
@@ -62,9 +64,10 @@ inline NetworkKind NetworkKindOf(const ConversionSettings& settings) {
 // The values, by the run's ValueKind:
 // - FromColumn: each tie's value cell, read by ReadValueCell
 //   (engine/reading/value_cell.h), and merged exactly however long it is. With Sum,
-//   Max, Min and First every tie's cell must be a number that a BigDecimal
-//   holds, later ones too, so that a column of something else is found
-//   wherever it starts; Count reads no cell.
+//   Mean, Max, Min and First every tie's cell must be a number that a
+//   BigDecimal holds, later ones too, so that a column of something else is
+//   found wherever it starts; Count reads no cell. Mean keeps the exact sum
+//   and the count, and divides only in Value.
 // - ConstantOne: every tie has the value 1, so Sum and Count give the
 //   number of ties and the others give 1.
 // - NoValue: the ties have no value part, and merging only drops the
@@ -80,7 +83,8 @@ inline NetworkKind NetworkKindOf(const ConversionSettings& settings) {
 // values then come in chunks, in index order: 4 bytes a tie for Sum with
 // ConstantOne and for Count, 16 (a Decimal, or a whole number while every
 // value of the tie is one, with a bit a tie that tells which) for Sum, Max,
-// Min and First with FromColumn, and nothing otherwise. Only a tie whose
+// Min and First with FromColumn, both (20 bytes) for Mean with FromColumn,
+// and nothing otherwise. Only a tie whose
 // value outgrows a Decimal takes more: its 16 bytes then hold the place of
 // a BigDecimal in a list beside them (40 bytes on a 64-bit system, 24 on a
 // 32-bit one, and 4 bytes for each 9 digits), and a bit a tie up to the
@@ -231,6 +235,8 @@ class TieMerger {
   // Merges a duplicate's cell into distinct tie `index`: Duplicate, or
   // NotNumber or TooLong for a cell that a merge does not take.
   TieKind MergeInto(uint32_t index, std::string_view cell);
+  // The same for a kept number, without the count of a mean.
+  TieKind MergeNumber(uint32_t index, std::string_view cell);
   // Merges `value` into distinct tie `index`, which then keeps a BigDecimal.
   void MergeBig(uint32_t index, BigDecimal value);
   // Numbers: whether distinct tie `index` keeps a Decimal, or a BigDecimal,
@@ -253,6 +259,9 @@ class TieMerger {
   // Keeps `number` for `index` as its BigDecimal; after MakeRoomForBig.
   BigDecimal& KeepBig(uint32_t index, BigDecimal&& number);
   void CountOneMore(uint32_t index);
+  // Takes back the last CountOneMore of `index`.
+  void CountOneLess(uint32_t index);
+  uint64_t CountOf(uint32_t index) const;
 
   const NetworkKind kind_;
   const MergeWay way_;
@@ -260,6 +269,8 @@ class TieMerger {
   const DecimalMarks marks_;
   const uint32_t largest_count_in_place_;
   const Kept kept_;
+  // A mean of kept numbers: their count is kept beside them.
+  const bool counted_;
   const KeyedHash hash_;  // its keys drawn for this merger
 
   HugeBlock slot_block_;
@@ -293,7 +304,8 @@ class TieMerger {
   // then stays at its largest.
   std::unordered_map<uint32_t, uint64_t> large_counts_;
   char text_[Decimal::kMaxTextBytes];
-  std::string big_text_;  // Value's text of a BigDecimal
+  std::string big_text_;   // Value's text of a BigDecimal
+  std::string mean_text_;  // Value's text of a mean
 };
 
 }  // namespace rowlink

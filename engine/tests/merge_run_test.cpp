@@ -168,6 +168,50 @@ TEST_F(MergeRunTest, MergesTiesOfTheSameVerticesIntoTheFirst) {
        "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 2\r\n"},
       {"text: the smallest of 0 from blanks", "a;b;  \na;b;2\n", way(DuplicateTies::Min),
        "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 0\r\n"},
+      // The mean: the exact sum over the count, to 12 places, half to even.
+      {"mean of 1, 2 and 2; of -4 alone", "a;b;1\nb;a;2\na;c;-4\na;b;2\n",
+       way(DuplicateTies::Mean), edges + "1 2 1.666666666667\r\n1 3 -4\r\n"},
+      {"mean of 1 and 2; of -1, -2 and -2", "a;b;1\na;c;-1\nb;a;2\nc;a;-2\na;c;-2\n",
+       way(DuplicateTies::Mean), edges + "1 2 1.5\r\n1 3 -1.666666666667\r\n"},
+      {"mean, directed: b-a is a tie of its own", ties, way(DuplicateTies::Mean, true),
+       arcs + "1 2 1.5\r\n2 1 1\r\n1 3 -4\r\n"},
+      {"mean: an exact half at the 13th place goes to even",
+       "a;b;0.0000000000005\na;b;0.0000000000005\na;c;0.0000000000015\nc;a;0.0000000000015\n",
+       way(DuplicateTies::Mean), edges + "1 2 0\r\n1 3 0.000000000002\r\n"},
+      {"mean of the constant is 1", ties,
+       [](ConversionSettings& s) {
+         s.ValueKind = ValueKind::ConstantOne;
+         s.DuplicateTies = DuplicateTies::Mean;
+       },
+       edges + "1 2 1\r\n1 3 1\r\n"},
+      {"mean: an empty value cell of the text reading is 0", "a;b;\na;b;2\n",
+       way(DuplicateTies::Mean), "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1\r\n"},
+      {"mean, CSV: decimal commas are read", "a;b;\"2,5\"\nb;a;1,25\n",
+       [](ConversionSettings& s) {
+         Values(s);
+         s.InputReading = InputReading::SpreadsheetCsv;
+         s.DuplicateTies = DuplicateTies::Mean;
+       },
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 1.875\r\n"},
+      {"mean, 2-mode, info cells of the first line", "p;x;1;u\nq;x;1;v\np;x;2;w\nx;p;4;z\n",
+       [](ConversionSettings& s) {
+         Values(s);
+         s.TwoMode = true;
+         s.DuplicateTies = DuplicateTies::Mean;
+         s.Info1Column = 4;
+       },
+       "*Vertices 5 3\r\n1 \"p\"\r\n2 \"q\"\r\n3 \"x\"\r\n4 \"x\"\r\n5 \"p\"\r\n*Edges\r\n"
+       "1 4 1.5 u\r\n2 4 1 v\r\n3 5 4 z\r\n"},
+      {"mean, any length: (10^27 + 0.5 + 0.5) / 3", "a;b;1e27\na;b;0.5\nb;a;0.5\n",
+       way(DuplicateTies::Mean),
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n"
+       "1 2 333333333333333333333333333.666666666667\r\n"},
+      {"mean: a sum beyond 64 bits", "a;b;9223372036854775807\na;b;9223372036854775807\n",
+       way(DuplicateTies::Mean),
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 9223372036854775807\r\n"},
+      {"mean: beyond 10^100, and places beyond the 12th rounded off", "a;b;1e100\na;b;1e-101\n",
+       way(DuplicateTies::Mean),
+       "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Edges\r\n1 2 5" + std::string(99, '0') + "\r\n"},
   };
   for (const MergeCase& c : cases) {
     for (Threading threading : {Threading::OneThread, Threading::TwoThreads}) {
@@ -213,17 +257,20 @@ TEST_F(MergeRunTest, AValueThatIsNoNumberStopsTheMerge) {
     SCOPED_TRACE(c.input);
     WriteBytes(dir_.File("out.net"), "the old network");
     WriteBytes(dir_.File("out.clu"), "the old partition");
-    ConversionSettings settings = Settings(c.input);
-    Values(settings);
-    settings.InputReading = c.reading;
-    settings.Interactive = c.interactive;
-    settings.DuplicateTies = DuplicateTies::Sum;
-    settings.WritePartition = true;
-    EXPECT_EQ(Run(settings), RunOutcome::Stopped);
-    EXPECT_EQ(observer_.EventsOf("message: "), Events{"message: " + c.message});
-    EXPECT_EQ(File("out.net"), "the old network");
-    EXPECT_EQ(File("out.clu"), "the old partition");
-    EXPECT_EQ(FileNames(dir_.Path()), (Names{"input.csv", "out.clu", "out.net"}));
+    for (const DuplicateTies way : {DuplicateTies::Sum, DuplicateTies::Mean}) {
+      SCOPED_TRACE(way == DuplicateTies::Sum ? "sum" : "mean");
+      ConversionSettings settings = Settings(c.input);
+      Values(settings);
+      settings.InputReading = c.reading;
+      settings.Interactive = c.interactive;
+      settings.DuplicateTies = way;
+      settings.WritePartition = true;
+      EXPECT_EQ(Run(settings), RunOutcome::Stopped);
+      EXPECT_EQ(observer_.EventsOf("message: "), Events{"message: " + c.message});
+      EXPECT_EQ(File("out.net"), "the old network");
+      EXPECT_EQ(File("out.clu"), "the old partition");
+      EXPECT_EQ(FileNames(dir_.Path()), (Names{"input.csv", "out.clu", "out.net"}));
+    }
   }
 }
 

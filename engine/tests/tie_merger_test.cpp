@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/registry/decimal_mean.h"
 #include "engine/tests/school_decimal.h"
 
 namespace rowlink::test {
@@ -455,11 +456,13 @@ TEST(TieMergerTest, EveryFormMergesAsSchoolArithmeticDoes) {
       default: return sign + digits(500);
     }
   };
-  for (const MergeWay way : {MergeWay::Sum, MergeWay::Max, MergeWay::Min, MergeWay::First}) {
+  for (const MergeWay way :
+       {MergeWay::Sum, MergeWay::Mean, MergeWay::Max, MergeWay::Min, MergeWay::First}) {
     SCOPED_TRACE(static_cast<int>(way));
     TieMerger merger(NetworkKind::Directed, way, ValueKind::FromColumn);
     constexpr int kTies = 300;  // indices on both sides of a word of bits, several times
     std::vector<std::optional<SchoolDecimal>> expected(kTies);
+    std::vector<uint64_t> counts(kTies);
     std::vector<uint32_t> index_of(kTies);
     for (int n = 0; n < 20 * kTies; ++n) {
       const int tie = below(kTies);
@@ -468,10 +471,11 @@ TEST(TieMergerTest, EveryFormMergesAsSchoolArithmeticDoes) {
       const TieMerger::Tie said = merger.Add(tie + 1, 1, text);
       ASSERT_EQ(said.Kind, expected[tie] ? Kind::Duplicate : Kind::First) << text;
       std::optional<SchoolDecimal>& kept = expected[tie];
+      ++counts[tie];
       if (!kept) {
         index_of[tie] = said.Index;
         kept = value;
-      } else if (way == MergeWay::Sum) {
+      } else if (way == MergeWay::Sum || way == MergeWay::Mean) {
         kept = SchoolSum(*kept, value);
       } else if ((way == MergeWay::Max && SchoolCompare(value, *kept) > 0) ||
                  (way == MergeWay::Min && SchoolCompare(value, *kept) < 0)) {
@@ -480,7 +484,15 @@ TEST(TieMergerTest, EveryFormMergesAsSchoolArithmeticDoes) {
     }
     for (int tie = 0; tie < kTies; ++tie) {
       if (!expected[tie]) continue;
-      ASSERT_EQ(merger.Value(index_of[tie]), SchoolText(*expected[tie])) << "tie " << tie;
+      std::string text = SchoolText(*expected[tie]);
+      if (way == MergeWay::Mean) {
+        // The division itself is decimal_mean_test's; here the exact sum and
+        // the count that the merger hands it.
+        std::string mean;
+        AppendMean(text, counts[tie], mean);
+        text = mean;
+      }
+      ASSERT_EQ(merger.Value(index_of[tie]), text) << "tie " << tie;
     }
   }
 }
@@ -506,6 +518,33 @@ TEST(TieMergerTest, CountsGoBeyondTheCountKeptInPlace) {
     merger.Add(4, 3, "");
     EXPECT_EQ(Values(merger), (std::vector<std::string>{"7", "3", "1"}));
   }
+}
+
+// A mean counts the cells it merged, beyond the count kept in place too,
+// and not a cell that it refused.
+TEST(TieMergerTest, AMeanCountsTheValuesItMerged) {
+  TieMerger merger(NetworkKind::Undirected, MergeWay::Mean, ValueKind::FromColumn,
+                   DecimalMarks::Point, 3);
+  EXPECT_EQ(Said(merger.Add(1, 2, "1")), "F0");
+  EXPECT_EQ(Said(merger.Add(2, 1, "2")), "D0");
+  EXPECT_EQ(Said(merger.Add(1, 2, "x")), "N");  // at the count in place: taken back
+  EXPECT_EQ(Said(merger.Add(1, 2, "2")), "D0");
+  for (int n = 4; n <= 7; ++n) EXPECT_EQ(Said(merger.Add(1, 2, std::to_string(n))), "D0");
+  EXPECT_EQ(Said(merger.Add(1, 2, "1e999999999")), "T");  // beyond it: taken back
+  EXPECT_EQ(Said(merger.Add(3, 4, "-1")), "F1");
+  EXPECT_EQ(Said(merger.Add(4, 3, "-2.5")), "D1");
+  EXPECT_EQ(Said(merger.Add(3, 4, "1" + std::string(40, '0'))), "D1");
+  // 1 + 2 + 2 + 4 + 5 + 6 + 7 = 27 over 7; (10^40 - 3.5) / 3.
+  EXPECT_EQ(Values(merger), (std::vector<std::string>{
+                                "3.857142857143", std::string(39, '3') + "2.166666666667"}));
+  // The constant value's mean is 1, and no value part stays none.
+  TieMerger ones(NetworkKind::Undirected, MergeWay::Mean, ValueKind::ConstantOne);
+  ones.Add(1, 2, "");
+  ones.Add(1, 2, "");
+  EXPECT_EQ(Values(ones), (std::vector<std::string>{"1"}));
+  TieMerger none(NetworkKind::Undirected, MergeWay::Mean, ValueKind::NoValue);
+  none.Add(1, 2, "");
+  EXPECT_EQ(Values(none), (std::vector<std::string>{""}));
 }
 
 }  // namespace

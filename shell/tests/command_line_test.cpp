@@ -38,6 +38,7 @@ std::string Describe(const ConversionSettings& s) {
     text += std::string(" checks") + (s.AllowEmptyCells ? "" : " stop-on-empty") +
             (s.AllowLoops ? "" : " stop-on-loops");
   }
+  if (s.DropLoops) text += " drop-loops";
   return text;
 }
 
@@ -164,6 +165,12 @@ TEST(SettingsFromCommandLineTest, NamedOptionsGiveEverySetting) {
       {with({"--stop-on-empty-cells"}), paths + "sep=[\t] columns=1,2 value=none" + rest + " stop-on-empty"},
       {with({"--stop-on-loops", "--stop-on-empty-cells"}),
        paths + "sep=[\t] columns=1,2 value=none" + rest + " stop-on-empty stop-on-loops"},
+      // --loops=stop is --stop-on-loops; drop leaves the stop off.
+      {with({"--loops=stop"}), paths + "sep=[\t] columns=1,2 value=none" + rest + " stop-on-loops"},
+      {with({"--loops", "drop"}), paths + "sep=[\t] columns=1,2 value=none" + rest + " drop-loops"},
+      {with({"--loops=keep"}), paths + "sep=[\t] columns=1,2 value=none" + rest},
+      {with({"--loops=drop", "--stop-on-empty-cells"}),
+       paths + "sep=[\t] columns=1,2 value=none" + rest + " stop-on-empty drop-loops"},
       // Values are taken as they stand, even where they look like options;
       // the run trims the paths, not the command line.
       {{"--input", "-x", "--output= a b "}, "in=[-x] out=[ a b ] sep=[\t] columns=1,2 value=none" + rest},

@@ -40,7 +40,7 @@ std::string AllFields(const ConversionSettings& s) {
        << s.ValueColumn << '|' << s.Info1Column << '|' << s.Info1Prefix << '|' << s.Info1Suffix
        << '|' << s.Info2Column << '|' << s.Info2Prefix << '|' << s.Info2Suffix << '|' << s.SkipLines
        << '|' << s.TwoMode << '|' << s.Undirected << '|' << s.AllowEmptyCells << '|' << s.AllowLoops
-       << '|' << s.BatchChecksCells << '|' << static_cast<int>(s.Threading) << '|'
+       << '|' << s.DropLoops << '|' << s.BatchChecksCells << '|' << static_cast<int>(s.Threading) << '|'
        << static_cast<int>(s.InputReading) << '|' << s.TrimCells << '|'
        << static_cast<int>(s.DuplicateTies) << '|' << s.WritePartition << '|' << s.PlainHeader
        << '|' << s.ReportAccount << '|' << s.CheckOnly << '|' << s.VerticesPath << '|'
@@ -81,7 +81,7 @@ TEST(NamedOptionsTest, TheStatedDefaultsAreThoseOfARunByName) {
 }
 
 // Each option puts its value into the field that its row names and into no
-// other (the tie value also into ValueKind): the field is what makes two
+// other (the tie value also into ValueKind, --loops into DropLoops): the field is what makes two
 // options give one setting, and what the window reads from its control.
 TEST(NamedOptionsTest, EachOptionFillsTheFieldItsRowNames) {
   const ConversionSettings defaults = NamedRunDefaults();
@@ -101,6 +101,7 @@ TEST(NamedOptionsTest, EachOptionFillsTheFieldItsRowNames) {
     if (field.Unlisted) given.*field.Unlisted = defaults.*field.Unlisted;
     if (field.Columns) given.*field.Columns = defaults.*field.Columns;
     if (field.Number == &ConversionSettings::ValueColumn) given.ValueKind = defaults.ValueKind;
+    if (field.Flag == &ConversionSettings::AllowLoops) given.DropLoops = defaults.DropLoops;
     EXPECT_EQ(AllFields(given), AllFields(defaults));
   }
 }
@@ -307,6 +308,8 @@ TEST(NamedOptionsProgramTest, StopsAtEmptyCellsAndLoopsWhenAsked) {
        "Error: Dataset contains a loop! (row number 3: d d)\n"},
       {{"--stop-on-loops", "in.csv", "out.net", "semicolon", "1", "2", "-1", "0", "1", "1"},
        "Error: Dataset contains a loop! (row number 3: d d)\n"},
+      {{"--loops=stop", "in.csv", "out.net", "semicolon", "1", "2", "-1", "0", "1", "1"},
+       "Error: Dataset contains a loop! (row number 3: d d)\n"},
   };
   for (const auto& [parameters, message] : cases) {
     ProgramFolder dir;
@@ -353,6 +356,33 @@ TEST(NamedOptionsProgramTest, AVertexTableNumbersItsVerticesFirst) {
                                   "list! (row number 2: cyd)\n"));
   EXPECT_EQ(dir.Read("ties.net"), "the old network");
   EXPECT_EQ(dir.Names(), (Names{"people.txt", "ties.net", "ties.txt"}));
+}
+
+// --loops=drop and --merge=mean by name and beside the nine parameters,
+// with the account that counts the loops left out.
+TEST(NamedOptionsProgramTest, LoopsDroppedAndTiesMergedByMean) {
+  const std::string input = "a;b;1\nd;d;5\nb;a;2\na;b;2\n";
+  const std::string network =
+      "*Vertices 3\r\n1 \"a\"\r\n2 \"b\"\r\n3 \"d\"\r\n*Edges\r\n1 2 1.666666666667\r\n";
+  const std::vector<std::string> cases[] = {
+      {"--input=in.csv", "--output=out.net", "--separator=semicolon", "--value=3",
+       "--loops=drop", "--merge=mean", "--summary"},
+      {"--loops=drop", "in.csv", "out.net", "semicolon", "1", "2", "3", "0", "1", "1",
+       "--merge", "mean", "--summary"},
+  };
+  for (const std::vector<std::string>& parameters : cases) {
+    ProgramFolder dir;
+    dir.Write("in.csv", input);
+    const ProgramRun r = dir.Run(parameters);
+    SCOPED_TRACE(r.Shown());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(dir.Read("out.net"), network);
+    EXPECT_EQ(r.errors, StreamLines("Lines read: 4 (0 skipped at the top, 0 blank)\n"
+                                    "Ties written: 1 (2 merged into others)\n"
+                                    "Empty name cells written as unknown names: 0; loops kept: 0\n"
+                                    "Loops left out: 1\n"
+                                    "Vertices: 3\n"));
+  }
 }
 
 TEST(NamedOptionsProgramTest, ARefusalNamesTheOptionAndWritesNothing) {

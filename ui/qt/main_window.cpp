@@ -152,6 +152,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
           route(&MainWindowLogic::OnReadAsChanged));
   connect(button(Control::TrimCheck), &QAbstractButton::clicked, this,
           route(&MainWindowLogic::OnTrimClicked));
+  connect(button(Control::DropLoopsCheck), &QAbstractButton::clicked, this,
+          route(&MainWindowLogic::OnDropLoopsClicked));
   connect(button(Control::OneModeChoice), &QAbstractButton::toggled, this, [this](bool on) {
     if (on) Route(&MainWindowLogic::OnOneModeChosen);
   });

@@ -37,6 +37,8 @@ std::string MergingName(DuplicateTies ties) {
       return "keep";
     case DuplicateTies::Sum:
       return "sum";
+    case DuplicateTies::Mean:
+      return "mean";
     case DuplicateTies::Count:
       return "count";
     case DuplicateTies::Max:
@@ -62,7 +64,7 @@ std::string Describe(const ConversionSettings& s) {
          "]," + std::to_string(s.Info2Column) + "[" + s.Info2Prefix + "|" + s.Info2Suffix +
          "] skip=" + std::to_string(s.SkipLines) + (s.TwoMode ? " 2-mode" : " 1-mode") +
          (s.Undirected ? " edges" : " arcs") + " empty=" + std::to_string(s.AllowEmptyCells) +
-         " loops=" + std::to_string(s.AllowLoops) +
+         " loops=" + std::to_string(s.AllowLoops) + (s.DropLoops ? " drop-loops" : "") +
          (s.InputReading == InputReading::SpreadsheetCsv ? " csv" : "") +
          (s.TrimCells ? " trim" : "") +
          (s.DuplicateTies != DuplicateTies::KeepAll ? " merge=" + MergingName(s.DuplicateTies)
@@ -558,10 +560,18 @@ TEST(MainWindowLogicTest, SettingsFromTheControls) {
        loaded + " csv trim"},
       {"merged duplicates and a partition file",
        [](FakeWindows& w) {
-         w.main.Choose(Control::DuplicatesList, 3);
+         w.main.Choose(Control::DuplicatesList, 4);
          w.main.Toggle(Control::PartitionCheck);
        },
        loaded + " merge=max partition"},
+      {"merged by mean", [](FakeWindows& w) { w.main.Choose(Control::DuplicatesList, 2); },
+       loaded + " merge=mean"},
+      {"loops dropped",
+       [](FakeWindows& w) {
+         w.main.Toggle(Control::DropLoopsCheck);
+         w.main_logic.Handle(&MainWindowLogic::OnDropLoopsClicked);
+       },
+       loaded + " drop-loops"},
       {"a plain header", [](FakeWindows& w) { w.main.Toggle(Control::PlainHeaderCheck); },
        loaded + " plain"},
       // The whole line is then one field, so the second column has no entry.
@@ -600,6 +610,7 @@ TEST(MainWindowLogicTest, EachDuplicateTiesEntryGivesItsMerging) {
     DuplicateTies ties;
   } cases[] = {
       {"keep all", DuplicateTies::KeepAll},    {"merge: sum", DuplicateTies::Sum},
+      {"merge: mean", DuplicateTies::Mean},
       {"merge: count", DuplicateTies::Count},  {"merge: largest", DuplicateTies::Max},
       {"merge: smallest", DuplicateTies::Min}, {"merge: first", DuplicateTies::First},
   };
@@ -631,6 +642,32 @@ TEST(MainWindowLogicTest, EachDuplicateTiesEntryGivesItsMerging) {
       EXPECT_EQ(w.main.Text(Control::PreviewBox), preview);
       EXPECT_EQ(w.report.lines, report);
     }
+  }
+}
+
+// "drop loops" greys out "allow loops", whose state then says nothing: the
+// run leaves the loops out either way. Unticked, the box is back as it was.
+TEST(MainWindowLogicTest, DropLoopsDisablesAllowLoops) {
+  for (bool allow : {true, false}) {
+    SCOPED_TRACE(allow ? "loops allowed" : "loops not allowed");
+    FakeWindows w;
+    w.PickInput(w.File("in.txt", "a;b;c\n"));
+    EXPECT_TRUE(w.main.IsEnabled(Control::AllowLoopsCheck));
+    if (!allow) w.main.Toggle(Control::AllowLoopsCheck);
+    w.main.Toggle(Control::DropLoopsCheck);
+    w.main_logic.Handle(&MainWindowLogic::OnDropLoopsClicked);
+    EXPECT_FALSE(w.main.IsEnabled(Control::AllowLoopsCheck));
+    EXPECT_EQ(w.main.IsChecked(Control::AllowLoopsCheck), allow);
+    ConversionSettings s = w.main_logic.SettingsFromControls();
+    EXPECT_TRUE(s.DropLoops);
+    EXPECT_EQ(s.AllowLoops, allow);
+    w.main.Toggle(Control::DropLoopsCheck);
+    w.main_logic.Handle(&MainWindowLogic::OnDropLoopsClicked);
+    EXPECT_TRUE(w.main.IsEnabled(Control::AllowLoopsCheck));
+    EXPECT_EQ(w.main.IsChecked(Control::AllowLoopsCheck), allow);
+    s = w.main_logic.SettingsFromControls();
+    EXPECT_FALSE(s.DropLoops);
+    EXPECT_EQ(s.AllowLoops, allow);
   }
 }
 

@@ -519,23 +519,23 @@ TYPED_TEST_P(ViewTest, TheReadingAndTrimmingReloadTheColumnLists) {
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
 }
 
-// "Duplicate ties:", "partition file" and "plain header" come after "trim
-// blanks", last in the tab order, and start as a run without them goes:
-// every tie kept, no partition file, the 2-mode header. Choosing any of
-// them leaves the preview and the lists alone.
+// "Duplicate ties:", "partition file", "plain header" and "drop loops"
+// come after "trim blanks", last in the tab order, and start as a run
+// without them goes: every tie kept, no partition file, the 2-mode header,
+// loops kept. Choosing any of them leaves the preview and the lists alone.
 TYPED_TEST_P(ViewTest, TheDuplicateTiesListAndThePartitionBoxStartAsARunWithoutThem) {
   ViewDriver& w = this->W();
   const std::vector<Control> chain = view_suite::TabChain(w);
-  ASSERT_GE(chain.size(), 4u);
-  EXPECT_EQ(view_suite::Names(std::vector<Control>(chain.end() - 4, chain.end())),
-            (Lines{"trim", "Duplicates", "partition", "plainHeader"}));
+  ASSERT_GE(chain.size(), 5u);
+  EXPECT_EQ(view_suite::Names(std::vector<Control>(chain.end() - 5, chain.end())),
+            (Lines{"trim", "Duplicates", "partition", "plainHeader", "dropLoops"}));
   EXPECT_EQ(w.Caption(Control::PlainHeaderCheck), "plain header");
   EXPECT_FALSE(w.IsChecked(Control::PlainHeaderCheck));
   EXPECT_FALSE(w.MainLogic().SettingsFromControls().PlainHeader);
   EXPECT_EQ(w.Caption(Control::DuplicatesLabel), "Duplicate ties:");
   EXPECT_EQ(w.Entries(Control::DuplicatesList),
-            (Lines{"keep all", "merge: sum", "merge: count", "merge: largest", "merge: smallest",
-                   "merge: first"}));
+            (Lines{"keep all", "merge: sum", "merge: mean", "merge: count", "merge: largest",
+                   "merge: smallest", "merge: first"}));
   EXPECT_EQ(w.Text(Control::DuplicatesList), "keep all");
   EXPECT_EQ(w.Caption(Control::PartitionCheck), "partition file");
   EXPECT_FALSE(w.IsChecked(Control::PartitionCheck));
@@ -547,7 +547,7 @@ TYPED_TEST_P(ViewTest, TheDuplicateTiesListAndThePartitionBoxStartAsARunWithoutT
   const Lines columns = w.Entries(Control::FirstColumnList);
   const std::string preview = w.Text(Control::PreviewBox);
   ASSERT_EQ(preview, "a___b");
-  w.Choose(Control::DuplicatesList, 4);
+  w.Choose(Control::DuplicatesList, 5);
   EXPECT_EQ(w.Text(Control::DuplicatesList), "merge: smallest");
   w.Click(Control::PartitionCheck);
   EXPECT_TRUE(w.IsChecked(Control::PartitionCheck));
@@ -559,6 +559,26 @@ TYPED_TEST_P(ViewTest, TheDuplicateTiesListAndThePartitionBoxStartAsARunWithoutT
   EXPECT_EQ(settings.DuplicateTies, DuplicateTies::Min);
   EXPECT_TRUE(settings.WritePartition);
   EXPECT_TRUE(settings.PlainHeader);
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
+}
+
+// "drop loops" starts unticked; ticked, it greys out "allow loops", which
+// keeps its tick, and unticked it gives the box back.
+TYPED_TEST_P(ViewTest, DropLoopsGreysOutAllowLoops) {
+  ViewDriver& w = this->W();
+  EXPECT_EQ(w.Caption(Control::DropLoopsCheck), "drop loops");
+  EXPECT_FALSE(w.IsChecked(Control::DropLoopsCheck));
+  EXPECT_TRUE(w.IsEnabled(Control::AllowLoopsCheck));
+  EXPECT_FALSE(w.MainLogic().SettingsFromControls().DropLoops);
+  w.Click(Control::DropLoopsCheck);
+  EXPECT_TRUE(w.IsChecked(Control::DropLoopsCheck));
+  EXPECT_FALSE(w.IsEnabled(Control::AllowLoopsCheck));
+  EXPECT_TRUE(w.IsChecked(Control::AllowLoopsCheck));
+  EXPECT_TRUE(w.MainLogic().SettingsFromControls().DropLoops);
+  w.Click(Control::DropLoopsCheck);
+  EXPECT_FALSE(w.IsChecked(Control::DropLoopsCheck));
+  EXPECT_TRUE(w.IsEnabled(Control::AllowLoopsCheck));
+  EXPECT_FALSE(w.MainLogic().SettingsFromControls().DropLoops);
   EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{});
 }
 

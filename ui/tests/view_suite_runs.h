@@ -61,6 +61,30 @@ TYPED_TEST_P(ViewTest, ARunThatMergesDuplicatesWritesThePartitionFile) {
   EXPECT_TRUE(view_suite::Contains(w.ReportLines(), "Ties written: 3 (1 merged into others)"));
 }
 
+// "drop loops" and "merge: mean" together: the loop is no tie, its name a
+// vertex, and the two lines of ann and chess one tie of their mean.
+TYPED_TEST_P(ViewTest, ARunThatDropsLoopsAndMergesByMean) {
+  ViewDriver& w = this->W();
+  w.PickInput(w.File("ties.txt", "person;club;hours\nann;chess;3\ngolf;golf;9\nann;chess;2\n"
+                                 "bob;chess;1\nann;chess;2\n"));
+  w.Choose(Control::SeparatorList, view_suite::kSemicolon);
+  w.Retype(Control::SkipLinesBox, "1");
+  w.Click(Control::OneModeChoice);
+  w.Choose(Control::ValueColumnList, 4);  // the hours
+  w.Choose(Control::DuplicatesList, 2);
+  ASSERT_EQ(w.Text(Control::DuplicatesList), "merge: mean");
+  w.Click(Control::DropLoopsCheck);
+  w.Click(Control::CreateButton);
+  EXPECT_EQ(DialogRecorder::TakeMessages(), Lines{"Finished!"});
+  EXPECT_EQ(rowlink::test::ReadBytes(w.PathOf("ties.net")),
+            "*Vertices 4\r\n1 \"ann\"\r\n2 \"chess\"\r\n3 \"golf\"\r\n4 \"bob\"\r\n"
+            "*Edges\r\n1 2 2.333333333333\r\n4 2 1\r\n");
+  EXPECT_TRUE(view_suite::Contains(
+      w.ReportLines(),
+      "Info: Dataset contains a loop, which is left out! (row number 2: golf golf)"));
+  EXPECT_TRUE(view_suite::Contains(w.ReportLines(), "Loops left out: 1"));
+}
+
 // A spreadsheet's UTF-16 export, picked: the window chooses the spreadsheet
 // CSV reading and says why, the lists show the names decoded, and the run
 // writes them in UTF-8.

@@ -360,6 +360,8 @@ void MainWindow::OnCommand(int id, int code) {
   if (code == CBN_SELCHANGE && is(Control::ReadAsList))
     return Route(&MainWindowLogic::OnReadAsChanged);
   if (code == BN_CLICKED && is(Control::TrimCheck)) return Route(&MainWindowLogic::OnTrimClicked);
+  if (code == BN_CLICKED && is(Control::DropLoopsCheck))
+    return Route(&MainWindowLogic::OnDropLoopsClicked);
   if (code == EN_CHANGE && is(Control::OtherSeparatorBox))
     return Route(&MainWindowLogic::OnOtherSeparatorChanged);
   if (code == EN_CHANGE && is(Control::SkipLinesBox) && quiet_ == 0) return IgnoreTextChanged();
