@@ -324,7 +324,7 @@ std::string Writable(const std::string& cell) {
 
 // The value as written: a number with a point and without the blanks
 // around it, or nothing for a cell that is no number (an empty one, or
-// blanks alone, among them).
+// blanks alone, is 0, which the caller writes).
 std::optional<std::string> CsvValue(const std::string& cell) {
   std::string number = TrimmedBlanksAndTabs(cell);
   std::replace(number.begin(), number.end(), ',', '.');
@@ -420,7 +420,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (s.ValueKind == rowlink::ValueKind::ConstantOne) tie.Rest = " 1";
     if (s.ValueKind == rowlink::ValueKind::FromColumn) {
       const std::string value = cell(s.ValueColumn);
-      if (csv) {
+      if (csv && IsBlanksAndTabs(value)) {
+        // An empty cell, or one of blanks alone, is 0 in both readings.
+        tie.Rest = " 0";
+        tie.ValueIsNumber = true;
+      } else if (csv) {
         // A batch run writes 1 for a value that is no number; an
         // interactive one stops, which is checked below.
         tie.Rest = " " + CsvValue(value).value_or("1");
