@@ -90,8 +90,7 @@ with open(work + "/ties-de.fods", "w", encoding="utf-8") as f:
 
 # The network these ties give, as the sheet holds them. Names are made
 # writable; one name is one vertex whatever the case of its letters a to z;
-# vertices are numbered as they first appear; an empty value is no number
-# and becomes 1.
+# vertices are numbered as they first appear; an empty value is 0.
 def writable(text):
     return text.replace("\r\n", " ").replace('"', "'").replace("\r", " ") \
                .replace("\n", " ").replace("\t", " ")
@@ -107,7 +106,7 @@ for first, second, value, note in rows:
             names.append(name)
             numbers[folded(name)] = len(names)
         ends.append(numbers[folded(name)])
-    ties.append("%d %d %s [%s]" % (ends[0], ends[1], value or "1", writable(note)))
+    ties.append("%d %d %s [%s]" % (ends[0], ends[1], value or "0", writable(note)))
 lines = ["*Vertices %d" % len(names)]
 lines += ['%d "%s"' % (k, name) for k, name in enumerate(names, 1)]
 lines += ["*Edges"] + ties
@@ -194,10 +193,8 @@ check() {  # FILE OPTION...
     echo "DIFFERENT: $file: the lines are right, their ends are not all CR LF"
     ok=no
   fi
-  # The one empty value cell: one warning, naming its row (counted, as rows
-  # are in every message, behind the skipped header).
-  if [ "$(grep -c . "$err")" != 1 ] ||
-     ! grep -qF 'Warning: Values that are no numbers were written as 1! (1 of them, the first in row number 8: )' "$err"; then
+  # Every value is a number or empty, which is 0: no message.
+  if [ -s "$err" ]; then
     echo "UNEXPECTED MESSAGES: $file:"
     cat "$err"
     ok=no
