@@ -130,11 +130,11 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
         }
         cells.Value = "1";
       }
+      // Both ends are looked up before either is handed over, so that a
+      // tie that a vertex table drops hands over neither.
       const VertexHashTable::Entry from = first_mode_.FindOrAdd(batch.Names, p.FirstName);
+      const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.Names, p.SecondName);
       if (tables_given_) {
-        // Both ends are looked up before either is handed over, so that a
-        // dropped tie hands over neither.
-        const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.Names, p.SecondName);
         const bool from_unlisted = Unlisted(0, from, first);
         const bool to_unlisted = Unlisted(two_mode ? 1 : 0, to, second);
         if (from_unlisted || to_unlisted) {
@@ -158,19 +158,12 @@ std::optional<std::string> Registrar::Register(const ParsedBatch& batch) {
             continue;
           }
         }
-        if (from.IsNew) writer.AddVertex(from.Number, first);
-        names_changed_ += (from.IsNew && p.FirstChanged) + (to.IsNew && p.SecondChanged);
-        if (!two_mode && to.IsNew) writer.AddVertex(to.Number, second);
-        if (two_mode && to.IsNew) writer.AddSecondModeVertex(to.Number, second);
-        if (!dropped) AddTie(from, to, cells, value_with_point);
-      } else {
-        if (from.IsNew) writer.AddVertex(from.Number, first);
-        const VertexHashTable::Entry to = second_mode.FindOrAdd(batch.Names, p.SecondName);
-        names_changed_ += (from.IsNew && p.FirstChanged) + (to.IsNew && p.SecondChanged);
-        if (!two_mode && to.IsNew) writer.AddVertex(to.Number, second);
-        if (two_mode && to.IsNew) writer.AddSecondModeVertex(to.Number, second);
-        if (!dropped) AddTie(from, to, cells, value_with_point);
       }
+      if (from.IsNew) writer.AddVertex(from.Number, first);
+      names_changed_ += (from.IsNew && p.FirstChanged) + (to.IsNew && p.SecondChanged);
+      if (!two_mode && to.IsNew) writer.AddVertex(to.Number, second);
+      if (two_mode && to.IsNew) writer.AddSecondModeVertex(to.Number, second);
+      if (!dropped) AddTie(from, to, cells, value_with_point);
     }
     if (interactive) feedback_.Progress(ProgressShare(account_.Rows, line_total_));
   }
